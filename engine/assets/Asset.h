@@ -1,0 +1,27 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+namespace engine {
+
+// Base of everything Resources loads and keeps: textures, clips, text. The path is the resource
+// path it was loaded by (no extension).
+class Asset {
+public:
+    virtual ~Asset() = default;
+    std::string name;
+    std::string path;
+};
+
+// Text resource (tables, terms, JSON, csv).
+class TextAsset : public Asset {
+public:
+    std::string text;
+    // A text asset is any of these; the first that exists wins.
+    static constexpr const char* kExtensions[] = {".csv", ".txt", ".json", ".bytes", ""};
+    static std::unique_ptr<TextAsset> LoadFile(const std::filesystem::path& file);
+};
+
+}  // namespace engine

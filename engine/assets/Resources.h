@@ -1,0 +1,104 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <vector>
+
+#include "engine/assets/Asset.h"
+#include "engine/assets/Prefab.h"
+
+namespace engine {
+
+class Runtime;
+
+// Loads authored content by resource path (no extension) from the asset root and keeps it for
+// the life of the runtime. A resource type T derives from Asset and provides
+//   static constexpr const char* kExtensions[]   the file extensions it loads from, in order
+//   static std::unique_ptr<T> LoadFile(const std::filesystem::path& file)
+// Resource paths never leave the asset root: absolute paths, ".." and links out are refused.
+class Resources {
+public:
+    explicit Resources(Runtime& runtime);
+    static Resources& Instance();
+
+    void SetRoot(const std::filesystem::path& root);
+    const std::filesystem::path& root() const { return root_; }
+    // The root used when none is given: ORBFUSE_ASSETS, else assets/ beside the executable,
+    // else the build tree's.
+    static std::filesystem::path DefaultRoot();
+
+    // The file for a resource path with one of the extensions, or nullopt.
+    std::optional<std::filesystem::path> Resolve(std::string_view path,
+                                                 std::span<const char* const> extensions) const;
+    bool IsConfined(std::string_view path) const;
+
+    template <class T>
+    T* Load(std::string_view path) {
+        if constexpr (std::is_same_v<T, GameObject>) {
+            Prefab* p = LoadPrefab(path);
+            return p ? p->root() : nullptr;
+        } else {
+            const Key key{std::type_index(typeid(T)), std::string(path)};
+            if (auto it = cache_.find(key); it != cache_.end()) return static_cast<T*>(it->second.get());
+            std::unique_ptr<T> asset;
+            if (auto file = Resolve(path, T::kExtensions)) {
+                asset = T::LoadFile(*file);
+                if (!asset) LogFailure(path, "could not be decoded");
+            } else {
+                LogFailure(path, "not found");
+            }
+            if (asset) {
+                asset->path = std::string(path);
+                asset->name = NameOf(path);
+            }
+            T* raw = asset.get();
+            cache_[key] = std::move(asset);  // a failure is remembered too, so it logs once
+            return raw;
+        }
+    }
+
+    // Every resource of type T under a folder (recursively), ordered by path.
+    template <class T>
+    std::vector<T*> LoadAll(std::string_view folder) {
+        std::vector<T*> out;
+        const char* const* exts;
+        std::size_t extCount;
+        if constexpr (std::is_same_v<T, GameObject>) {
+            exts = kPrefabExtensions;
+            extCount = 1;
+        } else {
+            exts = T::kExtensions;
+            extCount = std::size(T::kExtensions);
+        }
+        for (const std::string& p : ListFolder(folder, std::span(exts, extCount)))
+            if (T* t = Load<T>(p)) out.push_back(t);
+        return out;
+    }
+
+    Prefab* LoadPrefab(std::string_view path);
+    TextAsset* LoadText(std::string_view path) { return Load<TextAsset>(path); }
+
+    static constexpr const char* kPrefabExtensions[] = {".json"};
+
+private:
+    using Key = std::pair<std::type_index, std::string>;
+    std::vector<std::string> ListFolder(std::string_view folder,
+                                        std::span<const char* const> extensions) const;
+    void LogFailure(std::string_view path, std::string_view what);
+    static std::string NameOf(std::string_view path);
+
+    Runtime& runtime_;
+    std::filesystem::path root_;
+    std::filesystem::path canonicalRoot_;
+    std::map<Key, std::unique_ptr<Asset>> cache_;
+    std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs_;
+    std::vector<std::string> loadingPrefabs_;  // guards against a prefab that nests itself
+};
+
+}  // namespace engine

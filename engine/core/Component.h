@@ -1,0 +1,65 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+class GameObject;
+class Transform;
+struct Collision;
+
+// Behaviour attached to a game object. The runtime calls the hooks below; a component overrides
+// what it needs. Components are copied by Instantiate through Clone(): copy the authored fields,
+// and make run-time resources (bodies, handles) in Awake/OnEnable, never in the copy.
+class Component {
+public:
+    Component() = default;
+    Component(const Component& other) : enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+    virtual ~Component() = default;
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+
+    bool enabled() const { return enabled_; }
+    void SetEnabled(bool on);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    virtual std::unique_ptr<Component> Clone() const = 0;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+    virtual void OnApplicationPause(bool /*paused*/) {}
+    virtual void OnApplicationFocus(bool /*focused*/) {}
+    virtual void OnApplicationQuit() {}
+    virtual void OnCollisionEnter(const Collision& /*collision*/) {}
+    // Called after the object's parent changed.
+    virtual void OnTransformParentChanged() {}
+
+private:
+    friend class GameObject;
+    friend class Scene;
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awoken_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;
+};
+
+// Base for concrete components: supplies Clone() through the copy constructor.
+template <class Derived, class Base = Component>
+class ComponentOf : public Base {
+public:
+    std::unique_ptr<Component> Clone() const override {
+        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    }
+};
+
+}  // namespace engine

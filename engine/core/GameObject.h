@@ -1,0 +1,117 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A named object in a scene (or in a loaded prefab, which lives outside any scene) with a
+// transform and components.
+class GameObject {
+public:
+    std::string name;
+    std::string tag = "Untagged";
+    int layer = 0;
+
+    // Creates an object at the root of the current runtime's scene.
+    static GameObject* Create(std::string_view name = "GameObject");
+
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+    ~GameObject();
+
+    Transform* transform() { return &transform_; }
+    const Transform* transform() const { return &transform_; }
+    Scene* scene() const { return scene_; }
+    bool CompareTag(std::string_view t) const { return tag == t; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const;
+    void SetActive(bool active);
+
+    // True once Destroy was called; the object is freed at the end of the frame.
+    bool destroyed() const { return destroyed_; }
+
+    template <class T, class... A>
+    T* AddComponent(A&&... args) {
+        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        T* raw = c.get();
+        Attach(std::move(c));
+        return raw;
+    }
+    // Adds an already constructed component (the prefab loader and Clone use this).
+    Component* Attach(std::unique_ptr<Component> component);
+
+    template <class T>
+    T* GetComponent() const {
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) return t;
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
+    // Depth-first, this object first; skips inactive objects unless includeInactive.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy() && scene_) return nullptr;
+        if (auto* t = GetComponent<T>()) return t;
+        for (Transform* child : transform_.children()) {
+            if (auto* t = child->gameObject()->GetComponentInChildren<T>(includeInactive)) return t;
+        }
+        return nullptr;
+    }
+    template <class T>
+    void GetComponentsInChildren(std::vector<T*>& out, bool includeInactive = false) const {
+        if (!includeInactive && !activeInHierarchy() && scene_) return;
+        for (auto& c : components_)
+            if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        for (Transform* child : transform_.children())
+            child->gameObject()->GetComponentsInChildren<T>(out, includeInactive);
+    }
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const Transform* t = &transform_; t; t = t->parent())
+            if (auto* c = t->gameObject()->GetComponent<T>()) return c;
+        return nullptr;
+    }
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+private:
+    friend class Scene;
+    friend class Transform;
+    explicit GameObject(std::string_view name, Scene* scene);
+
+    void NotifyActiveChanged(bool wasActive);
+
+    Transform transform_{this};
+    std::vector<std::unique_ptr<Component>> components_;
+    Scene* scene_ = nullptr;
+    bool activeSelf_ = true;
+    bool destroyed_ = false;
+};
+
+// Clones a tree (a prefab or a live object) into the current scene. Awake runs at once on every
+// component of an active object; Start runs before the next frame's updates.
+GameObject* Instantiate(const GameObject* original);
+GameObject* Instantiate(const GameObject* original, Transform* parent,
+                        bool worldPositionStays = false);
+GameObject* Instantiate(const GameObject* original, const Vector3& position,
+                        const Quaternion& rotation, Transform* parent = nullptr);
+// Marks the object and its children for destruction at the end of the frame.
+void Destroy(GameObject* object);
+// Removes a component at the end of the frame.
+void Destroy(Component* component);
+
+}  // namespace engine

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+
+#include "engine/assets/Asset.h"
+#include "engine/core/Rect.h"
+#include "engine/render/Texture2D.h"
+
+namespace engine {
+
+// A rectangle of a texture with a pivot and optional nine-slice borders, in texture pixels.
+class Sprite : public Asset {
+public:
+    const Texture2D* texture = nullptr;
+    Rect rect;                     // pixels of the texture, origin bottom-left
+    Vector2 pivot{0.5f, 0.5f};     // normalised within rect
+    Vector4 border{0, 0, 0, 0};    // left, bottom, right, top in pixels; all zero: not sliced
+    float pixelsPerUnit = 100;
+
+    Vector2 nativeSize() const { return rect.size(); }
+    bool sliced() const { return border != Vector4(0); }
+
+    // A sprite file is a PNG; an optional "<name>.sprite.json" beside it gives pivot and border.
+    static constexpr const char* kExtensions[] = {".png"};
+    static std::unique_ptr<Sprite> LoadFile(const std::filesystem::path& file);
+
+    // The sprite owns its texture when loaded on its own.
+    std::unique_ptr<Texture2D> ownedTexture;
+};
+
+}  // namespace engine

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace engine {
+class Runtime;
+}
+
+namespace platform {
+
+// Runs the frame loop without a window: a fixed 1/60 s of game time per frame, as fast as it can.
+class HeadlessPlatform {
+public:
+    static constexpr double kFrameSeconds = 1.0 / 60.0;
+
+    // Also points the runtime's wall clock at game time, so a headless run is repeatable.
+    explicit HeadlessPlatform(engine::Runtime& runtime);
+
+    // Runs frames until the runtime asks to quit or maxFrames have run (negative: no limit), then
+    // delivers the quit notification. Returns the number of frames run.
+    std::int64_t Run(std::int64_t maxFrames);
+    // Runs exactly one frame.
+    void Step();
+
+    // Called after every frame with the number of frames run so far.
+    std::function<void(std::int64_t)> afterFrame;
+
+private:
+    engine::Runtime& runtime_;
+    std::int64_t frames_ = 0;
+};
+
+}  // namespace platform

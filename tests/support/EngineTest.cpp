@@ -1,0 +1,43 @@
+#include "tests/support/EngineTest.h"
+
+#include <cmath>
+
+#include "engine/assets/Resources.h"
+
+namespace testsupport {
+
+EngineTest::EngineTest() { Make(); }
+
+EngineTest::~EngineTest() {
+    headless_.reset();
+    runtime_.reset();
+}
+
+void EngineTest::Make() {
+    headless_.reset();
+    runtime_.reset();
+    runtime_ = std::make_unique<engine::Runtime>();
+    runtime_->log().StartCapture();
+    engine::Resources::Instance().SetRoot(ORBFUSE_TEST_ASSETS);
+    headless_ = std::make_unique<platform::HeadlessPlatform>(*runtime_);
+}
+
+void EngineTest::Restart() { Make(); }
+
+void EngineTest::StepFrames(int n) {
+    for (int i = 0; i < n; ++i) headless_->Step();
+}
+
+bool EngineTest::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+    for (int i = 0; i < maxFrames; ++i) {
+        if (condition()) return true;
+        headless_->Step();
+    }
+    return condition();
+}
+
+void EngineTest::StepSeconds(double seconds) {
+    StepFrames(static_cast<int>(std::ceil(seconds / platform::HeadlessPlatform::kFrameSeconds - 1e-6)));
+}
+
+}  // namespace testsupport

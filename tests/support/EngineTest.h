@@ -1,0 +1,44 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "engine/run/Runtime.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "tests/support/TempDir.h"
+
+namespace testsupport {
+
+// A fresh runtime per test with the build's asset tree, a temporary data folder, the log
+// captured, and helpers to step the headless frame loop.
+class EngineTest : public ::testing::Test {
+protected:
+    EngineTest();
+    ~EngineTest() override;
+
+    engine::Runtime& runtime() { return *runtime_; }
+    engine::Log& log() { return runtime_->log(); }
+    platform::HeadlessPlatform& headless() { return *headless_; }
+    const std::filesystem::path& dataDir() const { return dataDir_.path(); }
+
+    // Runs n frames of 1/60 s.
+    void StepFrames(int n);
+    // Runs frames until the condition holds; false if it did not within maxFrames.
+    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600);
+    // Game seconds as whole frames.
+    void StepSeconds(double seconds);
+
+    // Builds the runtime again (a fresh start of the program on the same data folder).
+    void Restart();
+
+private:
+    void Make();
+
+    TempDir dataDir_;
+    std::unique_ptr<engine::Runtime> runtime_;
+    std::unique_ptr<platform::HeadlessPlatform> headless_;
+};
+
+}  // namespace testsupport
