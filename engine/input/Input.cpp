@@ -1,0 +1,130 @@
+#include "engine/input/Input.h"
+
+#include <algorithm>
+
+#include "engine/run/Runtime.h"
+
+namespace engine {
+
+Input::Input(Runtime& runtime) {
+    touches_.reserve(16);
+    queue_.reserve(64);
+    working_.reserve(64);
+    deferred_.reserve(16);
+    runtime.AddHook(FramePhase::Input, [this] { Pump(); }, -100);
+}
+
+Input& Input::Instance() { return Runtime::Current().Get<Input>(); }
+
+void Input::PressFinger(int fingerId, const Vector2& position) {
+    queue_.push_back({Kind::Press, fingerId, position});
+}
+
+void Input::MoveFinger(int fingerId, const Vector2& position) {
+    queue_.push_back({Kind::Move, fingerId, position});
+}
+
+void Input::MoveFingerBy(int fingerId, const Vector2& delta) {
+    Vector2 at;
+    if (FingerPosition(fingerId, at)) MoveFinger(fingerId, at + delta);
+}
+
+void Input::ReleaseFinger(int fingerId, const Vector2& position) {
+    queue_.push_back({Kind::Release, fingerId, position});
+}
+
+void Input::ReleaseFinger(int fingerId) {
+    Vector2 at;
+    if (FingerPosition(fingerId, at)) ReleaseFinger(fingerId, at);
+}
+
+void Input::CancelAll() { queue_.push_back({Kind::CancelAll, 0, {}}); }
+
+bool Input::FingerPosition(int fingerId, Vector2& out) const {
+    bool found = false;
+    for (const Touch& t : touches_) {
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+            out = t.position;
+            found = true;
+        }
+    }
+    for (const RawEvent& e : queue_) {
+        if (e.kind == Kind::CancelAll) found = false;
+        if (e.fingerId != fingerId) continue;
+        if (e.kind == Kind::Release) {
+            found = false;
+        } else if (e.kind != Kind::CancelAll) {
+            out = e.position;
+            found = true;
+        }
+    }
+    return found;
+}
+
+Touch* Input::FindTouch(int fingerId) {
+    for (Touch& t : touches_)
+        if (t.fingerId == fingerId) return &t;
+    return nullptr;
+}
+
+void Input::Pump() {
+    std::erase_if(touches_, [](const Touch& t) {
+        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    });
+    for (Touch& t : touches_) {
+        t.phase = TouchPhase::Stationary;
+        t.deltaPosition = Vector2(0);
+    }
+
+    working_.clear();
+    working_.insert(working_.end(), deferred_.begin(), deferred_.end());
+    working_.insert(working_.end(), queue_.begin(), queue_.end());
+    deferred_.clear();
+    queue_.clear();
+
+    for (const RawEvent& e : working_) {
+        if (e.kind == Kind::CancelAll) {
+            for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
+            continue;
+        }
+        Touch* t = FindTouch(e.fingerId);
+        switch (e.kind) {
+            case Kind::Press:
+                if (t && t->phase != TouchPhase::Ended && t->phase != TouchPhase::Canceled) {
+                    // A second press of a finger that is down reads as a move.
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+                } else if (!t) {
+                    touches_.push_back({e.fingerId, e.position, Vector2(0), TouchPhase::Began});
+                } else {
+                    deferred_.push_back(e);  // that finger ended this frame; press next frame
+                }
+                break;
+            case Kind::Move:
+                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+                if (t->phase == TouchPhase::Began) {
+                    t->position = e.position;  // still beginning; the move shows next frame
+                } else {
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                    t->phase = TouchPhase::Moved;
+                }
+                break;
+            case Kind::Release:
+                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+                if (t->phase == TouchPhase::Began) {
+                    deferred_.push_back(e);
+                } else {
+                    t->deltaPosition += e.position - t->position;
+                    t->position = e.position;
+                    t->phase = TouchPhase::Ended;
+                }
+                break;
+            case Kind::CancelAll:
+                break;
+        }
+    }
+}
+
+}  // namespace engine

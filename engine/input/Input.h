@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Math.h"
+
+namespace engine {
+
+class Runtime;
+
+enum class TouchPhase { Began, Moved, Stationary, Ended, Canceled };
+
+struct Touch {
+    int fingerId = 0;
+    Vector2 position{0};       // window pixels, origin bottom-left
+    Vector2 deltaPosition{0};  // since the previous frame
+    TouchPhase phase = TouchPhase::Began;
+};
+
+// The touch list, rebuilt at the start of every frame from the finger events that sources (the
+// SDL window, tests, bots) reported since the previous frame. An ended touch is listed in the
+// frame it ends and gone the next; a press released within one frame is listed as Began in that
+// frame and Ended in the next, so no tap is lost.
+class Input {
+public:
+    explicit Input(Runtime& runtime);
+    static Input& Instance();
+
+    int touchCount() const { return static_cast<int>(touches_.size()); }
+    const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+    const std::vector<Touch>& touches() const { return touches_; }
+
+    // Finger events from a source, applied at the next frame's input step.
+    void PressFinger(int fingerId, const Vector2& position);
+    void MoveFinger(int fingerId, const Vector2& position);
+    void MoveFingerBy(int fingerId, const Vector2& delta);
+    void ReleaseFinger(int fingerId, const Vector2& position);
+    void ReleaseFinger(int fingerId);
+    // Ends every touch (the window lost focus, an overlay took over).
+    void CancelAll();
+
+    // Where a finger would be after the queued events, for sources that only know deltas.
+    bool FingerPosition(int fingerId, Vector2& out) const;
+
+    // Applies the queued events; the runtime calls it in the input phase of each frame.
+    void Pump();
+
+private:
+    enum class Kind { Press, Move, Release, CancelAll };
+    struct RawEvent {
+        Kind kind;
+        int fingerId;
+        Vector2 position;
+    };
+    Touch* FindTouch(int fingerId);
+
+    std::vector<Touch> touches_;
+    std::vector<RawEvent> queue_;
+    std::vector<RawEvent> working_;
+    std::vector<RawEvent> deferred_;  // releases of presses that began in the same frame
+};
+
+}  // namespace engine
