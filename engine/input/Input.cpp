@@ -25,7 +25,7 @@ void Input::MoveFinger(int fingerId, const Vector2& position) {
 }
 
 void Input::MoveFingerBy(int fingerId, const Vector2& delta) {
-    Vector2 at;
+    Vector2 at{0};
     if (FingerPosition(fingerId, at)) MoveFinger(fingerId, at + delta);
 }
 
@@ -34,7 +34,7 @@ void Input::ReleaseFinger(int fingerId, const Vector2& position) {
 }
 
 void Input::ReleaseFinger(int fingerId) {
-    Vector2 at;
+    Vector2 at{0};
     if (FingerPosition(fingerId, at)) ReleaseFinger(fingerId, at);
 }
 
