@@ -11,6 +11,9 @@ Input::Input(Runtime& runtime) {
     queue_.reserve(64);
     working_.reserve(64);
     deferred_.reserve(16);
+    overlayFingers_.reserve(16);
+    game_.reserve(16);
+    overlay_.reserve(16);
     runtime.AddHook(FramePhase::Input, [this] { Pump(); }, -100);
 }
 
@@ -40,6 +43,10 @@ void Input::ReleaseFinger(int fingerId) {
 
 void Input::CancelAll() { queue_.push_back({Kind::CancelAll, 0, {}}); }
 
+void Input::SetOverlayHitTest(std::function<bool(const Vector2&)> hitTest) {
+    overlayHitTest_ = std::move(hitTest);
+}
+
 bool Input::FingerPosition(int fingerId, Vector2& out) const {
     bool found = false;
     for (const Touch& t : touches_) {
@@ -68,8 +75,10 @@ Touch* Input::FindTouch(int fingerId) {
 }
 
 void Input::Pump() {
-    std::erase_if(touches_, [](const Touch& t) {
-        return t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+    std::erase_if(touches_, [this](const Touch& t) {
+        const bool over = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
+        if (over) std::erase(overlayFingers_, t.fingerId);
+        return over;
     });
     for (Touch& t : touches_) {
         t.phase = TouchPhase::Stationary;
@@ -97,6 +106,8 @@ void Input::Pump() {
                     if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
                 } else if (!t) {
                     touches_.push_back({e.fingerId, e.position, Vector2(0), TouchPhase::Began});
+                    if (overlayHitTest_ && overlayHitTest_(e.position))
+                        overlayFingers_.push_back(e.fingerId);
                 } else {
                     deferred_.push_back(e);  // that finger ended this frame; press next frame
                 }
@@ -124,6 +135,18 @@ void Input::Pump() {
             case Kind::CancelAll:
                 break;
         }
+    }
+    SplitOverlayTouches();
+}
+
+void Input::SplitOverlayTouches() {
+    game_.clear();
+    overlay_.clear();
+    if (overlayFingers_.empty()) return;
+    for (const Touch& t : touches_) {
+        const bool overlay = std::find(overlayFingers_.begin(), overlayFingers_.end(), t.fingerId) !=
+                             overlayFingers_.end();
+        (overlay ? overlay_ : game_).push_back(t);
     }
 }
 

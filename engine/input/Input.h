@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -26,9 +27,17 @@ public:
     explicit Input(Runtime& runtime);
     static Input& Instance();
 
-    int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
-    const std::vector<Touch>& touches() const { return touches_; }
+    int touchCount() const { return static_cast<int>(touches().size()); }
+    const Touch& GetTouch(int index) const { return touches()[static_cast<std::size_t>(index)]; }
+    // The touches that belong to the game: every touch but those that began on an overlay.
+    const std::vector<Touch>& touches() const { return overlayFingers_.empty() ? touches_ : game_; }
+
+    // Something drawn over the whole game and its interface (an ad's video or banner) owns the
+    // touches that begin on it, as a view laid over the game would on a phone. The test tells
+    // whether a window point lies on the overlay; such touches are left out of touches() until
+    // they end and are listed in overlayTouches() instead. Touches already down stay the game's.
+    void SetOverlayHitTest(std::function<bool(const Vector2&)> hitTest);
+    const std::vector<Touch>& overlayTouches() const { return overlay_; }
 
     // Finger events from a source, applied at the next frame's input step.
     void PressFinger(int fingerId, const Vector2& position);
@@ -58,6 +67,12 @@ private:
     std::vector<RawEvent> queue_;
     std::vector<RawEvent> working_;
     std::vector<RawEvent> deferred_;  // releases of presses that began in the same frame
+
+    void SplitOverlayTouches();
+    std::function<bool(const Vector2&)> overlayHitTest_;
+    std::vector<int> overlayFingers_;
+    std::vector<Touch> game_;
+    std::vector<Touch> overlay_;
 };
 
 }  // namespace engine

@@ -1,0 +1,60 @@
+#include <benchmark/benchmark.h>
+
+#include "bench/AllocationCounter.h"
+#include "engine/run/Runtime.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "services/adsdk/AdNative.h"
+#include "services/adsdk/AdSdk.h"
+#include "services/adsdk/ExpressAd.h"
+#include "services/adsdk/IExpressAdListener.h"
+#include "services/adsdk/IRewardVideoAdListener.h"
+#include "services/adsdk/LocalAdNetwork.h"
+#include "services/adsdk/RewardVideoAd.h"
+
+namespace {
+
+struct KeepReward : services::IRewardVideoAdListener {
+    std::shared_ptr<services::RewardVideoAd> ad;
+    void OnError(int, const std::string&) override {}
+    void OnRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd> a) override { ad = a; }
+    void OnRewardVideoCached() override {}
+    void OnExpressRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd>) override {}
+};
+
+struct KeepBanner : services::IExpressAdListener {
+    std::vector<std::shared_ptr<services::ExpressAd>> ads;
+    void OnError(int, const std::string&) override {}
+    void OnExpressAdLoad(std::vector<std::shared_ptr<services::ExpressAd>> a) override { ads = a; }
+};
+
+// A frame of play with the banner up and, when asked, a rewarded video playing over the game:
+// the overlays must not allocate while nothing happens to them.
+void BM_AdOverlayFrame(benchmark::State& state) {
+    engine::Runtime runtime;
+    platform::HeadlessPlatform headless(runtime);
+    services::LocalAdSettings settings;
+    settings.Apply("latency=0,reward.duration=100000", "bench");
+    services::LocalAdNetwork::Install(runtime, settings);
+    auto& sdk = services::AdSdk::Instance();
+    auto native = sdk.CreateAdNative();
+    auto banner = std::make_shared<KeepBanner>();
+    auto reward = std::make_shared<KeepReward>();
+    native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("1").Build(), banner);
+    native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("2").Build(), reward);
+    for (int i = 0; i < 3; ++i)
+        headless.Step();
+    sdk.ShowExpressBannerAd(banner->ads.at(0), nullptr, nullptr);
+    if (state.range(0))
+        reward->ad->ShowRewardVideoAd();
+    for (int i = 0; i < 3; ++i)
+        headless.Step();
+
+    bench::AllocationScope allocs;
+    for (auto _ : state)
+        headless.Step();
+    state.counters["allocs/frame"] =
+        benchmark::Counter(static_cast<double>(allocs.Count()), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_AdOverlayFrame)->Arg(0)->Arg(1);
+
+}  // namespace

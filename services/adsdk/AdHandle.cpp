@@ -1,0 +1,17 @@
+#include "services/adsdk/AdHandle.h"
+
+#include <atomic>
+
+namespace services {
+
+namespace {
+std::uint64_t NextAdId() {
+    static std::atomic<std::uint64_t> next{0};
+    return ++next;
+}
+}  // namespace
+
+AdHandle::AdHandle(AdFormat format, AdSlot slot, std::weak_ptr<AdNetwork> network)
+    : id_(NextAdId()), format_(format), slot_(std::move(slot)), network_(std::move(network)) {}
+
+}  // namespace services

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace services {
+
+class ExpressAd;
+
+// Hears how an express (SDK-rendered) banner load ended.
+class IExpressAdListener {
+public:
+    virtual ~IExpressAdListener() = default;
+    virtual void OnError(int code, const std::string& message) = 0;
+    virtual void OnExpressAdLoad(std::vector<std::shared_ptr<ExpressAd>> ads) = 0;
+};
+
+}  // namespace services

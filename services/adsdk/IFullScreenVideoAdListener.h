@@ -1,0 +1,21 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace services {
+
+class FullScreenVideoAd;
+
+// Hears how a full-screen-video load ended.
+class IFullScreenVideoAdListener {
+public:
+    virtual ~IFullScreenVideoAdListener() = default;
+    virtual void OnError(int code, const std::string& message) = 0;
+    virtual void OnFullScreenVideoAdLoad(std::shared_ptr<FullScreenVideoAd> ad) = 0;
+    virtual void OnFullScreenVideoCached() = 0;
+    // An SDK-rendered variant; the local networks never send it.
+    virtual void OnExpressFullScreenVideoAdLoad(std::shared_ptr<FullScreenVideoAd> ad) = 0;
+};
+
+}  // namespace services

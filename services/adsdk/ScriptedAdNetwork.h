@@ -1,0 +1,119 @@
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/run/Runtime.h"
+#include "services/adsdk/AdFormat.h"
+#include "services/adsdk/AdNetwork.h"
+#include "services/adsdk/AdSlot.h"
+
+namespace services {
+
+class AdSdk;
+class DrawFeedAd;
+class FeedAd;
+class IDislikeInteractionListener;
+class IExpressAdInteractionListener;
+class IFullScreenVideoAdInteractionListener;
+class IRewardAdInteractionListener;
+class ISplashAdInteractionListener;
+class SplashAd;
+
+// An ad network for tests: it keeps every request and answers nothing by itself; the test fires
+// the answer or the listener call it wants. Fired calls go through the SDK's queue like a real
+// network's: they arrive in the next frame, or at once with AdSdk::Flush().
+class ScriptedAdNetwork : public AdNetwork {
+public:
+    static constexpr std::size_t kLast = std::numeric_limits<std::size_t>::max();
+
+    explicit ScriptedAdNetwork(AdSdk& sdk) : sdk_(sdk) {}
+    static ScriptedAdNetwork& Install(engine::Runtime& runtime);
+
+    template <class Listener>
+    struct Load {
+        AdSlot slot;
+        std::shared_ptr<Listener> listener;
+        int timeoutMs = 0;
+    };
+    std::vector<Load<IExpressAdListener>> bannerLoads;
+    std::vector<Load<IRewardVideoAdListener>> rewardLoads;
+    std::vector<Load<IFullScreenVideoAdListener>> videoLoads;
+    std::vector<Load<ISplashAdListener>> splashLoads;
+    std::vector<Load<IDrawFeedAdListener>> drawLoads;
+    std::vector<Load<IFeedAdListener>> feedLoads;
+    int permissionRequests = 0;
+    std::vector<std::shared_ptr<RewardVideoAd>> shownRewards;
+    std::vector<std::shared_ptr<FullScreenVideoAd>> shownVideos;
+    std::vector<std::shared_ptr<ExpressAd>> shownBanners;
+    std::vector<std::shared_ptr<ExpressAd>> destroyedBanners;
+    // Every call the game made, in order: "LoadRewardVideoAd 900000001", "ShowRewardVideoAd
+    // 900000001", "ShowExpressBannerAd 900000003", ...
+    std::vector<std::string> calls;
+
+    // Successful answers to a load (the latest by default); null or empty if there is no such
+    // load. Videos play for videoSeconds as far as anything asks.
+    std::shared_ptr<RewardVideoAd> FillReward(std::size_t load = kLast);
+    std::shared_ptr<FullScreenVideoAd> FillVideo(std::size_t load = kLast);
+    std::vector<std::shared_ptr<ExpressAd>> FillBanner(std::size_t load = kLast, int count = 1);
+    std::shared_ptr<SplashAd> FillSplash(std::size_t load = kLast);
+    std::vector<std::shared_ptr<DrawFeedAd>> FillDraw(std::size_t load = kLast, int count = 1);
+    std::vector<std::shared_ptr<FeedAd>> FillFeed(std::size_t load = kLast, int count = 1);
+
+    // Error answers to a load.
+    void FailBanner(int code, std::string message = "scripted error", std::size_t load = kLast);
+    void FailReward(int code, std::string message = "scripted error", std::size_t load = kLast);
+    void FailVideo(int code, std::string message = "scripted error", std::size_t load = kLast);
+    void FailSplash(int code, std::string message = "scripted error", std::size_t load = kLast);
+    void FailDraw(int code, std::string message = "scripted error", std::size_t load = kLast);
+    void FailFeed(int code, std::string message = "scripted error", std::size_t load = kLast);
+
+    // A call to the listener an ad has when the call is delivered; dropped if the ad has been
+    // destroyed or dropped by then.
+    void FireReward(const std::shared_ptr<RewardVideoAd>& ad,
+                    std::function<void(IRewardAdInteractionListener&)> call);
+    void FireVideo(const std::shared_ptr<FullScreenVideoAd>& ad,
+                   std::function<void(IFullScreenVideoAdInteractionListener&)> call);
+    void FireBanner(const std::shared_ptr<ExpressAd>& ad,
+                    std::function<void(IExpressAdInteractionListener&, ExpressAd&)> call);
+    void FireDislike(const std::shared_ptr<ExpressAd>& ad,
+                     std::function<void(IDislikeInteractionListener&)> call);
+    void FireSplash(const std::shared_ptr<SplashAd>& ad,
+                    std::function<void(ISplashAdInteractionListener&)> call);
+
+    // What a player watching a rewarded video to its end causes: complete, reward verified, close.
+    void WatchRewardToEnd(const std::shared_ptr<RewardVideoAd>& ad);
+
+    void RequestPermissionIfNecessary() override;
+    void LoadExpressBannerAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> l) override;
+    void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> l) override;
+    void LoadFullScreenVideoAd(const AdSlot& slot,
+                               std::shared_ptr<IFullScreenVideoAdListener> l) override;
+    void LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l,
+                      int timeoutMs) override;
+    void LoadDrawFeedAd(const AdSlot& slot, std::shared_ptr<IDrawFeedAdListener> l) override;
+    void LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) override;
+    void ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) override;
+    void ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) override;
+    void ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad) override;
+    void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) override;
+
+    double videoSeconds = 15;
+
+private:
+    template <class L>
+    const Load<L>* Find(const std::vector<Load<L>>& loads, std::size_t index, const char* what);
+    template <class Ad>
+    std::shared_ptr<Ad> Make(AdFormat format, const AdSlot& slot);
+    template <class L>
+    void Fail(const std::vector<Load<L>>& loads, std::size_t load, int code, std::string message,
+              const char* what);
+
+    AdSdk& sdk_;
+};
+
+}  // namespace services

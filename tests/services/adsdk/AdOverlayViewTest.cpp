@@ -1,0 +1,132 @@
+#include "services/adsdk/AdOverlayView.h"
+
+#include <gtest/gtest.h>
+
+#include "engine/render/Painter2D.h"
+#include "services/adsdk/AdNative.h"
+#include "services/adsdk/AdSdk.h"
+#include "tests/services/adsdk/AdListenerFakes.h"
+#include "tests/support/EngineTest.h"
+
+namespace {
+
+// Keeps what was painted in one frame: quads as their bounds and colour, texts as written.
+class RecordingPainter : public engine::Painter2D {
+public:
+    struct Quad {
+        engine::Rect bounds;
+        engine::Color color;
+    };
+    struct Text {
+        std::string text;
+        engine::Vector2 origin;
+    };
+    std::vector<Quad> quads;
+    std::vector<Text> texts;
+    engine::Vector2 size{540, 960};
+
+    void DrawQuad(const engine::Vector2 c[4], const engine::Vector2[4], const engine::Color& color,
+                  const engine::Texture2D*) override {
+        float x0 = c[0].x, x1 = c[0].x, y0 = c[0].y, y1 = c[0].y;
+        for (int i = 1; i < 4; ++i) {
+            x0 = std::min(x0, c[i].x), x1 = std::max(x1, c[i].x);
+            y0 = std::min(y0, c[i].y), y1 = std::max(y1, c[i].y);
+        }
+        quads.push_back({{x0, y0, x1 - x0, y1 - y0}, color});
+    }
+    void DrawText(std::string_view utf8, const engine::Vector2& origin, float,
+                  const engine::Color&) override {
+        texts.push_back({std::string(utf8), origin});
+    }
+    engine::Vector2 MeasureText(std::string_view utf8, float px) override {
+        return {utf8.size() * px * 0.5f, px * 1.2f};
+    }
+    float Ascent(float px) override { return px * 0.9f; }
+    void PushClip(const engine::Rect&) override {}
+    void PopClip() override {}
+    engine::Vector2 ScreenSize() const override { return size; }
+
+    bool Wrote(const std::string& fragment) const {
+        for (const auto& t : texts)
+            if (t.text.find(fragment) != std::string::npos)
+                return true;
+        return false;
+    }
+    void Clear() {
+        quads.clear();
+        texts.clear();
+    }
+};
+
+class AdOverlayViewTest : public testsupport::EngineTest {
+protected:
+    AdOverlayViewTest() {
+        auto p = std::make_unique<RecordingPainter>();
+        painter = p.get();
+        runtime().Set<engine::Painter2D>(std::move(p));
+        services::LocalAdSettings settings;
+        settings.Apply("latency=0,reward.duration=4", "test");
+        network = &services::LocalAdNetwork::Install(runtime(), settings);
+        native = services::AdSdk::Instance().CreateAdNative();
+    }
+    RecordingPainter* painter;
+    services::LocalAdNetwork* network;
+    std::shared_ptr<services::AdNative> native;
+    adtest::CallLog heard;
+};
+
+TEST_F(AdOverlayViewTest, VideoCoversTheWindowWithCountdownAndProgress) {
+    auto load = std::make_shared<adtest::RewardLoad>(heard);
+    native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("5").Build(), load);
+    ASSERT_TRUE(RunUntil([&] { return load->ad != nullptr; }));
+    load->ad->SetRewardAdInteractionListener(std::make_shared<adtest::RewardPlay>(heard));
+    load->ad->ShowRewardVideoAd();
+    StepSeconds(1);
+    painter->Clear();
+    StepFrames(1);
+
+    ASSERT_FALSE(painter->quads.empty());
+    const auto& first = painter->quads.front();
+    EXPECT_EQ(first.bounds, (engine::Rect{0, 0, 540, 960})) << "the video hides the game";
+    EXPECT_EQ(first.color.a, 1);
+    EXPECT_TRUE(painter->Wrote("Reward in 3 s"));
+    EXPECT_TRUE(painter->Wrote("TEST AD"));
+
+    // The progress fill grows from the bar's left edge in proportion to the time watched.
+    const auto layout = network->Layout();
+    const RecordingPainter::Quad* fill = nullptr;
+    for (const auto& q : painter->quads)
+        if (q.bounds.x == layout.videoProgress.x && q.bounds.y == layout.videoProgress.y &&
+            q.bounds.width < layout.videoProgress.width)
+            fill = &q;
+    ASSERT_NE(fill, nullptr);
+    EXPECT_NEAR(fill->bounds.width / layout.videoProgress.width, 0.25f, 0.03f);
+
+    StepSeconds(3.1);
+    painter->Clear();
+    StepFrames(1);
+    EXPECT_TRUE(painter->Wrote("Reward earned"));
+}
+
+TEST_F(AdOverlayViewTest, BannerIsAStripAlongTheBottomWithItsChoices) {
+    auto load = std::make_shared<adtest::BannerLoad>(heard);
+    native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("6").Build(), load);
+    ASSERT_TRUE(RunUntil([&] { return !load->ads.empty(); }));
+    services::AdSdk::Instance().ShowExpressBannerAd(load->ads[0], nullptr, nullptr);
+    painter->Clear();
+    StepFrames(1);
+    ASSERT_FALSE(painter->quads.empty());
+    const auto strip = painter->quads.front().bounds;
+    EXPECT_EQ(strip.y, 0);
+    EXPECT_EQ(strip.width, 540);
+    EXPECT_NEAR(strip.height, 540 * 0.15f, 0.01f);
+    EXPECT_TRUE(painter->Wrote("Not interested"));
+    EXPECT_TRUE(painter->Wrote("Test banner"));
+
+    network->CloseBanner();
+    painter->Clear();
+    StepFrames(1);
+    EXPECT_TRUE(painter->quads.empty());
+}
+
+}  // namespace
