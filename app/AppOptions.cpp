@@ -17,6 +17,9 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     app.add_option("--frames", out.frames, "End after N frames through the normal quit path")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--summary", out.summaryFile, "Write a JSON summary of the run on exit");
+    app.add_option("--ads", out.adsSettings,
+                   "Local ad network settings, e.g. fill=1,latency=1.5,reward.error=-2 "
+                   "(over the data folder's ads.cfg)");
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

@@ -7,6 +7,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/run/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "services/adsdk/LocalAdNetwork.h"
 
 namespace {
 
@@ -30,6 +31,12 @@ int main(int argc, char** argv) {
     if (options.seed) rtOptions.seed = *options.seed;
     engine::Runtime runtime(rtOptions);
     if (!options.assetsDir.empty()) engine::Resources::Instance().SetRoot(options.assetsDir);
+
+    // Bad ad settings are reported and replaced by the defaults; the game plays on.
+    std::string adProblems;
+    services::LocalAdNetwork::Install(
+        runtime, services::LocalAdSettings::Load(options.dataDir, options.adsSettings, &adProblems));
+    if (!adProblems.empty()) std::cerr << "orbfuse: " << adProblems;
 
     if (!options.headless && options.frames < 0) {
         // No window backend is built in yet: run a short headless session instead.
