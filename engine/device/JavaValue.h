@@ -1,10 +1,10 @@
 #pragma once
 
+#include <concepts>
 #include <memory>
 #include <span>
 #include <string>
 #include <string_view>
-#include <type_traits>
 #include <variant>
 
 namespace engine {
@@ -33,8 +33,8 @@ public:
     JavaValue(float value) : value_(value) {}
     JavaValue(double value) : value_(static_cast<float>(value)) {}
     // Any stand-in object (a null pointer is a null reference).
-    template <class T>
-    requires std::is_convertible_v<T*, JavaStandInObject*> JavaValue(std::shared_ptr<T> object) {
+    template <std::derived_from<JavaStandInObject> T>
+    JavaValue(std::shared_ptr<T> object) {
         if (object)
             value_ = std::shared_ptr<JavaStandInObject>(std::move(object));
     }
