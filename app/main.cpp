@@ -40,7 +40,8 @@ int main(int argc, char** argv) {
     // Bad ad settings are reported and replaced by the defaults; the game plays on.
     std::string adProblems;
     services::LocalAdNetwork::Install(
-        runtime, services::LocalAdSettings::Load(options.dataDir, options.adsSettings, &adProblems));
+        runtime, services::LocalAdSettings::Load(engine::DataFolder::Instance().path(),
+                                                 options.adsSettings, &adProblems));
     if (!adProblems.empty()) std::cerr << "orbfuse: " << adProblems;
 
     if (!options.headless && options.frames < 0) {
