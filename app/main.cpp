@@ -10,6 +10,8 @@
 #include "engine/run/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/adsdk/LocalAdNetwork.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/store/AndroidStandIns.h"
 
 namespace {
 
@@ -43,6 +45,9 @@ int main(int argc, char** argv) {
         runtime, services::LocalAdSettings::Load(engine::DataFolder::Instance().path(),
                                                  options.adsSettings, &adProblems));
     if (!adProblems.empty()) std::cerr << "orbfuse: " << adProblems;
+    // The phone-side classes the game reaches through the Android bridge.
+    services::AnalyticsService::Install(runtime);
+    services::AndroidStandIns::Install(runtime);
 
     if (!options.headless && options.frames < 0) {
         // No window backend is built in yet: run a short headless session instead.

@@ -10,6 +10,8 @@
 #include "services/adsdk/IRewardVideoAdListener.h"
 #include "services/adsdk/LocalAdNetwork.h"
 #include "services/adsdk/RewardVideoAd.h"
+#include "services/store/AndroidStandIns.h"
+#include "services/store/PlayerActivityStandIn.h"
 
 namespace {
 
@@ -43,7 +45,8 @@ void BM_AdOverlayFrame(benchmark::State& state) {
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("2").Build(), reward);
     for (int i = 0; i < 3; ++i)
         headless.Step();
-    sdk.ShowExpressBannerAd(banner->ads.at(0), nullptr, nullptr);
+    auto activity = services::AndroidStandIns::Install(runtime);
+    sdk.ShowExpressBannerAd(engine::JavaObject(activity), banner->ads.at(0), nullptr, nullptr);
     if (state.range(0))
         reward->ad->ShowRewardVideoAd();
     for (int i = 0; i < 3; ++i)

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/device/JavaObject.h"
 #include "services/adsdk/AdSlot.h"
 
 namespace services {
@@ -42,7 +43,8 @@ public:
     virtual void ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) = 0;
     virtual void ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) = 0;
     // The ad carries its display and dislike listeners already.
-    virtual void ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad) = 0;
+    virtual void ShowExpressBannerAd(const engine::JavaObject& activity,
+                                     const std::shared_ptr<ExpressAd>& ad) = 0;
     virtual void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) = 0;
 };
 

@@ -51,7 +51,8 @@ std::shared_ptr<AdNative> AdSdk::CreateAdNative() {
     return std::make_shared<AdNative>(network_);
 }
 
-void AdSdk::ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad,
+void AdSdk::ShowExpressBannerAd(const engine::JavaObject& activity,
+                                const std::shared_ptr<ExpressAd>& ad,
                                 std::shared_ptr<IExpressAdInteractionListener> listener,
                                 std::shared_ptr<IDislikeInteractionListener> dislike) {
     if (!ad || ad->disposed()) {
@@ -60,7 +61,7 @@ void AdSdk::ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad,
         return;
     }
     ad->SetListeners(std::move(listener), std::move(dislike));
-    network().ShowExpressBannerAd(ad);
+    network().ShowExpressBannerAd(activity, ad);
 }
 
 void AdSdk::DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) {

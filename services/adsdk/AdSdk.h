@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 
+#include "engine/device/JavaObject.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/AdCallbackQueue.h"
 
@@ -35,9 +36,11 @@ public:
     void RequestPermissionIfNecessary();
     std::shared_ptr<AdNative> CreateAdNative();
 
-    // Lays a loaded express banner over the game, with the listener for what happens to it and
-    // the one for the player's "not interested" choice.
-    void ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad,
+    // Lays a loaded express banner over the game in the activity (the engine's current
+    // activity), with the listener for what happens to it and the one for the player's "not
+    // interested" choice. Without an activity the banner fails to render.
+    void ShowExpressBannerAd(const engine::JavaObject& activity,
+                             const std::shared_ptr<ExpressAd>& ad,
                              std::shared_ptr<IExpressAdInteractionListener> listener,
                              std::shared_ptr<IDislikeInteractionListener> dislike);
     // Takes the banner off the screen for good; later listener calls for it are dropped.

@@ -310,18 +310,21 @@ void LocalAdNetwork::ClickVideo() {
 
 // ---- banners ----
 
-void LocalAdNetwork::ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad) {
-    const float width =
-        ad->slot().expressViewAcceptedWidth() > 0 ? ad->slot().expressViewAcceptedWidth() : 600;
-    const float height = ad->slot().expressViewAcceptedHeight() > 0
-                             ? ad->slot().expressViewAcceptedHeight()
-                             : width * 0.15f;
+void LocalAdNetwork::ShowExpressBannerAd(const engine::JavaObject& activity,
+                                         const std::shared_ptr<ExpressAd>& ad) {
+    const AdSlot& slot = ad->slot();
+    const float width = slot.expressViewAcceptedWidth() > 0 ? slot.expressViewAcceptedWidth() : 600;
+    // A height of 0 lets the banner keep its own shape, 600 x 90.
+    const float height =
+        slot.expressViewAcceptedHeight() > 0 ? slot.expressViewAcceptedHeight() : width * 0.15f;
     ad->MarkShown();
-    if (Draw(settings_.For(AdFormat::Banner).renderError)) {
-        Note("banner for slot \"" + ad->codeId() + "\" failed to render");
-        PostToListener(sdk_, ad, [](IExpressAdInteractionListener& l, ExpressAd& a) {
-            l.OnAdViewRenderError(a, AdErrorCodes::kRenderFailed,
-                                  "the test banner could not be rendered");
+    const bool noActivity = !activity;
+    if (noActivity || Draw(settings_.For(AdFormat::Banner).renderError)) {
+        const std::string why = noActivity ? "there is no activity to show it in"
+                                           : "the test banner could not be drawn";
+        Note("banner for slot \"" + ad->codeId() + "\" failed to render: " + why);
+        PostToListener(sdk_, ad, [why](IExpressAdInteractionListener& l, ExpressAd& a) {
+            l.OnAdViewRenderError(a, AdErrorCodes::kRenderFailed, why);
         });
         return;
     }

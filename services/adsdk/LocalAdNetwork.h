@@ -46,7 +46,8 @@ public:
     void LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) override;
     void ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) override;
     void ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) override;
-    void ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad) override;
+    void ShowExpressBannerAd(const engine::JavaObject& activity,
+                             const std::shared_ptr<ExpressAd>& ad) override;
     void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) override;
 
     // The video on screen.

@@ -105,10 +105,12 @@ void ScriptedAdNetwork::ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVi
     calls.push_back("ShowFullScreenVideoAd " + ad->codeId());
 }
 
-void ScriptedAdNetwork::ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad) {
+void ScriptedAdNetwork::ShowExpressBannerAd(const engine::JavaObject& activity,
+                                            const std::shared_ptr<ExpressAd>& ad) {
     ad->MarkShown();
     shownBanners.push_back(ad);
-    calls.push_back("ShowExpressBannerAd " + ad->codeId());
+    calls.push_back("ShowExpressBannerAd " + ad->codeId() + " in " +
+                    (activity ? activity.standIn()->Label() : std::string("null")));
 }
 
 void ScriptedAdNetwork::DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) {

@@ -52,7 +52,7 @@ public:
     std::vector<std::shared_ptr<ExpressAd>> shownBanners;
     std::vector<std::shared_ptr<ExpressAd>> destroyedBanners;
     // Every call the game made, in order: "LoadRewardVideoAd 900000001", "ShowRewardVideoAd
-    // 900000001", "ShowExpressBannerAd 900000003", ...
+    // 900000001", "ShowExpressBannerAd 900000003 in android.app.Activity#3", ...
     std::vector<std::string> calls;
 
     // Successful answers to a load (the latest by default); null or empty if there is no such
@@ -99,7 +99,8 @@ public:
     void LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) override;
     void ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) override;
     void ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) override;
-    void ShowExpressBannerAd(const std::shared_ptr<ExpressAd>& ad) override;
+    void ShowExpressBannerAd(const engine::JavaObject& activity,
+                             const std::shared_ptr<ExpressAd>& ad) override;
     void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) override;
 
     double videoSeconds = 15;

@@ -5,6 +5,8 @@
 #include "engine/render/Painter2D.h"
 #include "services/adsdk/AdNative.h"
 #include "services/adsdk/AdSdk.h"
+#include "services/store/AndroidStandIns.h"
+#include "services/store/PlayerActivityStandIn.h"
 #include "tests/services/adsdk/AdListenerFakes.h"
 #include "tests/support/EngineTest.h"
 
@@ -112,7 +114,9 @@ TEST_F(AdOverlayViewTest, BannerIsAStripAlongTheBottomWithItsChoices) {
     auto load = std::make_shared<adtest::BannerLoad>(heard);
     native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("6").Build(), load);
     ASSERT_TRUE(RunUntil([&] { return !load->ads.empty(); }));
-    services::AdSdk::Instance().ShowExpressBannerAd(load->ads[0], nullptr, nullptr);
+    auto activity = services::AndroidStandIns::Install(runtime());
+    services::AdSdk::Instance().ShowExpressBannerAd(engine::JavaObject(activity), load->ads[0],
+                                                    nullptr, nullptr);
     painter->Clear();
     StepFrames(1);
     ASSERT_FALSE(painter->quads.empty());

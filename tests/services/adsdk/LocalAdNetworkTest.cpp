@@ -2,10 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/device/JavaClass.h"
 #include "engine/input/Input.h"
 #include "services/adsdk/AdErrorCodes.h"
 #include "services/adsdk/AdNative.h"
 #include "services/adsdk/AdSdk.h"
+#include "services/store/AndroidStandIns.h"
+#include "services/store/PlayerActivityStandIn.h"
 #include "tests/services/adsdk/AdListenerFakes.h"
 #include "tests/support/EngineTest.h"
 
@@ -24,6 +27,12 @@ protected:
         return *network_;
     }
     services::AdSdk& sdk() { return services::AdSdk::Instance(); }
+    // The activity banners are shown in, as the game fetches it.
+    engine::JavaObject Activity() {
+        services::AndroidStandIns::Install(runtime());
+        return engine::JavaClass(services::PlayerActivityStandIn::kPlayerClassName)
+            .GetStatic<engine::JavaObject>("currentActivity");
+    }
     services::LocalAdNetwork& network() { return *network_; }
     services::AdNative& native() { return *native_; }
 
@@ -83,7 +92,7 @@ protected:
         EXPECT_TRUE(RunUntil([&] { return !load->ads.empty(); }));
         auto ad = load->ads.front();
         heard.calls.clear();
-        sdk().ShowExpressBannerAd(ad, std::make_shared<adtest::BannerShow>(heard),
+        sdk().ShowExpressBannerAd(Activity(), ad, std::make_shared<adtest::BannerShow>(heard),
                                   std::make_shared<adtest::Dislike>(heard));
         return ad;
     }
@@ -341,11 +350,23 @@ TEST_F(LocalAdNetworkTest, BannerRotatesItsCreativeAtTheSlideInterval) {
 }
 
 TEST_F(LocalAdNetworkTest, BannerRenderErrorKeepsItOffScreen) {
+    const std::string renderError =
+        "banner.renderError " + std::to_string(services::AdErrorCodes::kRenderFailed);
     Install("latency=0,banner.renderError=1");
     auto banner = ShowBanner();
     StepFrames(1);
-    EXPECT_EQ(heard.Joined(),
-              "banner.renderError " + std::to_string(services::AdErrorCodes::kRenderFailed));
+    EXPECT_EQ(heard.Joined(), renderError);
+    EXPECT_EQ(network().banner(), nullptr);
+
+    // No activity to show it in: the same.
+    Install("latency=0");
+    auto load = LoadBanner();
+    ASSERT_TRUE(RunUntil([&] { return !load->ads.empty(); }));
+    heard.calls.clear();
+    sdk().ShowExpressBannerAd(engine::JavaObject(), load->ads[0],
+                              std::make_shared<adtest::BannerShow>(heard), nullptr);
+    StepFrames(1);
+    EXPECT_EQ(heard.Joined(), renderError);
     EXPECT_EQ(network().banner(), nullptr);
 }
 
@@ -357,7 +378,8 @@ TEST_F(LocalAdNetworkTest, CallsForADestroyedOrDroppedAdAreDropped) {
     StepFrames(2);
     EXPECT_TRUE(heard.calls.empty()) << heard.Joined();
     EXPECT_EQ(network().banner(), nullptr);
-    sdk().ShowExpressBannerAd(banner, std::make_shared<adtest::BannerShow>(heard), nullptr);
+    sdk().ShowExpressBannerAd(Activity(), banner, std::make_shared<adtest::BannerShow>(heard),
+                              nullptr);
     StepFrames(2);
     EXPECT_TRUE(heard.calls.empty()) << heard.Joined();
 

@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/device/JavaClass.h"
 #include "services/adsdk/AdNative.h"
 #include "services/adsdk/AdSdk.h"
+#include "services/store/AndroidStandIns.h"
+#include "services/store/PlayerActivityStandIn.h"
 #include "tests/services/adsdk/AdListenerFakes.h"
 #include "tests/support/EngineTest.h"
 
@@ -107,8 +110,13 @@ TEST_F(ScriptedAdNetworkTest, BannerCallsStopOnceDestroyed) {
     StepFrames(1);
     EXPECT_EQ(heard.Joined(), "banner.load 2");
     auto& sdk = services::AdSdk::Instance();
-    sdk.ShowExpressBannerAd(ads[0], std::make_shared<adtest::BannerShow>(heard),
+    auto activity = services::AndroidStandIns::Install(runtime());
+    const engine::JavaObject current =
+        engine::JavaClass(services::PlayerActivityStandIn::kPlayerClassName)
+            .GetStatic<engine::JavaObject>("currentActivity");
+    sdk.ShowExpressBannerAd(current, ads[0], std::make_shared<adtest::BannerShow>(heard),
                             std::make_shared<adtest::Dislike>(heard));
+    EXPECT_EQ(net.calls.back(), "ShowExpressBannerAd 3 in " + activity->Label());
     heard.calls.clear();
     net.FireBanner(ads[0], [](auto& l, services::ExpressAd& a) { l.OnAdShow(a); });
     net.FireDislike(ads[0], [](services::IDislikeInteractionListener& l) { l.OnCancel(); });

@@ -1,0 +1,138 @@
+#include "services/analytics/AnalyticsService.h"
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/JavaBridge.h"
+#include "engine/run/Runtime.h"
+#include "services/analytics/AnalyticsBridgeObject.h"
+
+namespace services {
+
+namespace {
+
+// UTC, to the millisecond: 2026-12-23T04:20:28.123Z.
+std::string TimeStamp() {
+    using namespace std::chrono;
+    const auto now = system_clock::now();
+    const std::time_t t = system_clock::to_time_t(now);
+    const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
+    std::tm utc{};
+    gmtime_r(&t, &utc);
+    char text[32];
+    const std::size_t n = std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &utc);
+    char out[40];
+    std::snprintf(out, sizeof out, "%.*s.%03dZ", static_cast<int>(n), text, static_cast<int>(ms));
+    return out;
+}
+
+constexpr std::size_t kKeptLifecycle = 256;
+
+}  // namespace
+
+AnalyticsService::AnalyticsService(engine::Runtime& runtime) : runtime_(runtime) {}
+
+AnalyticsService& AnalyticsService::Instance() {
+    return engine::Runtime::Current().Get<AnalyticsService>();
+}
+
+AnalyticsService& AnalyticsService::Install(engine::Runtime& runtime, double delay) {
+    auto& service = runtime.Get<AnalyticsService>();
+    service.startDelay = delay;
+    // One bridge object for the run, whatever name it is asked for with.
+    auto object = std::make_shared<AnalyticsBridgeObject>(service);
+    auto standIn = std::make_shared<engine::JavaStandInClass>(kClassName);
+    standIn->StaticMethod("Instance", [&service, object](engine::JavaArgs a) -> engine::JavaValue {
+        service.Start(a.empty() ? std::string_view() : std::string_view(a[0].AsString()));
+        return object;
+    });
+    runtime.Get<engine::JavaBridge>().RegisterClass(standIn);
+    return service;
+}
+
+void AnalyticsService::Start(std::string_view objectName) {
+    if (startCalled_)
+        return;
+    startCalled_ = true;
+    objectName_ = std::string(objectName);
+    readyAt_ = runtime_.time().RealtimeSinceStartup() + startDelay;
+    engine::Log::Info(startDelay < 0 ? std::string("analytics: the service will not start")
+                                     : "analytics: the service starts in " +
+                                           std::to_string(startDelay) + " s");
+}
+
+bool AnalyticsService::IsReady() const {
+    return startCalled_ && startDelay >= 0 && runtime_.time().RealtimeSinceStartup() >= readyAt_;
+}
+
+void AnalyticsService::SetUserUniqueId(std::string_view id) {
+    userId_ = std::string(id);
+}
+
+void AnalyticsService::OnPause() {
+    lifecycle_.push_back("onPause");
+    if (lifecycle_.size() > kKeptLifecycle)
+        lifecycle_.pop_front();
+}
+
+void AnalyticsService::OnResume() {
+    lifecycle_.push_back("onResume");
+    if (lifecycle_.size() > kKeptLifecycle)
+        lifecycle_.pop_front();
+}
+
+std::filesystem::path AnalyticsService::file() const {
+    return runtime_.Get<engine::DataFolder>().File(kFileName);
+}
+
+void AnalyticsService::EventLog(std::string_view name, std::string_view paramsJson) {
+    if (!IsReady()) {
+        ++dropped_;
+        engine::Log::Warning("analytics: the service is not ready; report \"" + std::string(name) +
+                             "\" is dropped");
+        return;
+    }
+    nlohmann::ordered_json line;
+    line["time"] = TimeStamp();
+    line["name"] = std::string(name);
+    auto params = nlohmann::ordered_json::parse(paramsJson, nullptr, false);
+    if (params.is_discarded()) {
+        // Kept as the text it was, so nothing the game sent is lost.
+        engine::Log::Warning("analytics: report \"" + std::string(name) +
+                             "\" has parameters that are not JSON; kept as text");
+        params = std::string(paramsJson);
+    }
+    line["params"] = std::move(params);
+
+    ++reportCount_;
+    reports_.push_back({std::string(name), std::string(paramsJson)});
+    if (reports_.size() > kKeptReports)
+        reports_.pop_front();
+    Append(line.dump());
+}
+
+bool AnalyticsService::Append(const std::string& line) {
+    const std::filesystem::path path = file();
+    std::ofstream out(path, std::ios::app | std::ios::binary);
+    if (out) {
+        out << line << '\n';
+        out.flush();
+    }
+    if (!out) {
+        // Once per spell of failures: a full or read-only disk must not flood the log.
+        if (!writeFailing_)
+            engine::Log::Error("analytics: cannot write reports to " + path.string() +
+                               "; they are kept in memory only");
+        writeFailing_ = true;
+        return false;
+    }
+    writeFailing_ = false;
+    return true;
+}
+
+}  // namespace services
