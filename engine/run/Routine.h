@@ -20,6 +20,10 @@ struct RoutineTask;
 //
 // and is started with StartRoutine(host, Routine()). Nothing runs until it is started or awaited;
 // a Routine that is never started frees its frame when it goes out of scope.
+//
+// The frame outlives the call that made it: take parameters by value (pointers are fine while
+// what they point at lives), and write routines as functions or member functions; a lambda
+// routine must not capture, since its captures die with the lambda object, not with the frame.
 class [[nodiscard]] Routine {
 public:
     struct promise_type;

@@ -70,7 +70,8 @@ struct TweenRecord {
 // The tweens of one runtime, advanced in FramePhase::Tweens. A tween first moves in the frame
 // after the one it was made in and ends in the first frame at least delay + duration x loops
 // seconds later, so its timing matches routine waits. A tween whose target is destroyed ends
-// quietly. Running tweens allocate nothing per frame; records come from a pool.
+// quietly; one on an inactive object runs on. Running tweens allocate nothing per frame;
+// records come from a pool.
 class TweenEngine {
 public:
     explicit TweenEngine(Runtime& runtime);

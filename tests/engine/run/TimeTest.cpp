@@ -76,6 +76,25 @@ TEST_F(TimeTest, ALongFrameIsCappedInGameTimeButNotInRealTime) {
     EXPECT_LE(runtime().fixedStepsLastFrame(), runtime().maxFixedStepsPerFrame);
 }
 
+TEST_F(TimeTest, StartAndInputHooksAlreadySeeThisFramesTime) {
+    struct StartProbe : engine::ComponentOf<StartProbe> {
+        double time = -1;
+        float delta = -1;
+        void Start() override {
+            time = engine::Runtime::Current().time().time;
+            delta = engine::Runtime::Current().time().deltaTime;
+        }
+    };
+    double inputTime = -1;
+    runtime().AddHook(engine::FramePhase::Input, [&] { inputTime = time().time; });
+    StepFrames(2);
+    EXPECT_NEAR(inputTime, 2.0 / 60, 1e-6);
+    StartProbe* probe = GameObject::Create("late")->AddComponent<StartProbe>();
+    StepFrames(1);
+    EXPECT_NEAR(probe->time, 3.0 / 60, 1e-6);
+    EXPECT_FLOAT_EQ(probe->delta, 1.0f / 60);
+}
+
 TEST_F(TimeTest, InjectedWallClockDrivesRealtimeSinceStartup) {
     double now = 100.0;
     time().SetWallClock([&now] { return now; });
