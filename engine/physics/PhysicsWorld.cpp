@@ -248,6 +248,9 @@ struct PhysicsWorld::Impl {
         btContactSolverInfo& solverInfo = world.getSolverInfo();
         solverInfo.m_numIterations = 15;
         solverInfo.m_erp2 = 0.6f;
+        // Penetrations deeper than 2 cm (a fast landing) are pushed out without adding speed, so
+        // the stiffer correction does not make landing spheres hop.
+        solverInfo.m_splitImpulsePenetrationThreshold = -0.02f;
         gCalculateCombinedRestitutionCallback = AverageRestitution;
         gCalculateCombinedFrictionCallback = AverageFriction;
         found.reserve(256);

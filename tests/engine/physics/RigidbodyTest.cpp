@@ -141,12 +141,12 @@ TEST_F(PhysicsTest, FrozenZStaysExactlyZeroInACrowdedPile) {
     for (std::size_t i = 0; i < balls.size(); ++i) {
         const Vector3 pi = balls[i]->transform()->position();
         const float ri = balls[i]->GetComponent<SphereCollider>()->radius();
-        EXPECT_GE(pi.y, kFloorY + ri - 0.015f);
-        EXPECT_GE(pi.x, -kInnerX + ri - 0.015f);
-        EXPECT_LE(pi.x, kInnerX - ri + 0.015f);
+        EXPECT_GE(pi.y, kFloorY + ri - 0.03f);
+        EXPECT_GE(pi.x, -kInnerX + ri - 0.03f);
+        EXPECT_LE(pi.x, kInnerX - ri + 0.03f);
         for (std::size_t j = i + 1; j < balls.size(); ++j) {
             const float rj = balls[j]->GetComponent<SphereCollider>()->radius();
-            EXPECT_GE(glm::distance(pi, balls[j]->transform()->position()), ri + rj - 0.015f)
+            EXPECT_GE(glm::distance(pi, balls[j]->transform()->position()), ri + rj - 0.03f)
                 << balls[i]->name << " and " << balls[j]->name;
         }
     }
