@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/run/Runtime.h"
 
@@ -15,6 +16,14 @@ Input::Input(Runtime& runtime) {
 }
 
 Input& Input::Instance() { return Runtime::Current().Get<Input>(); }
+
+const Touch& Input::GetTouch(int index) const {
+    if (index >= 0 && index < touchCount()) return touches_[static_cast<std::size_t>(index)];
+    static const Touch kNoTouch{-1, Vector2(0), Vector2(0), TouchPhase::Ended};
+    Log::Error("Input: GetTouch(" + std::to_string(index) + ") with " +
+               std::to_string(touchCount()) + " touches");
+    return kNoTouch;
+}
 
 void Input::PressFinger(int fingerId, const Vector2& position) {
     queue_.push_back({Kind::Press, fingerId, position});
@@ -48,17 +57,25 @@ bool Input::FingerPosition(int fingerId, Vector2& out) const {
             found = true;
         }
     }
-    for (const RawEvent& e : queue_) {
+    auto replay = [&](const RawEvent& e) {
         if (e.kind == Kind::CancelAll) found = false;
-        if (e.fingerId != fingerId) continue;
+        if (e.fingerId != fingerId || e.kind == Kind::CancelAll) return;
         if (e.kind == Kind::Release) {
             found = false;
-        } else if (e.kind != Kind::CancelAll) {
+        } else {
             out = e.position;
             found = true;
         }
-    }
+    };
+    for (const RawEvent& e : deferred_) replay(e);
+    for (const RawEvent& e : queue_) replay(e);
     return found;
+}
+
+bool Input::HasDeferred(int fingerId) const {
+    for (const RawEvent& e : deferred_)
+        if (e.fingerId == fingerId && e.kind != Kind::CancelAll) return true;
+    return false;
 }
 
 Touch* Input::FindTouch(int fingerId) {
@@ -85,6 +102,13 @@ void Input::Pump() {
     for (const RawEvent& e : working_) {
         if (e.kind == Kind::CancelAll) {
             for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
+            deferred_.clear();  // what came before the cancel is moot
+            continue;
+        }
+        // Once one event of a finger waits for the next frame, the rest of its events wait too,
+        // so they keep their order.
+        if (HasDeferred(e.fingerId)) {
+            deferred_.push_back(e);
             continue;
         }
         Touch* t = FindTouch(e.fingerId);
