@@ -26,7 +26,9 @@ void* CountedBulletAlloc(std::size_t size) {
     gBulletAllocations.fetch_add(1, std::memory_order_relaxed);
     return std::malloc(size);
 }
-void BulletFree(void* p) { std::free(p); }
+void BulletFree(void* p) {
+    std::free(p);
+}
 
 // The tray as the game lays it out, filled with spheres of the game's twelve sizes (mostly the
 // small ones, as a real board is) that have been left to settle.
@@ -59,12 +61,14 @@ struct Tray {
             sc->SetMaterial({0.1f, 0.5f});
             bodies.push_back(rb);
         }
-        for (int s = 0; s < 1500; ++s) Step();
+        for (int s = 0; s < 1500; ++s)
+            Step();
     }
 
     void Step() {
         // Board spheres are never left asleep in play, so each step simulates them all.
-        for (engine::Rigidbody* rb : bodies) rb->WakeUp();
+        for (engine::Rigidbody* rb : bodies)
+            rb->WakeUp();
         engine::PhysicsWorld::Instance().Step(0.02f);
     }
 };
@@ -75,14 +79,16 @@ void BM_TrayPhysicsStep(benchmark::State& state) {
         Tray tray(static_cast<int>(state.range(0)));
         bench::AllocationScope allocs;
         const std::uint64_t bulletStart = gBulletAllocations.load();
-        for (auto _ : state) tray.Step();
+        for (auto _ : state)
+            tray.Step();
         state.counters["allocs/iter"] = benchmark::Counter(static_cast<double>(allocs.Count()),
                                                            benchmark::Counter::kAvgIterations);
         state.counters["bullet allocs/iter"] =
             benchmark::Counter(static_cast<double>(gBulletAllocations.load() - bulletStart),
                                benchmark::Counter::kAvgIterations);
         float top = -10;
-        for (auto* rb : tray.bodies) top = std::max(top, rb->transform()->position().y);
+        for (auto* rb : tray.bodies)
+            top = std::max(top, rb->transform()->position().y);
         state.counters["pile top y"] = top;
     }
     btAlignedAllocSetCustom(std::malloc, std::free);

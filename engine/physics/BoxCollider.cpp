@@ -12,7 +12,8 @@ namespace engine {
 namespace {
 bool SaneSize(const Vector3& s) {
     for (int i = 0; i < 3; ++i)
-        if (!(s[i] >= 0) || !std::isfinite(s[i])) return false;
+        if (!(s[i] >= 0) || !std::isfinite(s[i]))
+            return false;
     return true;
 }
 }  // namespace
@@ -20,7 +21,8 @@ bool SaneSize(const Vector3& s) {
 void BoxCollider::Describe(FieldList<BoxCollider>& f) {
     f.Custom("size", [](BoxCollider& c, const nlohmann::json& j, const FieldContext&) {
         Vector3 s{0};
-        if (!FieldCodec<Vector3>::Read(j, s) || !SaneSize(s)) return false;
+        if (!FieldCodec<Vector3>::Read(j, s) || !SaneSize(s))
+            return false;
         c.size_ = s;
         return true;
     });

@@ -11,13 +11,18 @@ namespace {
 
 // "material": {"bounciness": 0.1, "friction": 0.4}; missing members keep their values.
 bool ReadMaterial(PhysicMaterial& out, const nlohmann::json& j) {
-    if (!j.is_object()) return false;
+    if (!j.is_object())
+        return false;
     PhysicMaterial m = out;
     for (auto& [key, value] : j.items()) {
-        float* target = key == "bounciness" ? &m.bounciness : key == "friction" ? &m.friction : nullptr;
-        if (!target || !FieldCodec<float>::Read(value, *target)) return false;
+        float* target = key == "bounciness" ? &m.bounciness
+                        : key == "friction" ? &m.friction
+                                            : nullptr;
+        if (!target || !FieldCodec<float>::Read(value, *target))
+            return false;
     }
-    if (m.bounciness < 0 || m.bounciness > 1 || m.friction < 0) return false;
+    if (m.bounciness < 0 || m.bounciness > 1 || m.friction < 0)
+        return false;
     out = m;
     return true;
 }
@@ -28,7 +33,8 @@ Collider::Collider(const Collider& other)
     : Component(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
 
 Collider::~Collider() {
-    if (record_ && world_) world_->DestroyCollider(record_);
+    if (record_ && world_)
+        world_->DestroyCollider(record_);
 }
 
 template <class T>
@@ -42,7 +48,8 @@ template void Collider::DescribeCommon<SphereCollider>(FieldList<SphereCollider>
 template void Collider::DescribeCommon<BoxCollider>(FieldList<BoxCollider>&);
 
 void Collider::SetTrigger(bool on) {
-    if (isTrigger_ == on) return;
+    if (isTrigger_ == on)
+        return;
     isTrigger_ = on;
     ShapeChanged();
 }
@@ -53,12 +60,19 @@ void Collider::SetMaterial(const PhysicMaterial& material) {
 }
 
 void Collider::ShapeChanged() {
-    if (record_ && world_) world_->ColliderChanged(record_);
+    if (record_ && world_)
+        world_->ColliderChanged(record_);
 }
 
-Rigidbody* Collider::attachedRigidbody() const { return PhysicsWorld::AttachedBody(record_); }
-bool Collider::inWorld() const { return PhysicsWorld::InWorld(record_); }
-std::uint64_t Collider::creationIndex() const { return PhysicsWorld::Serial(record_); }
+Rigidbody* Collider::attachedRigidbody() const {
+    return PhysicsWorld::AttachedBody(record_);
+}
+bool Collider::inWorld() const {
+    return PhysicsWorld::InWorld(record_);
+}
+std::uint64_t Collider::creationIndex() const {
+    return PhysicsWorld::Serial(record_);
+}
 
 void Collider::Awake() {
     world_ = &PhysicsWorld::Instance();
@@ -66,20 +80,24 @@ void Collider::Awake() {
 }
 
 void Collider::OnEnable() {
-    if (record_) world_->EnableCollider(record_);
+    if (record_)
+        world_->EnableCollider(record_);
 }
 
 void Collider::OnDisable() {
-    if (record_) world_->DisableCollider(record_);
+    if (record_)
+        world_->DisableCollider(record_);
 }
 
 void Collider::OnDestroy() {
-    if (record_) world_->DestroyCollider(record_);
+    if (record_)
+        world_->DestroyCollider(record_);
     record_ = nullptr;
 }
 
 void Collider::OnTransformParentChanged() {
-    if (record_) world_->ReattachCollider(record_);
+    if (record_)
+        world_->ReattachCollider(record_);
 }
 
 }  // namespace engine

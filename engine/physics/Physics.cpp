@@ -2,8 +2,12 @@
 
 namespace engine {
 
-Vector3 Physics::gravity() { return PhysicsWorld::Instance().gravity(); }
-void Physics::SetGravity(const Vector3& g) { PhysicsWorld::Instance().SetGravity(g); }
+Vector3 Physics::gravity() {
+    return PhysicsWorld::Instance().gravity();
+}
+void Physics::SetGravity(const Vector3& g) {
+    PhysicsWorld::Instance().SetGravity(g);
+}
 
 bool Physics::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                       float maxDistance, int layerMask) {

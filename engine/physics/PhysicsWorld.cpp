@@ -32,16 +32,26 @@ constexpr float kAngularSleepThreshold = 0.1f;
 constexpr int kStaticTag = 1;
 constexpr int kBodyTag = 2;
 
-btVector3 ToBt(const Vector3& v) { return btVector3(v.x, v.y, v.z); }
-btQuaternion ToBt(const Quaternion& q) { return btQuaternion(q.x, q.y, q.z, q.w); }
-Vector3 ToVec(const btVector3& v) { return Vector3(v.x(), v.y(), v.z()); }
-Quaternion ToQuat(const btQuaternion& q) { return Quaternion(q.w(), q.x(), q.y(), q.z()); }
+btVector3 ToBt(const Vector3& v) {
+    return btVector3(v.x, v.y, v.z);
+}
+btQuaternion ToBt(const Quaternion& q) {
+    return btQuaternion(q.x, q.y, q.z, q.w);
+}
+Vector3 ToVec(const btVector3& v) {
+    return Vector3(v.x(), v.y(), v.z());
+}
+Quaternion ToQuat(const btQuaternion& q) {
+    return Quaternion(q.w(), q.x(), q.y(), q.z());
+}
 
 bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
-float MaxAbs(const Vector3& v) { return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)}); }
+float MaxAbs(const Vector3& v) {
+    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+}
 
 // Unity-style average of the two surfaces, rather than Bullet's product.
 btScalar AverageRestitution(const btCollisionObject* a, const btCollisionObject* b) {
@@ -53,7 +63,8 @@ btScalar AverageFriction(const btCollisionObject* a, const btCollisionObject* b)
 
 // Drag as velocity *= 1 / (1 + drag * dt) per step, expressed as Bullet's per-second damping.
 btScalar DampingFor(float drag, float dt) {
-    if (drag <= 0 || dt <= 0) return 0;
+    if (drag <= 0 || dt <= 0)
+        return 0;
     const double keepPerStep = 1.0 / (1.0 + static_cast<double>(drag) * dt);
     const double keepPerSecond = std::pow(keepPerStep, 1.0 / dt);
     return static_cast<btScalar>(std::clamp(1.0 - keepPerSecond, 0.0, 1.0));
@@ -104,12 +115,15 @@ bool RayEnters(const WorldShape& s, const Vector3& origin, const Vector3& dir, f
     if (s.kind == ColliderShape::Sphere) {
         const Vector3 oc = origin - s.center;
         const float c = glm::dot(oc, oc) - s.radius * s.radius;
-        if (c < 0) return false;
+        if (c < 0)
+            return false;
         const float b = glm::dot(oc, dir);
         const float disc = b * b - c;
-        if (disc < 0) return false;
+        if (disc < 0)
+            return false;
         t = -b - std::sqrt(disc);
-        if (t < 0) return false;
+        if (t < 0)
+            return false;
         const Vector3 n = origin + dir * t - s.center;
         const float len = glm::length(n);
         normal = len > 0 ? n / len : -dir;
@@ -119,14 +133,16 @@ bool RayEnters(const WorldShape& s, const Vector3& origin, const Vector3& dir, f
     const Vector3 o = inv * (origin - s.center);
     const Vector3 d = inv * dir;
     const Vector3& h = s.halfExtents;
-    if (std::abs(o.x) < h.x && std::abs(o.y) < h.y && std::abs(o.z) < h.z) return false;
+    if (std::abs(o.x) < h.x && std::abs(o.y) < h.y && std::abs(o.z) < h.z)
+        return false;
     float tmin = -std::numeric_limits<float>::infinity();
     float tmax = std::numeric_limits<float>::infinity();
     int axis = -1;
     float sign = 0;
     for (int i = 0; i < 3; ++i) {
         if (std::abs(d[i]) < 1e-12f) {
-            if (o[i] < -h[i] || o[i] > h[i]) return false;
+            if (o[i] < -h[i] || o[i] > h[i])
+                return false;
             continue;
         }
         float t1 = (-h[i] - o[i]) / d[i];
@@ -142,9 +158,11 @@ bool RayEnters(const WorldShape& s, const Vector3& origin, const Vector3& dir, f
             sign = enterSign;
         }
         tmax = std::min(tmax, t2);
-        if (tmin > tmax) return false;
+        if (tmin > tmax)
+            return false;
     }
-    if (axis < 0 || tmin < 0) return false;
+    if (axis < 0 || tmin < 0)
+        return false;
     t = tmin;
     Vector3 n{0};
     n[axis] = sign;
@@ -153,8 +171,10 @@ bool RayEnters(const WorldShape& s, const Vector3& origin, const Vector3& dir, f
 }
 
 bool LayerInMask(int layer, int mask) {
-    if (mask == PhysicsWorld::kAllLayers) return true;
-    if (layer < 0 || layer > 31) return false;
+    if (mask == PhysicsWorld::kAllLayers)
+        return true;
+    if (layer < 0 || layer > 31)
+        return false;
     return (static_cast<unsigned>(mask) >> layer) & 1u;
 }
 
@@ -163,20 +183,22 @@ const Vector3& CenterField(const Collider& c) {
                                               : static_cast<const BoxCollider&>(c).center();
 }
 
-bool CenterIsZero(const Collider& c) { return CenterField(c) == Vector3(0); }
+bool CenterIsZero(const Collider& c) {
+    return CenterField(c) == Vector3(0);
+}
 
 }  // namespace
 
 struct PhysicsColliderRecord {
     Collider* collider = nullptr;
     std::uint64_t serial = 0;
-    bool enabled = false;                // in the world: enabled and active
-    PhysicsBodyRecord* body = nullptr;   // the body it moves with; nullptr when static
-    int childIndex = -1;                 // in the body's compound shape
+    bool enabled = false;               // in the world: enabled and active
+    PhysicsBodyRecord* body = nullptr;  // the body it moves with; nullptr when static
+    int childIndex = -1;                // in the body's compound shape
     std::unique_ptr<btConvexInternalShape> shape;
-    float radius = -1;                   // scaled, as the Bullet shape has it
+    float radius = -1;  // scaled, as the Bullet shape has it
     Vector3 halfExtents{-1};
-    Vector3 center{0};                   // scaled, in the object's space
+    Vector3 center{0};  // scaled, in the object's space
     std::unique_ptr<btCollisionObject> staticObject;
     bool staticInWorld = false;
     std::uint64_t syncedVersion = 0;
@@ -187,12 +209,12 @@ struct PhysicsBodyRecord {
     std::unique_ptr<btRigidBody> body;
     std::unique_ptr<btCompoundShape> compound;
     std::vector<PhysicsColliderRecord*> colliders;  // by creation order
-    bool enabled = false;   // the component is enabled on an active object
-    bool inWorld = false;   // in the Bullet world; needs at least one collider
+    bool enabled = false;                           // the component is enabled on an active object
+    bool inWorld = false;  // in the Bullet world; needs at least one collider
     bool kinematic = false;
     bool usesCompound = false;
     std::uint64_t syncedVersion = 0;
-    Vector3 anchor{0};      // held on frozen position axes
+    Vector3 anchor{0};  // held on frozen position axes
     Vector3 linearFactor{1};
     Vector3 preStepVelocity{0};
 };
@@ -227,7 +249,7 @@ struct PhysicsWorld::Impl {
     std::vector<PhysicsBodyRecord*> allBodies;
     std::vector<PhysicsColliderRecord*> colliders;  // in the world, by creation order
     std::vector<PhysicsColliderRecord*> statics;
-    std::vector<PhysicsBodyRecord*> bodies;         // enabled
+    std::vector<PhysicsBodyRecord*> bodies;  // enabled
     std::uint64_t nextSerial = 0;
 
     std::vector<PairKey> contacts;  // sorted: pairs in contact after the last step
@@ -270,7 +292,8 @@ struct PhysicsWorld::Impl {
             const auto& sc = static_cast<const SphereCollider&>(c);
             const float radius = std::max(sc.radius() * MaxAbs(scale), kMinShapeSize);
             const Vector3 center = sc.center() * scale;
-            if (!r.shape) r.shape = std::make_unique<btSphereShape>(radius);
+            if (!r.shape)
+                r.shape = std::make_unique<btSphereShape>(radius);
             if (radius != r.radius) {
                 static_cast<btSphereShape*>(r.shape.get())->setUnscaledRadius(radius);
                 r.radius = radius;
@@ -282,11 +305,14 @@ struct PhysicsWorld::Impl {
             }
         } else {
             const auto& bc = static_cast<const BoxCollider&>(c);
-            const Vector3 half = glm::max(glm::abs(bc.size() * scale) * 0.5f, Vector3(kMinShapeSize));
+            const Vector3 half =
+                glm::max(glm::abs(bc.size() * scale) * 0.5f, Vector3(kMinShapeSize));
             const Vector3 center = bc.center() * scale;
-            if (!r.shape) r.shape = std::make_unique<btBoxShape>(ToBt(half));
+            if (!r.shape)
+                r.shape = std::make_unique<btBoxShape>(ToBt(half));
             if (half != r.halfExtents) {
-                const float margin = std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z}));
+                const float margin =
+                    std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z}));
                 r.shape->setMargin(margin);
                 r.shape->setImplicitShapeDimensions(ToBt(half - Vector3(margin)));
                 r.halfExtents = half;
@@ -319,25 +345,29 @@ struct PhysicsWorld::Impl {
         const Transform* bt = b.rigidbody->transform();
         const Transform* ct = r.collider->transform();
         const Quaternion inv = glm::inverse(bt->rotation());
-        const Vector3 local = ct == bt ? r.center
-                                       : inv * (ct->TransformPoint(CenterField(*r.collider)) -
-                                                bt->position());
+        const Vector3 local =
+            ct == bt ? r.center
+                     : inv * (ct->TransformPoint(CenterField(*r.collider)) - bt->position());
         return btTransform(ToBt(inv * ct->rotation()), ToBt(local));
     }
 
     // --- bodies -------------------------------------------------------------------------
 
     void AddToWorld(PhysicsBodyRecord& b) {
-        if (b.inWorld || b.colliders.empty()) return;
+        if (b.inWorld || b.colliders.empty())
+            return;
         btRigidBody* body = b.body.get();
         world.addRigidBody(body);
-        if (!b.kinematic && !b.rigidbody->useGravity()) body->setGravity(btVector3(0, 0, 0));
-        if (!b.kinematic) body->activate(true);
+        if (!b.kinematic && !b.rigidbody->useGravity())
+            body->setGravity(btVector3(0, 0, 0));
+        if (!b.kinematic)
+            body->activate(true);
         b.inWorld = true;
     }
 
     void RemoveFromWorld(PhysicsBodyRecord& b) {
-        if (!b.inWorld) return;
+        if (!b.inWorld)
+            return;
         world.removeRigidBody(b.body.get());
         b.inWorld = false;
     }
@@ -346,13 +376,15 @@ struct PhysicsWorld::Impl {
         btRigidBody* body = b.body.get();
         if (b.kinematic) {
             body->setMassProps(0, btVector3(0, 0, 0));
-            body->setCollisionFlags((body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
-                                    btCollisionObject::CF_KINEMATIC_OBJECT);
+            body->setCollisionFlags(
+                (body->getCollisionFlags() & ~btCollisionObject::CF_STATIC_OBJECT) |
+                btCollisionObject::CF_KINEMATIC_OBJECT);
         } else {
             const float mass = b.rigidbody->mass();
             btVector3 inertia(0, 0, 0);
             btCollisionShape* shape = body->getCollisionShape();
-            if (shape && shape != &emptyShape) shape->calculateLocalInertia(mass, inertia);
+            if (shape && shape != &emptyShape)
+                shape->calculateLocalInertia(mass, inertia);
             body->setMassProps(mass, inertia);
         }
         body->updateInertiaTensor();
@@ -373,12 +405,14 @@ struct PhysicsWorld::Impl {
 
     void ApplySurface(PhysicsBodyRecord& b) {
         btRigidBody* body = b.body.get();
-        if (b.colliders.empty()) return;
+        if (b.colliders.empty())
+            return;
         const PhysicMaterial& m = b.colliders.front()->collider->material();
         body->setRestitution(m.bounciness);
         body->setFriction(m.friction);
         bool allTriggers = true;
-        for (const PhysicsColliderRecord* c : b.colliders) allTriggers &= c->collider->isTrigger();
+        for (const PhysicsColliderRecord* c : b.colliders)
+            allTriggers &= c->collider->isTrigger();
         int flags = body->getCollisionFlags();
         flags = allTriggers ? flags | btCollisionObject::CF_NO_CONTACT_RESPONSE
                             : flags & ~btCollisionObject::CF_NO_CONTACT_RESPONSE;
@@ -440,7 +474,8 @@ struct PhysicsWorld::Impl {
             b.usesCompound = false;
             return;
         }
-        for (PhysicsColliderRecord* c : b.colliders) UpdateDims(*c);
+        for (PhysicsColliderRecord* c : b.colliders)
+            UpdateDims(*c);
         const PhysicsColliderRecord& first = *b.colliders.front();
         const bool single = b.colliders.size() == 1 &&
                             first.collider->gameObject() == b.rigidbody->gameObject() &&
@@ -450,7 +485,8 @@ struct PhysicsWorld::Impl {
             b.colliders.front()->childIndex = -1;
             body->setCollisionShape(b.colliders.front()->shape.get());
         } else {
-            if (!b.compound) b.compound = std::make_unique<btCompoundShape>(false, 4);
+            if (!b.compound)
+                b.compound = std::make_unique<btCompoundShape>(false, 4);
             while (b.compound->getNumChildShapes() > 0)
                 b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
             for (std::size_t i = 0; i < b.colliders.size(); ++i) {
@@ -472,13 +508,16 @@ struct PhysicsWorld::Impl {
         body->setWorldTransform(x);
         body->setInterpolationWorldTransform(x);
         b.anchor = ToVec(x.getOrigin());
-        if (!b.kinematic) body->activate(true);
-        if (b.inWorld) world.updateSingleAabb(body);
+        if (!b.kinematic)
+            body->activate(true);
+        if (b.inWorld)
+            world.updateSingleAabb(body);
     }
 
     void MarkSynced(PhysicsBodyRecord& b) {
         b.syncedVersion = b.rigidbody->transform()->version();
-        for (PhysicsColliderRecord* c : b.colliders) c->syncedVersion = c->collider->transform()->version();
+        for (PhysicsColliderRecord* c : b.colliders)
+            c->syncedVersion = c->collider->transform()->version();
     }
 
     // Follows what game code did to the transforms since the last step.
@@ -486,9 +525,11 @@ struct PhysicsWorld::Impl {
         bool moved = b.rigidbody->transform()->version() != b.syncedVersion;
         for (PhysicsColliderRecord* c : b.colliders)
             moved |= c->collider->transform()->version() != c->syncedVersion;
-        if (!moved) return;
+        if (!moved)
+            return;
         bool resized = false;
-        for (PhysicsColliderRecord* c : b.colliders) resized |= UpdateDims(*c);
+        for (PhysicsColliderRecord* c : b.colliders)
+            resized |= UpdateDims(*c);
         if (b.usesCompound) {
             for (PhysicsColliderRecord* c : b.colliders)
                 b.compound->updateChildTransform(c->childIndex, ChildPose(b, *c), false);
@@ -507,7 +548,8 @@ struct PhysicsWorld::Impl {
         btTransform x(ToBt(t->rotation()), ToBt(t->TransformPoint(CenterField(*r.collider))));
         r.staticObject->setWorldTransform(x);
         r.staticObject->setInterpolationWorldTransform(x);
-        if (r.staticInWorld) world.updateSingleAabb(r.staticObject.get());
+        if (r.staticInWorld)
+            world.updateSingleAabb(r.staticObject.get());
         r.syncedVersion = t->version();
     }
 
@@ -527,7 +569,8 @@ struct PhysicsWorld::Impl {
         for (const Transform* t = r.collider->transform(); t; t = t->parent()) {
             for (const auto& comp : t->gameObject()->components()) {
                 const auto* rb = dynamic_cast<const Rigidbody*>(comp.get());
-                if (rb && rb->record_ && rb->record_->enabled) return rb->record_;
+                if (rb && rb->record_ && rb->record_->enabled)
+                    return rb->record_;
             }
         }
         return nullptr;
@@ -573,18 +616,24 @@ struct PhysicsWorld::Impl {
     }
 
     void ForgetContacts(std::uint64_t serial) {
-        std::erase_if(contacts, [serial](const PairKey& k) { return k.a == serial || k.b == serial; });
+        std::erase_if(contacts,
+                      [serial](const PairKey& k) { return k.a == serial || k.b == serial; });
     }
 
     // --- the step -----------------------------------------------------------------------
 
     PhysicsColliderRecord* Resolve(const btCollisionObject* o, int index) const {
-        if (o->getUserIndex() == kStaticTag) return static_cast<PhysicsColliderRecord*>(o->getUserPointer());
-        if (o->getUserIndex() != kBodyTag) return nullptr;
+        if (o->getUserIndex() == kStaticTag)
+            return static_cast<PhysicsColliderRecord*>(o->getUserPointer());
+        if (o->getUserIndex() != kBodyTag)
+            return nullptr;
         const auto* b = static_cast<const PhysicsBodyRecord*>(o->getUserPointer());
-        if (b->colliders.empty()) return nullptr;
-        if (!b->usesCompound) return b->colliders.front();
-        if (index < 0 || index >= static_cast<int>(b->colliders.size())) return nullptr;
+        if (b->colliders.empty())
+            return nullptr;
+        if (!b->usesCompound)
+            return b->colliders.front();
+        if (index < 0 || index >= static_cast<int>(b->colliders.size()))
+            return nullptr;
         return b->colliders[static_cast<std::size_t>(index)];
     }
 
@@ -594,23 +643,33 @@ struct PhysicsWorld::Impl {
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
             const int points = m->getNumContacts();
-            if (points == 0) continue;
+            if (points == 0)
+                continue;
             const std::size_t firstOfManifold = found.size();
             for (int p = 0; p < points; ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
                 PhysicsColliderRecord* c0 = Resolve(m->getBody0(), pt.m_index0);
                 PhysicsColliderRecord* c1 = Resolve(m->getBody1(), pt.m_index1);
-                if (!c0 || !c1 || c0 == c1 || !c0->enabled || !c1->enabled) continue;
-                if (c0->collider->isTrigger() || c1->collider->isTrigger()) continue;
+                if (!c0 || !c1 || c0 == c1 || !c0->enabled || !c1->enabled)
+                    continue;
+                if (c0->collider->isTrigger() || c1->collider->isTrigger())
+                    continue;
                 const bool swap = c1->serial < c0->serial;
                 PhysicsColliderRecord* a = swap ? c1 : c0;
                 PhysicsColliderRecord* b = swap ? c0 : c1;
                 Contact* entry = nullptr;
                 for (std::size_t k = firstOfManifold; k < found.size(); ++k)
-                    if (found[k].a == a && found[k].b == b) entry = &found[k];
+                    if (found[k].a == a && found[k].b == b)
+                        entry = &found[k];
                 if (!entry) {
-                    found.push_back(Contact{{a->serial, b->serial}, a, b,
-                                            std::numeric_limits<float>::max(), 0, {}, {}, {}});
+                    found.push_back(Contact{{a->serial, b->serial},
+                                            a,
+                                            b,
+                                            std::numeric_limits<float>::max(),
+                                            0,
+                                            {},
+                                            {},
+                                            {}});
                     entry = &found.back();
                 }
                 const float distance = pt.getDistance();
@@ -619,7 +678,8 @@ struct PhysicsWorld::Impl {
                     // Bullet's normal points from body 1 towards body 0.
                     const Vector3 normal = ToVec(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
                     const auto k = static_cast<std::size_t>(entry->count++);
-                    entry->point[k] = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+                    entry->point[k] =
+                        ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
                     entry->normalTowardA[k] = normal;
                     entry->separation[k] = distance;
                 }
@@ -631,7 +691,8 @@ struct PhysicsWorld::Impl {
         nextContacts.clear();
         entered.clear();
         for (const Contact& c : found) {
-            if (!nextContacts.empty() && nextContacts.back() == c.key) continue;
+            if (!nextContacts.empty() && nextContacts.back() == c.key)
+                continue;
             if (std::binary_search(contacts.begin(), contacts.end(), c.key)) {
                 nextContacts.push_back(c.key);
             } else if (c.minDistance <= kTouchDistance) {
@@ -652,9 +713,11 @@ struct PhysicsWorld::Impl {
 
     static void Send(GameObject* go, const Collision& collision) {
         for (std::size_t i = 0; i < go->components().size(); ++i) {
-            if (go->destroyed() || !go->activeInHierarchy()) return;
+            if (go->destroyed() || !go->activeInHierarchy())
+                return;
             Component* c = go->components()[i].get();
-            if (c->enabled()) c->OnCollisionEnter(collision);
+            if (c->enabled())
+                c->OnCollisionEnter(collision);
         }
     }
 
@@ -679,29 +742,35 @@ struct PhysicsWorld::Impl {
         GameObject* own = self->collider->gameObject();
         GameObject* bodyObject = self->body ? self->body->rigidbody->gameObject() : nullptr;
         Send(own, collision);
-        if (bodyObject && bodyObject != own) Send(bodyObject, collision);
+        if (bodyObject && bodyObject != own)
+            Send(bodyObject, collision);
     }
 
     void Dispatch() {
         dispatching = true;
         for (const Contact& e : entered) {
-            if (!Live(e.a) || !Live(e.b)) continue;  // an earlier callback took it out
+            if (!Live(e.a) || !Live(e.b))
+                continue;  // an earlier callback took it out
             Deliver(e, true);
             Deliver(e, false);
         }
         entered.clear();
         dispatching = false;
-        for (PhysicsColliderRecord* r : doomedColliders) delete r;
+        for (PhysicsColliderRecord* r : doomedColliders)
+            delete r;
         doomedColliders.clear();
-        for (PhysicsBodyRecord* b : doomedBodies) delete b;
+        for (PhysicsBodyRecord* b : doomedBodies)
+            delete b;
         doomedBodies.clear();
     }
 
     void WriteBack() {
         for (PhysicsBodyRecord* b : bodies) {
-            if (!b->inWorld || b->kinematic) continue;
+            if (!b->inWorld || b->kinematic)
+                continue;
             btRigidBody* body = b->body.get();
-            if (!body->isActive()) continue;
+            if (!body->isActive())
+                continue;
             btTransform& x = body->getWorldTransform();
             if (b->linearFactor != Vector3(1)) {
                 // The linear factor stops the solver, but hold the axis exactly anyway.
@@ -735,22 +804,30 @@ PhysicsWorld::~PhysicsWorld() {
     runtime_.RemoveHook(hook_);
     Impl& w = *impl_;
     for (PhysicsColliderRecord* r : w.allColliders) {
-        if (r->staticInWorld) w.world.removeCollisionObject(r->staticObject.get());
+        if (r->staticInWorld)
+            w.world.removeCollisionObject(r->staticObject.get());
         r->collider->world_ = nullptr;
         r->collider->record_ = nullptr;
     }
     for (PhysicsBodyRecord* b : w.allBodies) {
-        if (b->inWorld) w.world.removeRigidBody(b->body.get());
+        if (b->inWorld)
+            w.world.removeRigidBody(b->body.get());
         b->rigidbody->world_ = nullptr;
         b->rigidbody->record_ = nullptr;
     }
-    for (PhysicsColliderRecord* r : w.allColliders) delete r;
-    for (PhysicsBodyRecord* b : w.allBodies) delete b;
-    for (PhysicsColliderRecord* r : w.doomedColliders) delete r;
-    for (PhysicsBodyRecord* b : w.doomedBodies) delete b;
+    for (PhysicsColliderRecord* r : w.allColliders)
+        delete r;
+    for (PhysicsBodyRecord* b : w.allBodies)
+        delete b;
+    for (PhysicsColliderRecord* r : w.doomedColliders)
+        delete r;
+    for (PhysicsBodyRecord* b : w.doomedBodies)
+        delete b;
 }
 
-PhysicsWorld& PhysicsWorld::Instance() { return Runtime::Current().Get<PhysicsWorld>(); }
+PhysicsWorld& PhysicsWorld::Instance() {
+    return Runtime::Current().Get<PhysicsWorld>();
+}
 
 void PhysicsWorld::SetGravity(const Vector3& g) {
     if (!Finite(g)) {
@@ -761,7 +838,8 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
     impl_->gravity = g;
     impl_->world.setGravity(ToBt(g));
     for (PhysicsBodyRecord* b : impl_->bodies) {
-        if (b->kinematic || !b->rigidbody->useGravity()) continue;
+        if (b->kinematic || !b->rigidbody->useGravity())
+            continue;
         b->body->setGravity(ToBt(g));
         b->body->activate(true);
     }
@@ -769,7 +847,8 @@ void PhysicsWorld::SetGravity(const Vector3& g) {
 
 void PhysicsWorld::Step(float dt) {
     Impl& w = *impl_;
-    if (!(dt > 0) || !std::isfinite(dt)) return;
+    if (!(dt > 0) || !std::isfinite(dt))
+        return;
     if (w.stepping) {
         Log::Warning("Physics: a step was asked for from inside a collision callback, ignored");
         return;
@@ -786,7 +865,8 @@ void PhysicsWorld::Step(float dt) {
         b->preStepVelocity = b->kinematic ? Vector3(0) : ToVec(b->body->getLinearVelocity());
     }
     for (PhysicsColliderRecord* r : w.statics) {
-        if (r->collider->transform()->version() == r->syncedVersion) continue;
+        if (r->collider->transform()->version() == r->syncedVersion)
+            continue;
         w.UpdateDims(*r);
         w.PlaceStatic(*r);
     }
@@ -800,12 +880,15 @@ void PhysicsWorld::Step(float dt) {
 template <class Sink>
 void PhysicsWorld::ForEachOverlap(const Vector3& center, float radius, int layerMask,
                                   Sink&& sink) const {
-    if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius)) return;
+    if (!Finite(center) || !(radius >= 0) || !std::isfinite(radius))
+        return;
     for (const PhysicsColliderRecord* r : impl_->colliders) {
         Collider* c = r->collider;
         const GameObject* go = c->gameObject();
-        if (go->destroyed() || !LayerInMask(go->layer, layerMask)) continue;
-        if (OverlapsSphere(ShapeOf(*c), center, radius) && !sink(c)) return;
+        if (go->destroyed() || !LayerInMask(go->layer, layerMask))
+            continue;
+        if (OverlapsSphere(ShapeOf(*c), center, radius) && !sink(c))
+            return;
     }
 }
 
@@ -816,8 +899,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const Vector3& center, float 
     return out;
 }
 
-void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vector<Collider*>& results,
-                                 int layerMask) const {
+void PhysicsWorld::OverlapSphere(const Vector3& center, float radius,
+                                 std::vector<Collider*>& results, int layerMask) const {
     results.clear();
     ForEachOverlap(center, radius, layerMask, [&](Collider* c) {
         results.push_back(c);
@@ -828,7 +911,8 @@ void PhysicsWorld::OverlapSphere(const Vector3& center, float radius, std::vecto
 int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius,
                                         std::span<Collider*> results, int layerMask) const {
     std::size_t n = 0;
-    if (results.empty()) return 0;
+    if (results.empty())
+        return 0;
     ForEachOverlap(center, radius, layerMask, [&](Collider* c) {
         results[n++] = c;
         return n < results.size();
@@ -838,20 +922,25 @@ int PhysicsWorld::OverlapSphereNonAlloc(const Vector3& center, float radius,
 
 bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, RaycastHit& hit,
                            float maxDistance, int layerMask) const {
-    if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0)) return false;
+    if (!Finite(origin) || !Finite(direction) || !(maxDistance > 0))
+        return false;
     const float len = glm::length(direction);
-    if (!(len > 1e-12f)) return false;
+    if (!(len > 1e-12f))
+        return false;
     const Vector3 dir = direction / len;
     bool any = false;
     float best = maxDistance;
     for (const PhysicsColliderRecord* r : impl_->colliders) {
         Collider* c = r->collider;
         const GameObject* go = c->gameObject();
-        if (go->destroyed() || !LayerInMask(go->layer, layerMask)) continue;
+        if (go->destroyed() || !LayerInMask(go->layer, layerMask))
+            continue;
         float t = 0;
         Vector3 n{0};
-        if (!RayEnters(ShapeOf(*c), origin, dir, t, n)) continue;
-        if (any ? t >= best : t > best) continue;
+        if (!RayEnters(ShapeOf(*c), origin, dir, t, n))
+            continue;
+        if (any ? t >= best : t > best)
+            continue;
         any = true;
         best = t;
         hit.collider = c;
@@ -862,11 +951,14 @@ bool PhysicsWorld::Raycast(const Vector3& origin, const Vector3& direction, Rayc
     return any;
 }
 
-int PhysicsWorld::colliderCount() const { return static_cast<int>(impl_->colliders.size()); }
+int PhysicsWorld::colliderCount() const {
+    return static_cast<int>(impl_->colliders.size());
+}
 
 int PhysicsWorld::bodyCount() const {
     int n = 0;
-    for (const PhysicsBodyRecord* b : impl_->bodies) n += b->inWorld ? 1 : 0;
+    for (const PhysicsBodyRecord* b : impl_->bodies)
+        n += b->inWorld ? 1 : 0;
     return n;
 }
 
@@ -883,7 +975,8 @@ PhysicsColliderRecord* PhysicsWorld::CreateCollider(Collider* collider) {
 
 void PhysicsWorld::EnableCollider(PhysicsColliderRecord* r) {
     Impl& w = *impl_;
-    if (r->enabled) return;
+    if (r->enabled)
+        return;
     r->enabled = true;
     w.colliders.insert(std::upper_bound(w.colliders.begin(), w.colliders.end(), r,
                                         [](auto* x, auto* y) { return x->serial < y->serial; }),
@@ -893,7 +986,8 @@ void PhysicsWorld::EnableCollider(PhysicsColliderRecord* r) {
 
 void PhysicsWorld::DisableCollider(PhysicsColliderRecord* r) {
     Impl& w = *impl_;
-    if (!r->enabled) return;
+    if (!r->enabled)
+        return;
     w.Detach(*r);
     r->enabled = false;
     std::erase(w.colliders, r);
@@ -913,7 +1007,8 @@ void PhysicsWorld::DestroyCollider(PhysicsColliderRecord* r) {
 }
 
 void PhysicsWorld::ReattachCollider(PhysicsColliderRecord* r) {
-    if (!r->enabled) return;
+    if (!r->enabled)
+        return;
     impl_->Detach(*r);
     impl_->Attach(*r, Impl::FindOwner(*r));
 }
@@ -937,8 +1032,12 @@ void PhysicsWorld::ColliderChanged(PhysicsColliderRecord* r) {
 Rigidbody* PhysicsWorld::AttachedBody(const PhysicsColliderRecord* r) {
     return r && r->enabled && r->body ? r->body->rigidbody : nullptr;
 }
-bool PhysicsWorld::InWorld(const PhysicsColliderRecord* r) { return r && r->enabled; }
-std::uint64_t PhysicsWorld::Serial(const PhysicsColliderRecord* r) { return r ? r->serial : 0; }
+bool PhysicsWorld::InWorld(const PhysicsColliderRecord* r) {
+    return r && r->enabled;
+}
+std::uint64_t PhysicsWorld::Serial(const PhysicsColliderRecord* r) {
+    return r ? r->serial : 0;
+}
 
 // --- bodies ------------------------------------------------------------------------------
 
@@ -957,7 +1056,8 @@ PhysicsBodyRecord* PhysicsWorld::CreateBody(Rigidbody* rigidbody) {
 
 void PhysicsWorld::EnableBody(PhysicsBodyRecord* b) {
     Impl& w = *impl_;
-    if (b->enabled) return;
+    if (b->enabled)
+        return;
     b->enabled = true;
     w.bodies.push_back(b);
     btRigidBody* body = b->body.get();
@@ -969,8 +1069,10 @@ void PhysicsWorld::EnableBody(PhysicsBodyRecord* b) {
     const Transform* own = b->rigidbody->transform();
     bool adopted = false;
     for (PhysicsColliderRecord* r : w.colliders) {
-        if (r->body == b || !r->collider->transform()->IsChildOf(own)) continue;
-        if (Impl::FindOwner(*r) != b) continue;
+        if (r->body == b || !r->collider->transform()->IsChildOf(own))
+            continue;
+        if (Impl::FindOwner(*r) != b)
+            continue;
         if (r->body) {
             PhysicsBodyRecord* previous = r->body;
             std::erase(previous->colliders, r);
@@ -994,7 +1096,8 @@ void PhysicsWorld::EnableBody(PhysicsBodyRecord* b) {
 
 void PhysicsWorld::DisableBody(PhysicsBodyRecord* b) {
     Impl& w = *impl_;
-    if (!b->enabled) return;
+    if (!b->enabled)
+        return;
     w.RemoveFromWorld(*b);
     b->enabled = false;
     std::erase(w.bodies, b);
@@ -1006,7 +1109,8 @@ void PhysicsWorld::DisableBody(PhysicsBodyRecord* b) {
         r->body = nullptr;
         r->childIndex = -1;
         // A collider on an object that is going inactive leaves with its own OnDisable.
-        if (r->collider->isActiveAndEnabled()) w.Attach(*r, Impl::FindOwner(*r));
+        if (r->collider->isActiveAndEnabled())
+            w.Attach(*r, Impl::FindOwner(*r));
     }
 }
 
@@ -1025,9 +1129,11 @@ void PhysicsWorld::DestroyBody(PhysicsBodyRecord* b) {
 void PhysicsWorld::BodySettingsChanged(PhysicsBodyRecord* b, bool membership) {
     Impl& w = *impl_;
     const bool wasIn = b->inWorld;
-    if (membership) w.RemoveFromWorld(*b);
+    if (membership)
+        w.RemoveFromWorld(*b);
     w.ApplySettings(*b);
-    if (membership && wasIn) w.AddToWorld(*b);
+    if (membership && wasIn)
+        w.AddToWorld(*b);
 }
 
 Vector3 PhysicsWorld::Velocity(const PhysicsBodyRecord* b) {
@@ -1039,26 +1145,39 @@ Vector3 PhysicsWorld::AngularVelocity(const PhysicsBodyRecord* b) {
 }
 
 void PhysicsWorld::SetVelocity(PhysicsBodyRecord* b, const Vector3& v) {
-    if (b->kinematic || !Finite(v)) return;
+    if (b->kinematic || !Finite(v))
+        return;
     b->body->setLinearVelocity(ToBt(v * b->linearFactor));
-    if (v != Vector3(0)) b->body->activate(true);
+    if (v != Vector3(0))
+        b->body->activate(true);
 }
 
 void PhysicsWorld::SetAngularVelocity(PhysicsBodyRecord* b, const Vector3& w) {
-    if (b->kinematic || !Finite(w)) return;
+    if (b->kinematic || !Finite(w))
+        return;
     b->body->setAngularVelocity(ToBt(w) * b->body->getAngularFactor());
-    if (w != Vector3(0)) b->body->activate(true);
+    if (w != Vector3(0))
+        b->body->activate(true);
 }
 
 void PhysicsWorld::AddForce(PhysicsBodyRecord* b, const Vector3& f, int mode) {
-    if (b->kinematic || !Finite(f)) return;
+    if (b->kinematic || !Finite(f))
+        return;
     btRigidBody* body = b->body.get();
     const float mass = b->rigidbody->mass();
     switch (static_cast<ForceMode>(mode)) {
-        case ForceMode::Force: body->applyCentralForce(ToBt(f)); break;
-        case ForceMode::Acceleration: body->applyCentralForce(ToBt(f * mass)); break;
-        case ForceMode::Impulse: body->applyCentralImpulse(ToBt(f)); break;
-        case ForceMode::VelocityChange: body->applyCentralImpulse(ToBt(f * mass)); break;
+        case ForceMode::Force:
+            body->applyCentralForce(ToBt(f));
+            break;
+        case ForceMode::Acceleration:
+            body->applyCentralForce(ToBt(f * mass));
+            break;
+        case ForceMode::Impulse:
+            body->applyCentralImpulse(ToBt(f));
+            break;
+        case ForceMode::VelocityChange:
+            body->applyCentralImpulse(ToBt(f * mass));
+            break;
     }
     body->activate(true);
 }
@@ -1068,11 +1187,13 @@ bool PhysicsWorld::IsSleeping(const PhysicsBodyRecord* b) {
 }
 
 void PhysicsWorld::WakeUp(PhysicsBodyRecord* b) {
-    if (!b->kinematic) b->body->activate(true);
+    if (!b->kinematic)
+        b->body->activate(true);
 }
 
 void PhysicsWorld::Sleep(PhysicsBodyRecord* b) {
-    if (b->kinematic) return;
+    if (b->kinematic)
+        return;
     b->body->setLinearVelocity(btVector3(0, 0, 0));
     b->body->setAngularVelocity(btVector3(0, 0, 0));
     b->body->setActivationState(ISLAND_SLEEPING);

@@ -20,16 +20,17 @@ std::string OwnerName(const Component& c) {
 
 // Bad numbers from data or code fall back to something the solver can live with.
 float SaneMass(float mass, const Component& owner) {
-    if (std::isfinite(mass) && mass >= kMinMass) return mass;
+    if (std::isfinite(mass) && mass >= kMinMass)
+        return mass;
     Log::Warning("Rigidbody on " + OwnerName(owner) + ": mass " + std::to_string(mass) +
-                 " is not a positive number, using " + (std::isfinite(mass) && mass > 0
-                                                            ? std::to_string(kMinMass)
-                                                            : std::string("1")));
+                 " is not a positive number, using " +
+                 (std::isfinite(mass) && mass > 0 ? std::to_string(kMinMass) : std::string("1")));
     return std::isfinite(mass) && mass > 0 ? kMinMass : 1.0f;
 }
 
 float SaneDrag(float drag, const char* what, const Component& owner) {
-    if (std::isfinite(drag) && drag >= 0) return drag;
+    if (std::isfinite(drag) && drag >= 0)
+        return drag;
     Log::Warning("Rigidbody on " + OwnerName(owner) + ": " + what + " " + std::to_string(drag) +
                  " is not a non-negative number, using 0");
     return 0;
@@ -49,12 +50,15 @@ bool ReadConstraints(Rigidbody& body, const nlohmann::json& j, const FieldContex
     int bits = 0;
     if (j.is_number_integer()) {
         bits = j.get<int>();
-        if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll)) return false;
+        if (bits & ~static_cast<int>(RigidbodyConstraints::FreezeAll))
+            return false;
     } else if (j.is_string()) {
-        if (!byName(j.get<std::string>(), bits)) return false;
+        if (!byName(j.get<std::string>(), bits))
+            return false;
     } else if (j.is_array()) {
         for (const auto& item : j)
-            if (!item.is_string() || !byName(item.get<std::string>(), bits)) return false;
+            if (!item.is_string() || !byName(item.get<std::string>(), bits))
+                return false;
     } else {
         return false;
     }
@@ -75,18 +79,21 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       constraints_(other.constraints_) {}
 
 Rigidbody::~Rigidbody() {
-    if (record_ && world_) world_->DestroyBody(record_);
+    if (record_ && world_)
+        world_->DestroyBody(record_);
 }
 
 void Rigidbody::Describe(FieldList<Rigidbody>& f) {
-    f("mass", &Rigidbody::mass_)("drag", &Rigidbody::drag_)("angularDrag", &Rigidbody::angularDrag_);
+    f("mass", &Rigidbody::mass_)("drag", &Rigidbody::drag_)("angularDrag",
+                                                            &Rigidbody::angularDrag_);
     f("useGravity", &Rigidbody::useGravity_)("isKinematic", &Rigidbody::isKinematic_);
     f("collisionDetectionMode", &Rigidbody::collisionDetectionMode_);
     f.Custom("constraints", ReadConstraints);
 }
 
 void Rigidbody::SettingsChanged(bool membership) {
-    if (record_ && world_) world_->BodySettingsChanged(record_, membership);
+    if (record_ && world_)
+        world_->BodySettingsChanged(record_, membership);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -102,17 +109,20 @@ void Rigidbody::SetAngularDrag(float angularDrag) {
     SettingsChanged(false);
 }
 void Rigidbody::SetUseGravity(bool on) {
-    if (useGravity_ == on) return;
+    if (useGravity_ == on)
+        return;
     useGravity_ = on;
     SettingsChanged(false);
 }
 void Rigidbody::SetKinematic(bool on) {
-    if (isKinematic_ == on) return;
+    if (isKinematic_ == on)
+        return;
     isKinematic_ = on;
     SettingsChanged(true);
 }
 void Rigidbody::SetCollisionDetectionMode(CollisionDetectionMode mode) {
-    if (collisionDetectionMode_ == mode) return;
+    if (collisionDetectionMode_ == mode)
+        return;
     collisionDetectionMode_ = mode;
     SettingsChanged(false);
 }
@@ -121,26 +131,35 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
     SettingsChanged(false);
 }
 
-Vector3 Rigidbody::velocity() const { return record_ ? PhysicsWorld::Velocity(record_) : Vector3(0); }
+Vector3 Rigidbody::velocity() const {
+    return record_ ? PhysicsWorld::Velocity(record_) : Vector3(0);
+}
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (record_) PhysicsWorld::SetVelocity(record_, v);
+    if (record_)
+        PhysicsWorld::SetVelocity(record_, v);
 }
 Vector3 Rigidbody::angularVelocity() const {
     return record_ ? PhysicsWorld::AngularVelocity(record_) : Vector3(0);
 }
 void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (record_) PhysicsWorld::SetAngularVelocity(record_, w);
+    if (record_)
+        PhysicsWorld::SetAngularVelocity(record_, w);
 }
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (record_) PhysicsWorld::AddForce(record_, force, static_cast<int>(mode));
+    if (record_)
+        PhysicsWorld::AddForce(record_, force, static_cast<int>(mode));
 }
 
-bool Rigidbody::IsSleeping() const { return record_ && PhysicsWorld::IsSleeping(record_); }
+bool Rigidbody::IsSleeping() const {
+    return record_ && PhysicsWorld::IsSleeping(record_);
+}
 void Rigidbody::WakeUp() {
-    if (record_) PhysicsWorld::WakeUp(record_);
+    if (record_)
+        PhysicsWorld::WakeUp(record_);
 }
 void Rigidbody::Sleep() {
-    if (record_) PhysicsWorld::Sleep(record_);
+    if (record_)
+        PhysicsWorld::Sleep(record_);
 }
 
 void Rigidbody::Awake() {
@@ -153,15 +172,18 @@ void Rigidbody::Awake() {
 }
 
 void Rigidbody::OnEnable() {
-    if (record_) world_->EnableBody(record_);
+    if (record_)
+        world_->EnableBody(record_);
 }
 
 void Rigidbody::OnDisable() {
-    if (record_) world_->DisableBody(record_);
+    if (record_)
+        world_->DisableBody(record_);
 }
 
 void Rigidbody::OnDestroy() {
-    if (record_) world_->DestroyBody(record_);
+    if (record_)
+        world_->DestroyBody(record_);
     record_ = nullptr;
 }
 

@@ -15,7 +15,12 @@ struct EnumNames;
 class PhysicsWorld;
 struct PhysicsBodyRecord;
 
-enum class CollisionDetectionMode { Discrete, Continuous, ContinuousDynamic, ContinuousSpeculative };
+enum class CollisionDetectionMode {
+    Discrete,
+    Continuous,
+    ContinuousDynamic,
+    ContinuousSpeculative
+};
 
 // Axes a body may not move along or turn about; combine with |.
 enum class RigidbodyConstraints : int {

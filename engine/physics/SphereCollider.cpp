@@ -12,7 +12,8 @@ namespace engine {
 void SphereCollider::Describe(FieldList<SphereCollider>& f) {
     f.Custom("radius", [](SphereCollider& c, const nlohmann::json& j, const FieldContext&) {
         float r = 0;
-        if (!FieldCodec<float>::Read(j, r) || !(r >= 0) || !std::isfinite(r)) return false;
+        if (!FieldCodec<float>::Read(j, r) || !(r >= 0) || !std::isfinite(r))
+            return false;
         c.radius_ = r;
         return true;
     });
@@ -23,7 +24,8 @@ void SphereCollider::Describe(FieldList<SphereCollider>& f) {
 void SphereCollider::SetRadius(float radius) {
     if (!(radius >= 0) || !std::isfinite(radius)) {
         Log::Warning("SphereCollider on '" + (gameObject() ? gameObject()->name : std::string()) +
-                     "': radius " + std::to_string(radius) + " is not a non-negative number, ignored");
+                     "': radius " + std::to_string(radius) +
+                     " is not a non-negative number, ignored");
         return;
     }
     radius_ = radius;

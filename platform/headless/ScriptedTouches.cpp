@@ -14,7 +14,8 @@ ScriptedTouches::ScriptedTouches(engine::Runtime& runtime) : input_(runtime.Get<
     steps_.reserve(64);
     fingers_.reserve(4);
     // Before the touch list applies the frame's finger events.
-    runtime.AddHook(engine::FramePhase::Input, [this] { Play(); }, -200);
+    runtime.AddHook(
+        engine::FramePhase::Input, [this] { Play(); }, -200);
 }
 
 ScriptedTouches& ScriptedTouches::Instance() {
@@ -23,14 +24,16 @@ ScriptedTouches& ScriptedTouches::Instance() {
 
 ScriptedTouches::Finger& ScriptedTouches::FingerState(int finger) {
     for (Finger& f : fingers_)
-        if (f.id == finger) return f;
+        if (f.id == finger)
+            return f;
     Vector2 at{0};
     input_.FingerPosition(finger, at);
     fingers_.push_back({finger, frame_, at});
     return fingers_.back();
 }
 
-ScriptedTouches& ScriptedTouches::Schedule(int finger, Kind kind, const Vector2& position, int gap) {
+ScriptedTouches& ScriptedTouches::Schedule(int finger, Kind kind, const Vector2& position,
+                                           int gap) {
     Finger& f = FingerState(finger);
     f.lastFrame = std::max(f.lastFrame, frame_) + gap;
     f.position = position;
@@ -64,8 +67,8 @@ ScriptedTouches& ScriptedTouches::Hold(int finger, int frames) {
     return *this;
 }
 
-ScriptedTouches& ScriptedTouches::Drag(int finger, std::span<const Vector2> path, int framesPerSegment,
-                                       bool release) {
+ScriptedTouches& ScriptedTouches::Drag(int finger, std::span<const Vector2> path,
+                                       int framesPerSegment, bool release) {
     if (path.empty()) {
         engine::Log::Warning("ScriptedTouches: a drag without points, ignored");
         return *this;
@@ -74,13 +77,16 @@ ScriptedTouches& ScriptedTouches::Drag(int finger, std::span<const Vector2> path
     PressAt(finger, path[0]);
     for (std::size_t i = 1; i < path.size(); ++i)
         for (int k = 1; k <= framesPerSegment; ++k)
-            MoveTo(finger, glm::mix(path[i - 1], path[i], static_cast<float>(k) / framesPerSegment));
-    if (release) Release(finger);
+            MoveTo(finger,
+                   glm::mix(path[i - 1], path[i], static_cast<float>(k) / framesPerSegment));
+    if (release)
+        Release(finger);
     return *this;
 }
 
 bool ScriptedTouches::Idle(int finger) const {
-    return std::none_of(steps_.begin(), steps_.end(), [finger](const Step& s) { return s.finger == finger; });
+    return std::none_of(steps_.begin(), steps_.end(),
+                        [finger](const Step& s) { return s.finger == finger; });
 }
 
 void ScriptedTouches::Clear() {
@@ -94,11 +100,18 @@ void ScriptedTouches::Clear() {
 void ScriptedTouches::Play() {
     ++frame_;
     for (const Step& s : steps_) {
-        if (s.frame > frame_) continue;
+        if (s.frame > frame_)
+            continue;
         switch (s.kind) {
-            case Kind::Press: input_.PressFinger(s.finger, s.position); break;
-            case Kind::Move: input_.MoveFinger(s.finger, s.position); break;
-            case Kind::Release: input_.ReleaseFinger(s.finger, s.position); break;
+            case Kind::Press:
+                input_.PressFinger(s.finger, s.position);
+                break;
+            case Kind::Move:
+                input_.MoveFinger(s.finger, s.position);
+                break;
+            case Kind::Release:
+                input_.ReleaseFinger(s.finger, s.position);
+                break;
         }
     }
     std::erase_if(steps_, [this](const Step& s) { return s.frame <= frame_; });

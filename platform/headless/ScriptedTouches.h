@@ -33,8 +33,8 @@ public:
     ScriptedTouches& Hold(int finger, int frames);
     // Presses at the first point and reaches each following point in framesPerSegment equal
     // moves, one per frame; then lifts the finger at the last point unless told not to.
-    ScriptedTouches& Drag(int finger, std::span<const engine::Vector2> path, int framesPerSegment = 1,
-                          bool release = true);
+    ScriptedTouches& Drag(int finger, std::span<const engine::Vector2> path,
+                          int framesPerSegment = 1, bool release = true);
 
     // Nothing (for that finger) is waiting to be played.
     bool Idle() const { return steps_.empty(); }

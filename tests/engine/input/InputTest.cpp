@@ -18,7 +18,8 @@ using engine::Vector2;
 std::string Listing(const Input& input) {
     std::string out;
     for (const Touch& t : input.touches()) {
-        if (!out.empty()) out += ' ';
+        if (!out.empty())
+            out += ' ';
         const char* p = t.phase == TouchPhase::Began        ? "B"
                         : t.phase == TouchPhase::Moved      ? "M"
                         : t.phase == TouchPhase::Stationary ? "S"
@@ -95,11 +96,15 @@ TEST_F(InputTest, PressesAndReleasesWithinOneFrameAreNotLost) {
         float x = 100;
         for (const char* e : c.events) {
             x += 10;
-            if (*e == 'p') input().PressFinger(0, {x, 50});
-            if (*e == 'm') input().MoveFinger(0, {x, 50});
-            if (*e == 'r') input().ReleaseFinger(0, {x, 50});
+            if (*e == 'p')
+                input().PressFinger(0, {x, 50});
+            if (*e == 'm')
+                input().MoveFinger(0, {x, 50});
+            if (*e == 'r')
+                input().ReleaseFinger(0, {x, 50});
         }
-        for (std::size_t i = 0; i < c.frames.size(); ++i) EXPECT_EQ(Frame(), c.frames[i]) << c.name << ", frame " << i;
+        for (std::size_t i = 0; i < c.frames.size(); ++i)
+            EXPECT_EQ(Frame(), c.frames[i]) << c.name << ", frame " << i;
     }
     // Where a held finger ends up: the last press of the double press, not the first.
     EXPECT_EQ(input().GetTouch(0).position, Vector2(130, 50));
@@ -136,10 +141,12 @@ TEST_F(InputTest, ScriptedTouchesPlayOneStepPerFrame) {
     Vector2 moved{0};
     while (!touches.Idle()) {
         frames.push_back(Frame());
-        if (input().touchCount() > 0) moved += input().GetTouch(0).deltaPosition;
+        if (input().touchCount() > 0)
+            moved += input().GetTouch(0).deltaPosition;
     }
     frames.push_back(Frame());
-    EXPECT_EQ(frames, (std::vector<std::string>{"0:B", "0:M", "0:M 1:B", "0:M 1:E", "0:M", "0:E", ""}))
+    EXPECT_EQ(frames,
+              (std::vector<std::string>{"0:B", "0:M", "0:M 1:B", "0:M 1:E", "0:M", "0:E", ""}))
         << "the list empties a frame after the last ended touch";
     EXPECT_EQ(moved, Vector2(100, 200));
 }

@@ -16,10 +16,12 @@ TEST_P(CollisionEnterOrder, FiresOncePerContactOnBothObjectsAndAgainAfterSeparat
     const bool floorFirst = GetParam();
     GameObject* floor = nullptr;
     GameObject* ball = nullptr;
-    if (floorFirst) floor = StaticBox("Floor", {0, kFloorY - 0.25f, 0}, {6, 0.5f, 4}, "Ground");
+    if (floorFirst)
+        floor = StaticBox("Floor", {0, kFloorY - 0.25f, 0}, {6, 0.5f, 4}, "Ground");
     const Vector3 justAbove{0, kFloorY + 0.3f + 0.02f, 0};
     ball = Ball("ball", justAbove, 0.3f);
-    if (!floorFirst) floor = StaticBox("Floor", {0, kFloorY - 0.25f, 0}, {6, 0.5f, 4}, "Ground");
+    if (!floorFirst)
+        floor = StaticBox("Floor", {0, kFloorY - 0.25f, 0}, {6, 0.5f, 4}, "Ground");
     Listen(ball);
     Listen(floor);
 
@@ -68,7 +70,8 @@ TEST_F(PhysicsTest, DisabledCollidersNeitherCollideNorReport) {
     ghost->GetComponent<Rigidbody>()->SetUseGravity(true);
     ghost->transform()->SetPosition({0, 0.5f, 0});
     StepSeconds(1);
-    for (const Heard& h : heard) EXPECT_TRUE(h.self != "ghost" && h.other != "ghost");
+    for (const Heard& h : heard)
+        EXPECT_TRUE(h.self != "ghost" && h.other != "ghost");
     EXPECT_EQ(world().bodyCount(), 1);
 }
 
@@ -86,7 +89,8 @@ struct Freezer : engine::ComponentOf<Freezer> {
         h.ownColliderOn = gameObject()->GetComponent<SphereCollider>()->enabled();
         h.ownKinematic = gameObject()->GetComponent<Rigidbody>()->isKinematic();
         journal->push_back(h);
-        if (!h.ownColliderOn || !c.gameObject->GetComponent<Freezer>()) return;
+        if (!h.ownColliderOn || !c.gameObject->GetComponent<Freezer>())
+            return;
         Freeze(gameObject());
         Freeze(c.gameObject);
     }
@@ -97,7 +101,8 @@ TEST_F(PhysicsTest, ACallbackThatFreezesBothSpheresEndsThatPairAndTheirOtherPair
     GameObject* a = Ball("a", {-0.6f, 0, 0}, 0.25f);
     GameObject* b = Ball("b", {0.0f, 0, 0}, 0.25f);
     GameObject* c = Ball("c", {0.6f, 0, 0}, 0.25f);
-    for (GameObject* go : {a, b, c}) go->GetComponent<Rigidbody>()->SetUseGravity(false);
+    for (GameObject* go : {a, b, c})
+        go->GetComponent<Rigidbody>()->SetUseGravity(false);
     a->AddComponent<Freezer>()->journal = &heard;
     b->AddComponent<Freezer>()->journal = &heard;
     Listen(c);
@@ -137,7 +142,8 @@ struct Meddler : engine::ComponentOf<Meddler> {
     std::function<void(const Collision&)> act;
     void OnCollisionEnter(const Collision& c) override {
         journal->push_back({gameObject()->name, c.gameObject->name});
-        if (act) act(c);
+        if (act)
+            act(c);
     }
 };
 
@@ -145,7 +151,8 @@ TEST_F(PhysicsTest, CallbacksMayDeactivateDestroyReparentAndMoveObjectsDuringThe
     StaticBox("Floor", {0, kFloorY - 0.25f, 0}, {6, 0.5f, 4}, "Ground");
     // Four balls land in the same step; each callback meddles with a later one.
     std::vector<GameObject*> balls;
-    for (int i = 0; i < 4; ++i) balls.push_back(Ball("b" + std::to_string(i), {-1.2f + 0.8f * i, 0, 0}, 0.3f));
+    for (int i = 0; i < 4; ++i)
+        balls.push_back(Ball("b" + std::to_string(i), {-1.2f + 0.8f * i, 0, 0}, 0.3f));
     GameObject* holder = GameObject::Create("holder");
     holder->transform()->SetPosition({0, 5, 0});
     auto meddle = [&](int i, std::function<void(const Collision&)> act) {
@@ -157,7 +164,8 @@ TEST_F(PhysicsTest, CallbacksMayDeactivateDestroyReparentAndMoveObjectsDuringThe
     meddle(1, nullptr);
     bool moved = false;
     meddle(2, [&](const Collision&) {
-        if (std::exchange(moved, true)) return;
+        if (std::exchange(moved, true))
+            return;
         engine::Destroy(balls[3]);
         balls[2]->transform()->SetParent(holder->transform(), true);
         balls[2]->transform()->SetPosition({0.4f, 1.0f, 0});

@@ -38,7 +38,8 @@ struct Heard {
 struct CollisionLog : engine::ComponentOf<CollisionLog> {
     std::vector<Heard>* journal = nullptr;
     void OnCollisionEnter(const Collision& c) override {
-        if (!journal) return;
+        if (!journal)
+            return;
         Heard h;
         h.self = gameObject()->name;
         h.other = c.gameObject->name;
@@ -47,8 +48,10 @@ struct CollisionLog : engine::ComponentOf<CollisionLog> {
             h.point = c.GetContact(0).point;
             h.normal = c.GetContact(0).normal;
         }
-        if (auto* col = gameObject()->GetComponent<Collider>()) h.ownColliderOn = col->enabled();
-        if (auto* rb = gameObject()->GetComponent<Rigidbody>()) h.ownKinematic = rb->isKinematic();
+        if (auto* col = gameObject()->GetComponent<Collider>())
+            h.ownColliderOn = col->enabled();
+        if (auto* rb = gameObject()->GetComponent<Rigidbody>())
+            h.ownKinematic = rb->isKinematic();
         journal->push_back(h);
     }
 };
@@ -76,13 +79,15 @@ protected:
         return go;
     }
 
-    GameObject* Ball(const std::string& name, const Vector3& at, float radius, bool frozenZ = true) {
+    GameObject* Ball(const std::string& name, const Vector3& at, float radius,
+                     bool frozenZ = true) {
         GameObject* go = GameObject::Create(name);
         go->tag = "Sphere";
         go->transform()->SetPosition(at);
         auto* rb = go->AddComponent<Rigidbody>();
         rb->SetMass(radius * radius * 4);
-        if (frozenZ) rb->SetConstraints(engine::RigidbodyConstraints::FreezePositionZ);
+        if (frozenZ)
+            rb->SetConstraints(engine::RigidbodyConstraints::FreezePositionZ);
         auto* sc = go->AddComponent<SphereCollider>();
         sc->SetRadius(radius);
         sc->SetMaterial({0.1f, 0.5f});
@@ -107,13 +112,15 @@ protected:
 
     int CountHeard(const std::string& self, const std::string& other) const {
         int n = 0;
-        for (const Heard& h : heard) n += h.self == self && h.other == other;
+        for (const Heard& h : heard)
+            n += h.self == self && h.other == other;
         return n;
     }
 
     static std::vector<std::string> Names(const std::vector<Collider*>& cs) {
         std::vector<std::string> out;
-        for (Collider* c : cs) out.push_back(c->gameObject()->name);
+        for (Collider* c : cs)
+            out.push_back(c->gameObject()->name);
         return out;
     }
 

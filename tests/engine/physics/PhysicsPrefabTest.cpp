@@ -38,7 +38,8 @@ TEST_F(PhysicsPrefabTest, ASpherePrefabCarriesItsBodyColliderAndMaterial) {
     ASSERT_NE(prefab, nullptr);
     EXPECT_FALSE(log().Contains("prefab")) << "no problems reported";
     MakeTray();
-    GameObject* sphere = engine::Instantiate(prefab, Vector3(0.2f, 1.5f, 0), engine::QuaternionIdentity());
+    GameObject* sphere =
+        engine::Instantiate(prefab, Vector3(0.2f, 1.5f, 0), engine::QuaternionIdentity());
     auto* rb = sphere->GetComponent<Rigidbody>();
     auto* sc = sphere->GetComponent<SphereCollider>();
     ASSERT_TRUE(rb && sc);
@@ -77,7 +78,8 @@ TEST_F(PhysicsPrefabTest, BadPhysicsFieldsAreReportedAndKeepTheirDefaults) {
       ]})");
     GameObject* prefab = engine::Resources::Instance().Load<GameObject>("Bad");
     ASSERT_NE(prefab, nullptr);
-    for (const char* field : {"collisionDetectionMode", "constraints", "size", "material", "radius"})
+    for (const char* field :
+         {"collisionDetectionMode", "constraints", "size", "material", "radius"})
         EXPECT_TRUE(log().Contains(field)) << field;
     auto* rb = prefab->GetComponent<Rigidbody>();
     EXPECT_EQ(rb->collisionDetectionMode(), CollisionDetectionMode::Discrete);

@@ -31,7 +31,8 @@ TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInCreationOrder) {
               (std::vector<std::string>{"a", "b", "c", "d"}));
     b->GetComponent<SphereCollider>()->SetEnabled(false);
     a->SetActive(false);
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.2f, 0}, 0.6f)), (std::vector<std::string>{"c", "d"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.2f, 0}, 0.6f)),
+              (std::vector<std::string>{"c", "d"}));
     a->SetActive(true);
     b->GetComponent<SphereCollider>()->SetEnabled(true);
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.2f, 0}, 0.6f)),
@@ -39,7 +40,8 @@ TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInCreationOrder) {
         << "re-enabling keeps the creation order";
     EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.2f, 0}, 0.6f, ~(1 << 3))),
               (std::vector<std::string>{"a", "c", "d"}));
-    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.2f, 0}, 0.6f, 1 << 3)), (std::vector<std::string>{"b"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({0, 0.2f, 0}, 0.6f, 1 << 3)),
+              (std::vector<std::string>{"b"}));
 
     std::array<Collider*, 2> buffer{};
     EXPECT_EQ(Physics::OverlapSphereNonAlloc({0, 0.2f, 0}, 0.6f, buffer), 2);
@@ -54,7 +56,8 @@ TEST_F(PhysicsTest, OverlapSphereListsEnabledCollidersInCreationOrder) {
 
     // A moved collider is found where its transform is now, before any step.
     c->transform()->SetPosition({5, 0, 0});
-    EXPECT_EQ(Names(Physics::OverlapSphere({5, 0, 0}, 0.1f)), (std::vector<std::string>{"c", "far"}));
+    EXPECT_EQ(Names(Physics::OverlapSphere({5, 0, 0}, 0.1f)),
+              (std::vector<std::string>{"c", "far"}));
     EXPECT_TRUE(Physics::OverlapSphere({0, 0, 0}, -1).empty());
 }
 
@@ -67,9 +70,10 @@ TEST_F(PhysicsTest, OverlapSphereAgainstATurnedBox) {
         bool hit;
     };
     const Probe probes[] = {
-        {{1, 1, 0}, 0.01f, true},     {{1, 1.95f, 0}, 0.01f, true}, {{1.6f, 1, 0}, 0.05f, false},
-        {{1.6f, 1, 0}, 0.11f, true},  {{1, 2.3f, 0}, 0.29f, false}, {{1, 2.3f, 0}, 0.31f, true},
-        {{1.8f, 2.3f, 0}, 0.4f, false},  {{1.8f, 2.3f, 0}, 0.45f, true},  // by the corner
+        {{1, 1, 0}, 0.01f, true},       {{1, 1.95f, 0}, 0.01f, true},
+        {{1.6f, 1, 0}, 0.05f, false},   {{1.6f, 1, 0}, 0.11f, true},
+        {{1, 2.3f, 0}, 0.29f, false},   {{1, 2.3f, 0}, 0.31f, true},
+        {{1.8f, 2.3f, 0}, 0.4f, false}, {{1.8f, 2.3f, 0}, 0.45f, true},  // by the corner
     };
     for (const Probe& p : probes)
         EXPECT_EQ(!Physics::OverlapSphere(p.at, p.radius).empty(), p.hit)

@@ -59,9 +59,9 @@ TEST_F(PhysicsTest, SmallFastSphereDoesNotTunnelWithContinuousDetection) {
         StepFrames(30);
         const Vector3 p = ball->transform()->position();
         const bool inside = p.x > -kInnerX && p.x < kInnerX && p.y > kFloorY;
-        EXPECT_EQ(!inside, c.tunnels) << "mode " << static_cast<int>(c.mode) << " velocity ("
-                                      << c.velocity.x << ", " << c.velocity.y << ") ended at ("
-                                      << p.x << ", " << p.y << ")";
+        EXPECT_EQ(!inside, c.tunnels)
+            << "mode " << static_cast<int>(c.mode) << " velocity (" << c.velocity.x << ", "
+            << c.velocity.y << ") ended at (" << p.x << ", " << p.y << ")";
     }
 }
 
@@ -127,7 +127,8 @@ TEST_F(PhysicsTest, FrozenZStaysExactlyZeroInACrowdedPile) {
     const float diameters[] = {0.42f, 0.47f, 0.54f, 0.62f, 0.73f, 0.85f, 0.98f, 1.09f};
     for (int i = 0; i < 32; ++i) {
         const float r = diameters[i % 8] / 2;
-        GameObject* b = Ball("b" + std::to_string(i), {-1.2f + 0.3f * (i % 9), -1.5f + 0.9f * (i / 4), 0}, r);
+        GameObject* b =
+            Ball("b" + std::to_string(i), {-1.2f + 0.3f * (i % 9), -1.5f + 0.9f * (i / 4), 0}, r);
         // Pushes with depth in them: frozen z must ignore them.
         b->GetComponent<Rigidbody>()->SetVelocity({(i % 3) - 1.0f, 0, 3.0f});
         b->GetComponent<Rigidbody>()->AddForce({0, 0, 50}, engine::ForceMode::Impulse);
@@ -135,7 +136,8 @@ TEST_F(PhysicsTest, FrozenZStaysExactlyZeroInACrowdedPile) {
     }
     for (int s = 0; s < 8; ++s) {
         StepSeconds(1);
-        for (GameObject* b : balls) ASSERT_EQ(b->transform()->position().z, 0.0f) << b->name;
+        for (GameObject* b : balls)
+            ASSERT_EQ(b->transform()->position().z, 0.0f) << b->name;
     }
     // Resting spheres touch without sinking into each other or the walls.
     for (std::size_t i = 0; i < balls.size(); ++i) {
@@ -157,7 +159,8 @@ TEST_F(PhysicsTest, ColliderSizeFollowsTheTransformScale) {
     GameObject* ball = Ball("ball", {0, 0, 0}, 0.25f);
     ball->transform()->SetLocalScale({2, 0.5f, 1});
     StepSeconds(3);
-    EXPECT_NEAR(ball->transform()->position().y, kFloorY + 0.5f, 0.003f) << "radius x largest scale";
+    EXPECT_NEAR(ball->transform()->position().y, kFloorY + 0.5f, 0.003f)
+        << "radius x largest scale";
     ball->transform()->SetLocalScale({1, 1, 1});
     StepSeconds(2);
     EXPECT_NEAR(ball->transform()->position().y, kFloorY + 0.25f, 0.003f);
@@ -175,7 +178,8 @@ TEST_F(PhysicsTest, ColliderOnAChildMovesWithTheBodyAndBothObjectsHearTheCollisi
     foot->AddComponent<SphereCollider>()->SetRadius(0.2f);
     Listen(body);
     Listen(foot);
-    EXPECT_EQ(foot->GetComponent<SphereCollider>()->attachedRigidbody(), body->GetComponent<Rigidbody>());
+    EXPECT_EQ(foot->GetComponent<SphereCollider>()->attachedRigidbody(),
+              body->GetComponent<Rigidbody>());
     StepSeconds(2);
     EXPECT_NEAR(body->transform()->position().y, kFloorY + 0.7f, 0.005f);
     EXPECT_EQ(CountHeard("foot", "Floor"), 1);

@@ -11,8 +11,7 @@ using engine::Input;
 using engine::TouchPhase;
 using engine::Vector2;
 
-SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT,
-                      Uint32 which = 0) {
+SDL_Event MouseButton(Uint32 type, int x, int y, Uint8 button = SDL_BUTTON_LEFT, Uint32 which = 0) {
     SDL_Event e{};
     e.type = type;
     e.button.button = button;
@@ -69,7 +68,8 @@ TEST_F(SdlTouchInputTest, TheLeftMouseButtonIsFingerZeroInPixelsFromTheBottomLef
     // Hovering, other buttons and mouse events made up from touches are not touches.
     EXPECT_FALSE(sdl.HandleEvent(MouseMotion(200, 200)));
     EXPECT_FALSE(sdl.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_RIGHT)));
-    EXPECT_FALSE(sdl.HandleEvent(MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
+    EXPECT_FALSE(sdl.HandleEvent(
+        MouseButton(SDL_MOUSEBUTTONDOWN, 5, 5, SDL_BUTTON_LEFT, SDL_TOUCH_MOUSEID)));
     StepFrames(2);
     EXPECT_EQ(input().touchCount(), 0);
 }
@@ -108,10 +108,12 @@ TEST_F(SdlTouchInputTest, TouchScreenFingersGetSmallIdsAndDrawablePixels) {
         return e;
     }()));
     StepFrames(1);
-    for (const engine::Touch& t : input().touches()) EXPECT_EQ(t.phase, TouchPhase::Canceled);
+    for (const engine::Touch& t : input().touches())
+        EXPECT_EQ(t.phase, TouchPhase::Canceled);
     StepFrames(1);
     EXPECT_EQ(input().touchCount(), 0);
-    EXPECT_FALSE(sdl.HandleEvent(Finger(SDL_FINGERUP, 42, 0.5f, 0.4f))) << "forgotten with the focus";
+    EXPECT_FALSE(sdl.HandleEvent(Finger(SDL_FINGERUP, 42, 0.5f, 0.4f)))
+        << "forgotten with the focus";
 }
 
 }  // namespace
