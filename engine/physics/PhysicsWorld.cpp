@@ -585,7 +585,7 @@ struct PhysicsWorld::Impl {
                                          [](auto* x, auto* y) { return x->serial < y->serial; }),
                         &r);
             RebuildBody(*owner);
-            MarkSynced(*owner);
+            owner->syncedVersion = 0;  // the next step places it where its transform is now
             return;
         }
         if (!r.staticObject) {
@@ -1021,7 +1021,7 @@ void PhysicsWorld::ColliderChanged(PhysicsColliderRecord* r) {
     }
     if (PhysicsBodyRecord* b = r->body) {
         w.RebuildBody(*b);
-        w.MarkSynced(*b);
+        b->syncedVersion = 0;
     } else if (r->staticInWorld) {
         w.UpdateDims(*r);
         w.ApplyStaticSurface(*r);
@@ -1091,7 +1091,7 @@ void PhysicsWorld::EnableBody(PhysicsBodyRecord* b) {
         std::sort(b->colliders.begin(), b->colliders.end(),
                   [](auto* x, auto* y) { return x->serial < y->serial; });
     w.RebuildBody(*b);
-    w.MarkSynced(*b);
+    b->syncedVersion = 0;
 }
 
 void PhysicsWorld::DisableBody(PhysicsBodyRecord* b) {

@@ -121,6 +121,38 @@ TEST_F(PhysicsTest, SettingTheTransformOfADynamicBodyTeleportsItAndKeepsItsVeloc
     EXPECT_NEAR(ball->transform()->localPosition().y, kFloorY + 0.25f + 3, 0.003f);
 }
 
+// What the pools do with a sphere: parked inactive, then shown, placed and released at once.
+TEST_F(PhysicsTest, ASpherePlacedAndReleasedInOneFrameStartsWhereItWasPlaced) {
+    MakeTray();
+    GameObject* ball = Ball("ball", {9999, 9999, 9999}, 0.25f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    auto* sc = ball->GetComponent<SphereCollider>();
+    rb->SetKinematic(true);
+    sc->SetEnabled(false);
+    ball->SetActive(false);
+    StepFrames(3);
+
+    ball->SetActive(true);
+    ball->transform()->SetPosition({0.5f, 1.0f, 0});
+    sc->SetEnabled(true);
+    rb->SetKinematic(false);
+    StepFrames(1);
+    EXPECT_NEAR(ball->transform()->position().x, 0.5f, 1e-4f);
+    EXPECT_NEAR(ball->transform()->position().y, 1.0f, 0.01f);
+    StepSeconds(3);
+    EXPECT_NEAR(ball->transform()->position().y, kFloorY + 0.25f, 0.003f);
+
+    // Frozen again, moved while frozen, released: the same.
+    sc->SetEnabled(false);
+    rb->SetKinematic(true);
+    ball->transform()->SetPosition({-0.7f, 1.2f, 0});
+    rb->SetKinematic(false);
+    sc->SetEnabled(true);
+    StepFrames(1);
+    EXPECT_NEAR(ball->transform()->position().x, -0.7f, 1e-4f);
+    EXPECT_NEAR(ball->transform()->position().y, 1.2f, 0.01f);
+}
+
 TEST_F(PhysicsTest, FrozenZStaysExactlyZeroInACrowdedPile) {
     MakeTray();
     std::vector<GameObject*> balls;
