@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/run/Runtime.h"
 
@@ -14,10 +15,22 @@ Input::Input(Runtime& runtime) {
     overlayFingers_.reserve(16);
     game_.reserve(16);
     overlay_.reserve(16);
-    runtime.AddHook(FramePhase::Input, [this] { Pump(); }, -100);
+    runtime.AddHook(
+        FramePhase::Input, [this] { Pump(); }, -100);
 }
 
-Input& Input::Instance() { return Runtime::Current().Get<Input>(); }
+Input& Input::Instance() {
+    return Runtime::Current().Get<Input>();
+}
+
+const Touch& Input::GetTouch(int index) const {
+    if (index >= 0 && index < touchCount())
+        return touches()[static_cast<std::size_t>(index)];
+    static const Touch kNoTouch{-1, Vector2(0), Vector2(0), TouchPhase::Ended};
+    Log::Error("Input: GetTouch(" + std::to_string(index) + ") with " +
+               std::to_string(touchCount()) + " touches");
+    return kNoTouch;
+}
 
 void Input::PressFinger(int fingerId, const Vector2& position) {
     queue_.push_back({Kind::Press, fingerId, position});
@@ -29,7 +42,8 @@ void Input::MoveFinger(int fingerId, const Vector2& position) {
 
 void Input::MoveFingerBy(int fingerId, const Vector2& delta) {
     Vector2 at{0};
-    if (FingerPosition(fingerId, at)) MoveFinger(fingerId, at + delta);
+    if (FingerPosition(fingerId, at))
+        MoveFinger(fingerId, at + delta);
 }
 
 void Input::ReleaseFinger(int fingerId, const Vector2& position) {
@@ -38,10 +52,13 @@ void Input::ReleaseFinger(int fingerId, const Vector2& position) {
 
 void Input::ReleaseFinger(int fingerId) {
     Vector2 at{0};
-    if (FingerPosition(fingerId, at)) ReleaseFinger(fingerId, at);
+    if (FingerPosition(fingerId, at))
+        ReleaseFinger(fingerId, at);
 }
 
-void Input::CancelAll() { queue_.push_back({Kind::CancelAll, 0, {}}); }
+void Input::CancelAll() {
+    queue_.push_back({Kind::CancelAll, 0, {}});
+}
 
 void Input::SetOverlayHitTest(std::function<bool(const Vector2&)> hitTest) {
     overlayHitTest_ = std::move(hitTest);
@@ -50,34 +67,50 @@ void Input::SetOverlayHitTest(std::function<bool(const Vector2&)> hitTest) {
 bool Input::FingerPosition(int fingerId, Vector2& out) const {
     bool found = false;
     for (const Touch& t : touches_) {
-        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended &&
+            t.phase != TouchPhase::Canceled) {
             out = t.position;
             found = true;
         }
     }
-    for (const RawEvent& e : queue_) {
-        if (e.kind == Kind::CancelAll) found = false;
-        if (e.fingerId != fingerId) continue;
+    auto replay = [&](const RawEvent& e) {
+        if (e.kind == Kind::CancelAll)
+            found = false;
+        if (e.fingerId != fingerId || e.kind == Kind::CancelAll)
+            return;
         if (e.kind == Kind::Release) {
             found = false;
-        } else if (e.kind != Kind::CancelAll) {
+        } else {
             out = e.position;
             found = true;
         }
-    }
+    };
+    for (const RawEvent& e : deferred_)
+        replay(e);
+    for (const RawEvent& e : queue_)
+        replay(e);
     return found;
+}
+
+bool Input::HasDeferred(int fingerId) const {
+    for (const RawEvent& e : deferred_)
+        if (e.fingerId == fingerId && e.kind != Kind::CancelAll)
+            return true;
+    return false;
 }
 
 Touch* Input::FindTouch(int fingerId) {
     for (Touch& t : touches_)
-        if (t.fingerId == fingerId) return &t;
+        if (t.fingerId == fingerId)
+            return &t;
     return nullptr;
 }
 
 void Input::Pump() {
     std::erase_if(touches_, [this](const Touch& t) {
         const bool over = t.phase == TouchPhase::Ended || t.phase == TouchPhase::Canceled;
-        if (over) std::erase(overlayFingers_, t.fingerId);
+        if (over)
+            std::erase(overlayFingers_, t.fingerId);
         return over;
     });
     for (Touch& t : touches_) {
@@ -93,7 +126,15 @@ void Input::Pump() {
 
     for (const RawEvent& e : working_) {
         if (e.kind == Kind::CancelAll) {
-            for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
+            for (Touch& t : touches_)
+                t.phase = TouchPhase::Canceled;
+            deferred_.clear();  // what came before the cancel is moot
+            continue;
+        }
+        // Once one event of a finger waits for the next frame, the rest of its events wait too,
+        // so they keep their order.
+        if (HasDeferred(e.fingerId)) {
+            deferred_.push_back(e);
             continue;
         }
         Touch* t = FindTouch(e.fingerId);
@@ -103,7 +144,8 @@ void Input::Pump() {
                     // A second press of a finger that is down reads as a move.
                     t->deltaPosition += e.position - t->position;
                     t->position = e.position;
-                    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+                    if (t->phase == TouchPhase::Stationary)
+                        t->phase = TouchPhase::Moved;
                 } else if (!t) {
                     touches_.push_back({e.fingerId, e.position, Vector2(0), TouchPhase::Began});
                     if (overlayHitTest_ && overlayHitTest_(e.position))
@@ -113,7 +155,8 @@ void Input::Pump() {
                 }
                 break;
             case Kind::Move:
-                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)
+                    break;
                 if (t->phase == TouchPhase::Began) {
                     t->position = e.position;  // still beginning; the move shows next frame
                 } else {
@@ -123,7 +166,8 @@ void Input::Pump() {
                 }
                 break;
             case Kind::Release:
-                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)
+                    break;
                 if (t->phase == TouchPhase::Began) {
                     deferred_.push_back(e);
                 } else {
@@ -142,7 +186,8 @@ void Input::Pump() {
 void Input::SplitOverlayTouches() {
     game_.clear();
     overlay_.clear();
-    if (overlayFingers_.empty()) return;
+    if (overlayFingers_.empty())
+        return;
     for (const Touch& t : touches_) {
         const bool overlay = std::find(overlayFingers_.begin(), overlayFingers_.end(), t.fingerId) !=
                              overlayFingers_.end();
