@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
+#include "engine/device/Device.h"
 #include "engine/run/Runtime.h"
 #include "game/tables/ConfigManager.h"
 
@@ -14,7 +15,8 @@ void Const::AdsSettings::Describe(engine::FieldList<AdsSettings>& f) {
                                                             &AdsSettings::csjAdsSplashId);
 }
 
-Const::Const(engine::Runtime& runtime) {
+Const::Const(engine::Runtime& runtime)
+    : deviceId_(runtime.Get<engine::Device>().deviceUniqueIdentifier()) {
     if (auto settings = Manager::ConfigManager::GetConfig<AdsSettings>("AdsSettings")) {
         ads_ = std::move(*settings);
     } else {

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/device/Device.h"
 #include "game/tables/Const.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
@@ -96,6 +97,8 @@ TEST_F(ConfigManagerTest, AdSettingsComeFromTheirConfiguration) {
     EXPECT_EQ(Const::csjAdsRewardIdList(), (std::vector<std::string>{"111111111", "222222222"}));
     EXPECT_TRUE(Const::csjAdsBannerIdList().empty());
     EXPECT_EQ(Const::csjAdsSplashId(), "333333333");
+    EXPECT_EQ(Const::deviceId(), engine::Device::Instance().deviceUniqueIdentifier());
+    EXPECT_EQ(Const::deviceId().size(), 64u);
 }
 
 TEST_F(ConfigManagerTest, NoAdSettingsMeansNoSlots) {
