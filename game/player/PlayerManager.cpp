@@ -90,9 +90,10 @@ void PlayerManager::OnAllUIInited() {
     SetMaxScore(data_.maxScore);
     AddLevel(0);
     SetCurrentScore(boardSaved ? data_.currentScore : 0);
-    for (const auto& [id, prop] :
-         Tables::ModelManager::Instance().getModels<Tables::PropDataModel>("PropData"))
-        AddPropNum(id, 0);
+    if (const auto* props = Tables::ModelManager::Instance().Find("PropData")) {
+        for (const auto& [id, prop] : props->GetModels<Tables::PropDataModel>())
+            AddPropNum(id, 0);
+    }
     AddCoinNum(0);
     SetCurrentSkin(data_.currentSkin);
     AddMaxSphereNum(0);
