@@ -1,5 +1,7 @@
 #include "tools/assetgen/SoundArtist.h"
 
+#include <algorithm>
+#include <iterator>
 #include <map>
 #include <stdexcept>
 
@@ -33,9 +35,23 @@ std::vector<Note> Notes(const nlohmann::json& list) {
 SoundArtist::SoundArtist(const nlohmann::json& d) {
     rate_ = D::IntAt(d, "rate", 8000, 96000);
     sounds_ = D::ArrayAt(d, "sounds");
+    // Names of kinds and notes are checked here, before any sound is made.
     for (const auto& s : sounds_) {
-        D::StringAt(s, "name");
-        if (!s.contains("same_as")) D::StringAt(s, "kind");
+        const std::string name = D::StringAt(s, "name");
+        if (s.contains("same_as")) continue;
+        const std::string kind = D::StringAt(s, "kind");
+        static const char* const kKinds[] = {"drop", "pop", "jingle", "click", "loop"};
+        if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
+            throw std::runtime_error(name + ": unknown sound kind '" + kind + "'");
+        if (s.contains("ding")) Synth::NoteFrequency(D::StringAt(s, "ding"));
+        if (s.contains("notes")) Notes(D::ArrayAt(s, "notes"));
+        if (s.contains("melody")) Notes(D::ArrayAt(s, "melody"));
+        if (s.contains("chords"))
+            for (const auto& chord : D::ArrayAt(s, "chords"))
+                for (const auto& n : chord) {
+                    if (!n.is_string()) throw std::runtime_error(name + ": a chord lists note names");
+                    Synth::NoteFrequency(n.get<std::string>());
+                }
     }
 }
 

@@ -70,23 +70,20 @@ int main(int argc, char** argv) {
                 std::printf("assetgen: %s %.2f s\n", what,
                             std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         };
+        // Every description is read and checked before anything is drawn, so a mistake in
+        // any of them stops the build at once.
         std::optional<SphereArtist> spheres;
-        Step(art / "Spheres.json", [&](const nlohmann::json& d) {
-            spheres.emplace(d);
-            timed("spheres", [&] { spheres->Run(writer, gallery); });
-        });
-        Step(art / "Skins.json", [&](const nlohmann::json& d) {
-            TrayArtist trays(d);
-            timed("trays", [&] { trays.Run(writer, gallery, *spheres); });
-        });
-        Step(art / "Sprites.json", [&](const nlohmann::json& d) {
-            InterfaceArtist sprites(d);
-            timed("sprites", [&] { sprites.Run(writer, gallery); });
-        });
-        Step(art / "Sounds.json", [&](const nlohmann::json& d) {
-            SoundArtist sounds(d);
-            timed("sounds", [&] { sounds.Run(writer, gallery); });
-        });
+        std::optional<TrayArtist> trays;
+        std::optional<InterfaceArtist> sprites;
+        std::optional<SoundArtist> sounds;
+        Step(art / "Spheres.json", [&](const nlohmann::json& d) { spheres.emplace(d); });
+        Step(art / "Skins.json", [&](const nlohmann::json& d) { trays.emplace(d); });
+        Step(art / "Sprites.json", [&](const nlohmann::json& d) { sprites.emplace(d); });
+        Step(art / "Sounds.json", [&](const nlohmann::json& d) { sounds.emplace(d); });
+        timed("spheres", [&] { spheres->Run(writer, gallery); });
+        timed("trays", [&] { trays->Run(writer, gallery, *spheres); });
+        timed("sprites", [&] { sprites->Run(writer, gallery); });
+        timed("sounds", [&] { sounds->Run(writer, gallery); });
         if (!galleryFile.empty()) timed("gallery", [&] { gallery.Write(galleryFile); });
         const double secs =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
