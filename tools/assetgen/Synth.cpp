@@ -220,9 +220,11 @@ void Synth::Finish(double peak) {
     for (std::size_t i = 0; i < left_.size(); ++i) top = std::max({top, std::abs(left_[i]), std::abs(right_[i])});
     const double k = peak / top;
     const std::size_t fade = looping_ ? 0 : std::min<std::size_t>(left_.size() / 4, rate_ / 50);
+    const std::size_t rise = looping_ ? 0 : static_cast<std::size_t>(rate_ / 700);
     for (std::size_t i = 0; i < left_.size(); ++i) {
         double g = k;
         if (fade && i + fade >= left_.size()) g *= double(left_.size() - i) / fade;
+        if (i < rise) g *= double(i) / rise;
         left_[i] *= g;
         right_[i] *= g;
     }

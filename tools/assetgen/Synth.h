@@ -27,7 +27,7 @@ public:
     void NoiseTick(double start, double decay, double gain, double smoothing);
 
     void Reverb(double wet);
-    // Scales to the given peak and fades the ends of one-off sounds against clicks.
+    // Scales to the given peak; one-off sounds fade in and out over a few milliseconds.
     void Finish(double peak);
 
     // Interleaved samples, mono (the two sides mixed) or stereo.
