@@ -11,14 +11,16 @@ namespace assetgen {
 namespace {
 
 std::string FindFontFile(std::string_view pattern) {
-    if (!FcInit()) return {};
+    // A configuration of our own, released afterwards, so nothing of fontconfig stays behind.
+    FcConfig* config = FcInitLoadConfigAndFonts();
+    if (!config) return {};
     std::string file;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(pattern).c_str()));
     if (pat) {
-        FcConfigSubstitute(nullptr, pat, FcMatchPattern);
+        FcConfigSubstitute(config, pat, FcMatchPattern);
         FcDefaultSubstitute(pat);
         FcResult result;
-        if (FcPattern* match = FcFontMatch(nullptr, pat, &result)) {
+        if (FcPattern* match = FcFontMatch(config, pat, &result)) {
             FcChar8* path = nullptr;
             if (FcPatternGetString(match, FC_FILE, 0, &path) == FcResultMatch && path)
                 file = reinterpret_cast<const char*>(path);
@@ -26,6 +28,7 @@ std::string FindFontFile(std::string_view pattern) {
         }
         FcPatternDestroy(pat);
     }
+    FcConfigDestroy(config);
     return file;
 }
 

@@ -150,22 +150,29 @@ Image TrayArtist::Frame(const Skin& s) const {
 Image TrayArtist::Front(const Skin& s) const {
     const float w = float(frontW_), h = float(frontH_);
     const Color shine = Lighten(s.glass, 0.7f);
+    const Color edge = Darken(s.glass, 0.45f);
     Image img(frontW_, frontH_);
     img.Map([&](float x, float y, Color) {
         // Mostly clear: a faint tint, brighter towards the edges where glass catches light.
         float a = 0.05f + 0.05f * (1 - y / h);
         const float e = std::min({x, y, w - x, h - y});
         a += 0.28f * (1 - Smoothstep(0, w * 0.045f, e));
-        a += 0.35f * (1 - Smoothstep(w * 0.004f, w * 0.012f, std::abs(e - w * 0.012f)));
+        const float bright = 0.4f * (1 - Smoothstep(w * 0.003f, w * 0.01f, std::abs(e - w * 0.012f)));
         // Two diagonal streaks across the upper left, fading downwards.
         const float t = (x + y * 0.6f) / w;
         const float fade = 1 - Smoothstep(0.25f, 0.85f, y / h);
-        a += 0.20f * fade * (1 - Smoothstep(0.04f, 0.07f, std::abs(t - 0.36f)));
-        a += 0.14f * fade * (1 - Smoothstep(0.012f, 0.024f, std::abs(t - 0.50f)));
+        const float streaks = 0.26f * fade * (1 - Smoothstep(0.04f, 0.07f, std::abs(t - 0.36f))) +
+                              0.18f * fade * (1 - Smoothstep(0.012f, 0.024f, std::abs(t - 0.50f)));
         // A soft shine in the top-left corner.
         const float cx = x / w - 0.12f, cy = y / h - 0.06f;
-        a += 0.16f * std::exp(-(cx * cx * 18 + cy * cy * 60));
-        return Mix(s.glass, shine, Clamp01(a * 2)).WithAlpha(Clamp01(a));
+        const float corner = 0.16f * std::exp(-(cx * cx * 18 + cy * cy * 60));
+        Color c = Mix(s.glass, shine, Clamp01((a + bright + streaks + corner) * 2)).WithAlpha(
+            Clamp01(a + bright + streaks + corner));
+        // The pane's thickness shows as a thin darker line just inside the bright edge, which
+        // is what tells glass apart from a light panel behind it.
+        const float rim = 1 - Smoothstep(w * 0.002f, w * 0.006f, std::abs(e - w * 0.026f));
+        if (rim > 0) c = Mix(c, edge.WithAlpha(std::max(c.a, 0.3f)), rim * 0.8f);
+        return c;
     });
     return img;
 }
