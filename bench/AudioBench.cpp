@@ -35,12 +35,15 @@ void BM_AudioEffectsPerFrame(benchmark::State& state) {
     const int perFrame = static_cast<int>(state.range(0));
     std::size_t next = 0;
     auto frame = [&] {
-        for (int i = 0; i < perFrame; ++i) points[next++ % points.size()]->Play();
+        for (int i = 0; i < perFrame; ++i)
+            points[next++ % points.size()]->Play();
         headless.Step();
     };
-    for (int i = 0; i < 120; ++i) frame();  // warm up: lists reach their working size
+    for (int i = 0; i < 120; ++i)
+        frame();  // warm up: lists reach their working size
     bench::AllocationScope allocs;
-    for (auto _ : state) frame();
+    for (auto _ : state)
+        frame();
     state.counters["allocs/iter"] =
         benchmark::Counter(static_cast<double>(allocs.Count()), benchmark::Counter::kAvgIterations);
 }

@@ -7,7 +7,8 @@ namespace engine {
 std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
     auto clip = std::make_unique<AudioClip>();
     clip->file = file;
-    if (!AudioSystem::Instance().Decode(*clip)) return nullptr;
+    if (!AudioSystem::Instance().Decode(*clip))
+        return nullptr;
     return clip;
 }
 

@@ -5,14 +5,18 @@
 
 namespace engine {
 
-void AudioListener::OnEnable() { AudioSystem::Instance().AddListener(this); }
+void AudioListener::OnEnable() {
+    AudioSystem::Instance().AddListener(this);
+}
 
 void AudioListener::OnDisable() {
-    if (AudioSystem* audio = AudioSystem::Find()) audio->RemoveListener(this);
+    if (AudioSystem* audio = AudioSystem::Find())
+        audio->RemoveListener(this);
 }
 
 void AudioListener::OnDestroy() {
-    if (AudioSystem* audio = AudioSystem::Find()) audio->RemoveListener(this);
+    if (AudioSystem* audio = AudioSystem::Find())
+        audio->RemoveListener(this);
 }
 
 ENGINE_REGISTER_COMPONENT(AudioListener)

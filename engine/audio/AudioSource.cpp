@@ -24,7 +24,8 @@ void AudioSource::Describe(FieldList<AudioSource>& f) {
             s.clip = nullptr;
             return true;
         }
-        if (!j.is_string()) return false;
+        if (!j.is_string())
+            return false;
         // A clip that is missing or cannot be decoded is logged once by Resources; the source
         // then simply stays silent.
         s.clip = Resources::Instance().Load<AudioClip>(j.get<std::string>());
@@ -41,26 +42,31 @@ void AudioSource::Play() {
     AudioSystem& audio = AudioSystem::Instance();
     audio.Stop(voice_);
     voice_ = 0;
-    if (!clip) return;
+    if (!clip)
+        return;
     voice_ = audio.Play(*clip, volume, loop);
     appliedVolume_ = volume;
 }
 
 void AudioSource::Stop() {
     AudioSystem* audio = AudioSystem::Find();
-    if (!audio) return;
+    if (!audio)
+        return;
     audio->Stop(voice_);
     voice_ = 0;
-    for (AudioSystem::Voice v : oneShots_) audio->Stop(v);
+    for (AudioSystem::Voice v : oneShots_)
+        audio->Stop(v);
     oneShots_.clear();
 }
 
 void AudioSource::PlayOneShot(AudioClip* oneShot, float volumeScale) {
-    if (!oneShot || !isActiveAndEnabled()) return;
+    if (!oneShot || !isActiveAndEnabled())
+        return;
     AudioSystem& audio = AudioSystem::Instance();
     // Finished one-shots make room, so the list stays as long as the most that overlapped.
     std::erase_if(oneShots_, [&](AudioSystem::Voice v) { return !audio.IsPlaying(v); });
-    if (auto v = audio.Play(*oneShot, volume * volumeScale, false)) oneShots_.push_back(v);
+    if (auto v = audio.Play(*oneShot, volume * volumeScale, false))
+        oneShots_.push_back(v);
 }
 
 bool AudioSource::isPlaying() const {
@@ -69,19 +75,25 @@ bool AudioSource::isPlaying() const {
 }
 
 void AudioSource::OnEnable() {
-    if (playOnAwake && clip) Play();
+    if (playOnAwake && clip)
+        Play();
 }
 
 void AudioSource::Update() {
     if (voice_ && volume != appliedVolume_) {
         appliedVolume_ = volume;
-        if (AudioSystem* audio = AudioSystem::Find()) audio->SetVolume(voice_, volume);
+        if (AudioSystem* audio = AudioSystem::Find())
+            audio->SetVolume(voice_, volume);
     }
 }
 
-void AudioSource::OnDisable() { Stop(); }
+void AudioSource::OnDisable() {
+    Stop();
+}
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 ENGINE_REGISTER_COMPONENT(AudioSource)
 

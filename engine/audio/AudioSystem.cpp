@@ -23,10 +23,13 @@ AudioSystem::AudioSystem(Runtime& runtime) : runtime_(runtime) {
 }
 
 AudioSystem::~AudioSystem() {
-    if (backend_) backend_->StopAll();
+    if (backend_)
+        backend_->StopAll();
 }
 
-AudioSystem& AudioSystem::Instance() { return Runtime::Current().Get<AudioSystem>(); }
+AudioSystem& AudioSystem::Instance() {
+    return Runtime::Current().Get<AudioSystem>();
+}
 
 AudioSystem* AudioSystem::Find() {
     Runtime* rt = Runtime::CurrentOrNull();
@@ -34,7 +37,8 @@ AudioSystem* AudioSystem::Find() {
 }
 
 void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
-    if (backend_) backend_->StopAll();
+    if (backend_)
+        backend_->StopAll();
     backend_ = std::move(backend);
     ++epoch_;
     if (backend_) {
@@ -46,10 +50,12 @@ void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
 bool AudioSystem::Decode(AudioClip& clip) {
     clip.decodedEpoch = epoch_;
     clip.data.reset();
-    if (backend_) return backend_->Decode(clip.file, clip);
+    if (backend_)
+        return backend_->Decode(clip.file, clip);
     // No sound output: the clip still loads, with what its header says.
     auto info = AudioFileInfo::Read(clip.file);
-    if (!info) return false;
+    if (!info)
+        return false;
     clip.length = static_cast<float>(info->seconds());
     clip.channels = info->channels;
     clip.frequency = info->frequency;
@@ -57,7 +63,8 @@ bool AudioSystem::Decode(AudioClip& clip) {
 }
 
 AudioSystem::Voice AudioSystem::Play(AudioClip& clip, float volume, bool loop) {
-    if (!backend_) return 0;
+    if (!backend_)
+        return 0;
     if (clip.decodedEpoch != epoch_ && !Decode(clip)) {
         if (!clip.playFailureLogged) {
             clip.playFailureLogged = true;
@@ -67,17 +74,20 @@ AudioSystem::Voice AudioSystem::Play(AudioClip& clip, float volume, bool loop) {
         return 0;
     }
     const AudioBackend::Voice local = backend_->Play(clip, std::clamp(volume, 0.0f, 1.0f), loop);
-    if (local == 0 || local > kLocalMask) return 0;
+    if (local == 0 || local > kLocalMask)
+        return 0;
     return (Voice(epoch_) << kEpochShift) | local;
 }
 
 AudioBackend::Voice AudioSystem::Local(Voice voice) const {
-    if (!backend_ || voice == 0 || (voice >> kEpochShift) != epoch_) return 0;
+    if (!backend_ || voice == 0 || (voice >> kEpochShift) != epoch_)
+        return 0;
     return voice & kLocalMask;
 }
 
 void AudioSystem::Stop(Voice voice) {
-    if (auto local = Local(voice)) backend_->Stop(local);
+    if (auto local = Local(voice))
+        backend_->Stop(local);
 }
 
 bool AudioSystem::IsPlaying(Voice voice) const {
@@ -86,11 +96,13 @@ bool AudioSystem::IsPlaying(Voice voice) const {
 }
 
 void AudioSystem::SetVolume(Voice voice, float volume) {
-    if (auto local = Local(voice)) backend_->SetVolume(local, std::clamp(volume, 0.0f, 1.0f));
+    if (auto local = Local(voice))
+        backend_->SetVolume(local, std::clamp(volume, 0.0f, 1.0f));
 }
 
 void AudioSystem::StopAll() {
-    if (backend_) backend_->StopAll();
+    if (backend_)
+        backend_->StopAll();
 }
 
 void AudioSystem::AddListener(const AudioListener* listener) {
@@ -105,7 +117,8 @@ void AudioSystem::RemoveListener(const AudioListener* listener) {
 }
 
 void AudioSystem::ApplyMute() {
-    if (backend_) backend_->SetMuted(muted());
+    if (backend_)
+        backend_->SetMuted(muted());
 }
 
 }  // namespace engine

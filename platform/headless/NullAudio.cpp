@@ -13,7 +13,9 @@ NullAudio::NullAudio(engine::Runtime& runtime) : runtime_(runtime) {
     voices_.reserve(32);
 }
 
-double NullAudio::Now() const { return runtime_.time().unscaledTime; }
+double NullAudio::Now() const {
+    return runtime_.time().unscaledTime;
+}
 
 bool NullAudio::Running(const VoiceState& v) const {
     return !v.stopped && (v.loop || Now() < v.start + v.length);
@@ -21,14 +23,16 @@ bool NullAudio::Running(const VoiceState& v) const {
 
 const NullAudio::VoiceState* NullAudio::FindVoice(Voice voice) const {
     for (const VoiceState& v : voices_)
-        if (v.id == voice) return &v;
+        if (v.id == voice)
+            return &v;
     return nullptr;
 }
 
 bool NullAudio::Decode(const std::filesystem::path& file, engine::AudioClip& clip) {
     // Headless runs must refuse exactly the files a real device would, so the header is read.
     auto info = engine::AudioFileInfo::Read(file);
-    if (!info) return false;
+    if (!info)
+        return false;
     clip.length = static_cast<float>(info->seconds());
     clip.channels = info->channels;
     clip.frequency = info->frequency;
@@ -47,11 +51,13 @@ NullAudio::Voice NullAudio::Play(const engine::AudioClip& clip, float volume, bo
 
 void NullAudio::Stop(Voice voice) {
     for (VoiceState& v : voices_)
-        if (v.id == voice) v.stopped = true;
+        if (v.id == voice)
+            v.stopped = true;
 }
 
 void NullAudio::StopAll() {
-    for (VoiceState& v : voices_) v.stopped = true;
+    for (VoiceState& v : voices_)
+        v.stopped = true;
 }
 
 bool NullAudio::IsPlaying(Voice voice) const {
@@ -61,7 +67,8 @@ bool NullAudio::IsPlaying(Voice voice) const {
 
 void NullAudio::SetVolume(Voice voice, float volume) {
     for (VoiceState& v : voices_)
-        if (v.id == voice) v.volume = volume;
+        if (v.id == voice)
+            v.volume = volume;
 }
 
 float NullAudio::VolumeOf(Voice voice) const {
@@ -75,8 +82,8 @@ int NullAudio::CountPlayed(const std::string& clipPath) const {
 }
 
 int NullAudio::playingCount() const {
-    return static_cast<int>(
-        std::count_if(voices_.begin(), voices_.end(), [this](const VoiceState& v) { return Running(v); }));
+    return static_cast<int>(std::count_if(voices_.begin(), voices_.end(),
+                                          [this](const VoiceState& v) { return Running(v); }));
 }
 
 }  // namespace platform

@@ -21,10 +21,10 @@ public:
         std::string clip;  // the clip's resource path, e.g. "Music/Fuse"
         float volume = 1;
         bool loop = false;
-        double time = 0;           // unscaled seconds since start when it began
-        std::int64_t frame = 0;    // the frame it began in
-        bool audible = true;       // false when it started while everything was silenced
-        Voice voice = 0;           // for IsPlaying, IsAudible and VolumeOf
+        double time = 0;         // unscaled seconds since start when it began
+        std::int64_t frame = 0;  // the frame it began in
+        bool audible = true;     // false when it started while everything was silenced
+        Voice voice = 0;         // for IsPlaying, IsAudible and VolumeOf
     };
 
     explicit NullAudio(engine::Runtime& runtime);

@@ -19,7 +19,8 @@ struct SdlAudio::Session {
     int channels = 0;
     int bytesPerFrame = 0;
     ~Session() {
-        if (!open) return;
+        if (!open)
+            return;
         Mix_HaltChannel(-1);
         Mix_CloseAudio();
         Mix_Quit();
@@ -56,9 +57,9 @@ SdlAudio::SdlAudio(engine::Log& log, int frequency)
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
-        log_.Write(engine::LogLevel::Warning,
-                   std::string("audio device could not be opened, the game is silent: ") +
-                       Mix_GetError());
+        log_.Write(
+            engine::LogLevel::Warning,
+            std::string("audio device could not be opened, the game is silent: ") + Mix_GetError());
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
         return;
@@ -71,22 +72,28 @@ SdlAudio::SdlAudio(engine::Log& log, int frequency)
     generation_.assign(kInitialChannels, 0);
 }
 
-SdlAudio::~SdlAudio() { StopAll(); }
+SdlAudio::~SdlAudio() {
+    StopAll();
+}
 
-bool SdlAudio::open() const { return session_->open; }
+bool SdlAudio::open() const {
+    return session_->open;
+}
 
 bool SdlAudio::Decode(const std::filesystem::path& file, engine::AudioClip& clip) {
     if (!session_->open) {
         // Silent, but the clip must still exist and know its length for the game's timing.
         auto info = engine::AudioFileInfo::Read(file);
-        if (!info) return false;
+        if (!info)
+            return false;
         clip.length = static_cast<float>(info->seconds());
         clip.channels = info->channels;
         clip.frequency = info->frequency;
         return true;
     }
     Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
-    if (!chunk) return false;
+    if (!chunk)
+        return false;
     // The chunk is already in the device's format; its length follows from its size.
     const double frames = double(chunk->alen) / std::max(1, session_->bytesPerFrame);
     clip.length = static_cast<float>(frames / std::max(1, session_->frequency));
@@ -103,7 +110,8 @@ bool SdlAudio::Decode(const std::filesystem::path& file, engine::AudioClip& clip
 
 SdlAudio::Voice SdlAudio::Play(const engine::AudioClip& clip, float volume, bool loop) {
     auto* data = dynamic_cast<const ChunkData*>(clip.data.get());
-    if (!session_->open || !data) return 0;
+    if (!session_->open || !data)
+        return 0;
     int channel = Mix_PlayChannel(-1, data->chunk, loop ? -1 : 0);
     if (channel < 0 && channelCount() < kMaxChannels) {
         // Every channel is busy: add more rather than cut a sound off.
@@ -127,17 +135,21 @@ SdlAudio::Voice SdlAudio::Play(const engine::AudioClip& clip, float volume, bool
 
 int SdlAudio::ChannelOf(Voice voice) const {
     const int channel = static_cast<int>(voice & ((Voice(1) << kChannelBits) - 1)) - 1;
-    if (channel < 0 || channel >= channelCount()) return -1;
-    if (generation_[static_cast<std::size_t>(channel)] != (voice >> kChannelBits)) return -1;
+    if (channel < 0 || channel >= channelCount())
+        return -1;
+    if (generation_[static_cast<std::size_t>(channel)] != (voice >> kChannelBits))
+        return -1;
     return channel;
 }
 
 void SdlAudio::Stop(Voice voice) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_HaltChannel(ch);
+    if (int ch = ChannelOf(voice); ch >= 0)
+        Mix_HaltChannel(ch);
 }
 
 void SdlAudio::StopAll() {
-    if (session_->open) Mix_HaltChannel(-1);
+    if (session_->open)
+        Mix_HaltChannel(-1);
 }
 
 bool SdlAudio::IsPlaying(Voice voice) const {
@@ -146,16 +158,19 @@ bool SdlAudio::IsPlaying(Voice voice) const {
 }
 
 void SdlAudio::SetVolume(Voice voice, float volume) {
-    if (int ch = ChannelOf(voice); ch >= 0) Mix_Volume(ch, MixVolume(volume));
+    if (int ch = ChannelOf(voice); ch >= 0)
+        Mix_Volume(ch, MixVolume(volume));
 }
 
 void SdlAudio::SetMuted(bool muted) {
     muted_ = muted;
-    if (session_->open) Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
+    if (session_->open)
+        Mix_MasterVolume(muted ? 0 : MIX_MAX_VOLUME);
 }
 
 void SdlAudio::SetPaused(bool paused) {
-    if (!session_->open) return;
+    if (!session_->open)
+        return;
     if (paused) {
         Mix_Pause(-1);
     } else {

@@ -37,7 +37,8 @@ void WriteWav(const std::filesystem::path& file, double seconds, int frequency, 
     Put32(out, dataBytes);
     for (std::uint32_t i = 0; i < frames; ++i) {
         const auto s = static_cast<std::int16_t>(3000 * std::sin(i * 2 * M_PI * 440.0 / frequency));
-        for (int c = 0; c < channels; ++c) Put16(out, std::uint16_t(s));
+        for (int c = 0; c < channels; ++c)
+            Put16(out, std::uint16_t(s));
     }
 }
 

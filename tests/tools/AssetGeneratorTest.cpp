@@ -44,7 +44,8 @@ TEST(AssetGenerator, SameDescriptionsGiveTheSameFilesAsTheBuild) {
     ASSERT_EQ(run.status, 0) << run.output;
     int files = 0;
     for (const auto& e : fs::recursive_directory_iterator(dir / "out")) {
-        if (!e.is_regular_file()) continue;
+        if (!e.is_regular_file())
+            continue;
         const fs::path rel = e.path().lexically_relative(dir / "out");
         SCOPED_TRACE(rel.string());
         ASSERT_TRUE(fs::exists(kAssets / rel)) << "the build's tree lacks it";
@@ -88,13 +89,15 @@ TEST(AssetGenerator, ALoopWrapsItsTailOntoItsStart) {
     loop.Bell(440, 0.95, 0.3, 0.5);
     const auto wrapped = loop.Samples(1);
     double head = 0;
-    for (int i = 0; i < 800; ++i) head = std::max(head, double(std::abs(wrapped[i])));
+    for (int i = 0; i < 800; ++i)
+        head = std::max(head, double(std::abs(wrapped[i])));
     EXPECT_GT(head, 0.05);
 
     assetgen::Synth once(8000, 1.0, false);
     once.Bell(440, 0.95, 0.3, 0.5);
     const auto cut = once.Samples(1);
-    for (int i = 0; i < 800; ++i) ASSERT_EQ(cut[i], 0.0f);
+    for (int i = 0; i < 800; ++i)
+        ASSERT_EQ(cut[i], 0.0f);
 }
 
 TEST(AssetGenerator, NoteNames) {

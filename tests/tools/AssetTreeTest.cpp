@@ -33,8 +33,10 @@ struct Expected {
 
 std::vector<Expected> ExpectedPictures() {
     std::vector<Expected> e;
-    for (int n = 2; n <= 4096; n *= 2) e.push_back({"Textures/Sphere/" + std::to_string(n) + ".png", 512, 256});
-    for (int n : {2, 4, 8, 16}) e.push_back({"Sprites/NexPhereImg/" + std::to_string(n) + ".png", 128, 128});
+    for (int n = 2; n <= 4096; n *= 2)
+        e.push_back({"Textures/Sphere/" + std::to_string(n) + ".png", 512, 256});
+    for (int n : {2, 4, 8, 16})
+        e.push_back({"Sprites/NexPhereImg/" + std::to_string(n) + ".png", 128, 128});
     for (int id = 0; id < 8; ++id) {
         const std::string dir = "Textures/Skin/" + std::to_string(id) + "/";
         e.push_back({dir + "di.png", 512, 704});
@@ -44,14 +46,15 @@ std::vector<Expected> ExpectedPictures() {
     }
     e.push_back({"Sprites/Prop/bomb.png", 256, 256});
     e.push_back({"Sprites/Prop/needle.png", 256, 256});
-    for (const char* b : {"button_green", "button_yellow", "button_blue", "button_red", "button_purple",
-                          "button_gray"})
+    for (const char* b : {"button_green", "button_yellow", "button_blue", "button_red",
+                          "button_purple", "button_gray"})
         e.push_back({std::string("Sprites/UI/") + b + ".png", 256, 112});
-    for (const char* p : {"panel", "panel_blue", "select"}) e.push_back({std::string("Sprites/UI/") + p + ".png", 256, 256});
+    for (const char* p : {"panel", "panel_blue", "select"})
+        e.push_back({std::string("Sprites/UI/") + p + ".png", 256, 256});
     e.push_back({"Sprites/UI/levelbar_bg.png", 256, 48});
     e.push_back({"Sprites/UI/levelbar_fill.png", 256, 48});
-    for (const char* i : {"coin", "star", "star_empty", "close", "lock", "video", "restart", "settings", "shop",
-                          "music", "sound", "vibrate", "circle"})
+    for (const char* i : {"coin", "star", "star_empty", "close", "lock", "video", "restart",
+                          "settings", "shop", "music", "sound", "vibrate", "circle"})
         e.push_back({std::string("Sprites/UI/") + i + ".png", 128, 128});
     e.push_back({"Sprites/UI/toggle_on.png", 128, 64});
     e.push_back({"Sprites/UI/toggle_off.png", 128, 64});
@@ -65,14 +68,16 @@ std::vector<Expected> ExpectedPictures() {
 
 Image Load(const std::string& path) {
     auto img = PngFile::Read(kAssets / path);
-    if (!img) ADD_FAILURE() << "cannot read " << path;
+    if (!img)
+        ADD_FAILURE() << "cannot read " << path;
     return img.value_or(Image(1, 1));
 }
 
 float MeanAlpha(const Image& img, int x0, int y0, int x1, int y1) {
     double sum = 0;
     for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) sum += img.at(x, y).a;
+        for (int x = x0; x < x1; ++x)
+            sum += img.at(x, y).a;
     return static_cast<float>(sum / ((x1 - x0) * (y1 - y0)));
 }
 
@@ -102,9 +107,11 @@ TEST(AssetTree, NineSliceSidecarsFitTheirSprites) {
     int sliced = 0;
     for (const auto& entry : fs::directory_iterator(kAssets / "Sprites/UI")) {
         const std::string file = entry.path().filename().string();
-        if (!file.ends_with(".sprite.json")) continue;
+        if (!file.ends_with(".sprite.json"))
+            continue;
         SCOPED_TRACE(file);
-        const std::string png = file.substr(0, file.size() - std::string(".sprite.json").size()) + ".png";
+        const std::string png =
+            file.substr(0, file.size() - std::string(".sprite.json").size()) + ".png";
         const Image img = Load("Sprites/UI/" + png);
         std::ifstream in(entry.path());
         const auto j = nlohmann::json::parse(in, nullptr, false);
@@ -138,8 +145,10 @@ TEST(AssetTree, SpheresAreOpaqueAndEachNumberHasItsOwnColour) {
         means.push_back({m.r * k, m.g * k, m.b * k, 1});
         // The number sits at the front (the texture's centre), light ink with a dark outline,
         // while the sides of the ball are plain.
-        EXPECT_GT(LumaRange(img, img.width() / 2, img.height() / 2), 0.4f) << n << ": no number at the front";
-        EXPECT_LT(LumaRange(img, img.width() / 4, img.height() / 2), 0.2f) << n << ": the side is not plain";
+        EXPECT_GT(LumaRange(img, img.width() / 2, img.height() / 2), 0.4f)
+            << n << ": no number at the front";
+        EXPECT_LT(LumaRange(img, img.width() / 4, img.height() / 2), 0.2f)
+            << n << ": the side is not plain";
     }
     for (std::size_t i = 0; i < means.size(); ++i)
         for (std::size_t j = i + 1; j < means.size(); ++j) {
@@ -154,7 +163,8 @@ TEST(AssetTree, TrayFrontIsMostlyClearGlassAndTheBackIsSolid) {
         SCOPED_TRACE(id);
         const Image front = Load("Textures/Skin/" + std::to_string(id) + "/mian.png");
         const int w = front.width(), h = front.height();
-        EXPECT_LT(MeanAlpha(front, w / 4, h / 4, 3 * w / 4, 3 * h / 4), 0.2f) << "the middle must show the spheres";
+        EXPECT_LT(MeanAlpha(front, w / 4, h / 4, 3 * w / 4, 3 * h / 4), 0.2f)
+            << "the middle must show the spheres";
         EXPECT_GT(front.at(1, h / 2).a, MeanAlpha(front, w / 4, h / 4, 3 * w / 4, 3 * h / 4))
             << "glass edges catch the light";
         const Image back = Load("Textures/Skin/" + std::to_string(id) + "/di.png");
@@ -166,8 +176,8 @@ TEST(AssetTree, SoundsDecodeWithTheirLengths) {
     const struct {
         const char* name;
         double minSeconds, maxSeconds;
-    } sounds[] = {{"Bgm", 20, 120}, {"Down", 0.05, 1.5}, {"Drop", 0.05, 1.5}, {"Fuse", 0.05, 1.5},
-                  {"LevelUp", 0.5, 4}, {"Click", 0.01, 0.5}};
+    } sounds[] = {{"Bgm", 20, 120},    {"Down", 0.05, 1.5}, {"Drop", 0.05, 1.5},
+                  {"Fuse", 0.05, 1.5}, {"LevelUp", 0.5, 4}, {"Click", 0.01, 0.5}};
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::Log log;
     platform::SdlAudio mixer(log);

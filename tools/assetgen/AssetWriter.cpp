@@ -35,7 +35,8 @@ void AssetWriter::Bytes(const std::string& path, const std::vector<std::uint8_t>
     {
         std::lock_guard lock(mutex_);
         if (std::find(written_.begin(), written_.end(), path) != written_.end())
-            throw std::runtime_error(path + " is made twice: two descriptions give it the same name");
+            throw std::runtime_error(path +
+                                     " is made twice: two descriptions give it the same name");
         written_.push_back(path);
     }
     {
@@ -55,8 +56,10 @@ void AssetWriter::Bytes(const std::string& path, const std::vector<std::uint8_t>
     const std::filesystem::path tmp = file.string() + ".tmp";
     {
         std::ofstream out(tmp, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        if (!out) throw std::runtime_error("cannot write " + file.string());
+        out.write(reinterpret_cast<const char*>(bytes.data()),
+                  static_cast<std::streamsize>(bytes.size()));
+        if (!out)
+            throw std::runtime_error("cannot write " + file.string());
     }
     std::filesystem::rename(tmp, file);
 }

@@ -7,9 +7,12 @@ namespace assetgen {
 
 namespace {
 int HexDigit(char c) {
-    if (c >= '0' && c <= '9') return c - '0';
-    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
     return -1;
 }
 }  // namespace
@@ -21,9 +24,12 @@ Color Color::Hex(std::string_view text) {
         const int hi = HexDigit(text[i + 1]);
         const int lo = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
         ok = hi >= 0 && lo >= 0;
-        if (ok) channel[i / 2] = float(hi * 16 + lo) / 255.0f;
+        if (ok)
+            channel[i / 2] = float(hi * 16 + lo) / 255.0f;
     }
-    if (!ok) throw std::runtime_error("not a colour (#RRGGBB or #RRGGBBAA): '" + std::string(text) + "'");
+    if (!ok)
+        throw std::runtime_error("not a colour (#RRGGBB or #RRGGBBAA): '" + std::string(text) +
+                                 "'");
     return {channel[0], channel[1], channel[2], channel[3]};
 }
 

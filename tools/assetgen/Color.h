@@ -18,17 +18,23 @@ struct Color {
     Color Faded(float factor) const { return {r, g, b, a * factor}; }
 };
 
-inline float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
+inline float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
 inline float Smoothstep(float e0, float e1, float x) {
     const float t = Clamp01((x - e0) / (e1 - e0));
     return t * t * (3 - 2 * t);
 }
-inline float Lerp(float a, float b, float t) { return a + (b - a) * t; }
+inline float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
 
 inline Color Mix(const Color& a, const Color& b, float t) {
     return {Lerp(a.r, b.r, t), Lerp(a.g, b.g, t), Lerp(a.b, b.b, t), Lerp(a.a, b.a, t)};
 }
-inline Color Lighten(const Color& c, float t) { return Mix(c, Color{1, 1, 1, c.a}, t); }
+inline Color Lighten(const Color& c, float t) {
+    return Mix(c, Color{1, 1, 1, c.a}, t);
+}
 inline Color Darken(const Color& c, float t) {
     // Towards a deep version of the same hue rather than grey, which keeps shadows lively.
     const Color deep{c.r * 0.35f, c.g * 0.3f, c.b * 0.45f, c.a};
@@ -37,6 +43,8 @@ inline Color Darken(const Color& c, float t) {
 inline Color Scaled(const Color& c, float k) {
     return {Clamp01(c.r * k), Clamp01(c.g * k), Clamp01(c.b * k), c.a};
 }
-inline float Luma(const Color& c) { return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b; }
+inline float Luma(const Color& c) {
+    return 0.299f * c.r + 0.587f * c.g + 0.114f * c.b;
+}
 
 }  // namespace assetgen

@@ -7,14 +7,16 @@ namespace assetgen {
 
 namespace {
 const nlohmann::json& Member(const nlohmann::json& j, const char* key) {
-    if (!j.is_object() || !j.contains(key)) throw std::runtime_error(std::string("missing '") + key + "'");
+    if (!j.is_object() || !j.contains(key))
+        throw std::runtime_error(std::string("missing '") + key + "'");
     return j.at(key);
 }
 }  // namespace
 
 nlohmann::json Description::Load(const std::filesystem::path& file) {
     std::ifstream in(file);
-    if (!in) throw std::runtime_error("cannot read " + file.string());
+    if (!in)
+        throw std::runtime_error("cannot read " + file.string());
     nlohmann::json j = nlohmann::json::parse(in, nullptr, false, true);
     if (j.is_discarded() || !j.is_object())
         throw std::runtime_error(file.string() + ": not a JSON object");
@@ -23,7 +25,8 @@ nlohmann::json Description::Load(const std::filesystem::path& file) {
 
 Color Description::ColorAt(const nlohmann::json& j, const char* key) {
     const auto& v = Member(j, key);
-    if (!v.is_string()) throw std::runtime_error(std::string("'") + key + "' must be a colour text");
+    if (!v.is_string())
+        throw std::runtime_error(std::string("'") + key + "' must be a colour text");
     return Color::Hex(v.get<std::string>());
 }
 
@@ -48,14 +51,17 @@ double Description::NumberAt(const nlohmann::json& j, const char* key, double mi
 }
 
 double Description::NumberOr(const nlohmann::json& j, const char* key, double fallback) {
-    if (!j.contains(key)) return fallback;
-    if (!j.at(key).is_number()) throw std::runtime_error(std::string("'") + key + "' must be a number");
+    if (!j.contains(key))
+        return fallback;
+    if (!j.at(key).is_number())
+        throw std::runtime_error(std::string("'") + key + "' must be a number");
     return j.at(key).get<double>();
 }
 
 std::string Description::StringAt(const nlohmann::json& j, const char* key) {
     const auto& v = Member(j, key);
-    if (!v.is_string()) throw std::runtime_error(std::string("'") + key + "' must be a text");
+    if (!v.is_string())
+        throw std::runtime_error(std::string("'") + key + "' must be a text");
     return v.get<std::string>();
 }
 
@@ -65,7 +71,8 @@ std::string Description::StringOr(const nlohmann::json& j, const char* key, std:
 
 const nlohmann::json& Description::ArrayAt(const nlohmann::json& j, const char* key) {
     const auto& v = Member(j, key);
-    if (!v.is_array()) throw std::runtime_error(std::string("'") + key + "' must be a list");
+    if (!v.is_array())
+        throw std::runtime_error(std::string("'") + key + "' must be a list");
     return v;
 }
 

@@ -13,7 +13,8 @@ namespace {
 std::string FindFontFile(std::string_view pattern) {
     // A configuration of our own, released afterwards, so nothing of fontconfig stays behind.
     FcConfig* config = FcInitLoadConfigAndFonts();
-    if (!config) return {};
+    if (!config)
+        return {};
     std::string file;
     FcPattern* pat = FcNameParse(reinterpret_cast<const FcChar8*>(std::string(pattern).c_str()));
     if (pat) {
@@ -48,16 +49,19 @@ Font::Font(std::string_view pattern, int pixelSize) {
 }
 
 Font::~Font() {
-    if (font_) TTF_CloseFont(font_);
+    if (font_)
+        TTF_CloseFont(font_);
 }
 
 Image Font::Render(std::string_view text, int pad) const {
     const std::string s(text);
     SDL_Surface* raw = TTF_RenderUTF8_Blended(font_, s.c_str(), SDL_Color{255, 255, 255, 255});
-    if (!raw) throw std::runtime_error("cannot draw text '" + s + "': " + TTF_GetError());
+    if (!raw)
+        throw std::runtime_error("cannot draw text '" + s + "': " + TTF_GetError());
     SDL_Surface* surf = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(raw);
-    if (!surf) throw std::runtime_error(std::string("cannot convert text surface: ") + SDL_GetError());
+    if (!surf)
+        throw std::runtime_error(std::string("cannot convert text surface: ") + SDL_GetError());
     // Crop to the ink, so callers can fit the number by what is actually drawn.
     int x0 = surf->w, y0 = surf->h, x1 = -1, y1 = -1;
     auto alpha = [&](int x, int y) {
@@ -77,7 +81,8 @@ Image Font::Render(std::string_view text, int pad) const {
     }
     Image out(x1 - x0 + 1 + 2 * pad, y1 - y0 + 1 + 2 * pad, Color{1, 1, 1, 0});
     for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) out.at(x - x0 + pad, y - y0 + pad).a = alpha(x, y) / 255.0f;
+        for (int x = x0; x <= x1; ++x)
+            out.at(x - x0 + pad, y - y0 + pad).a = alpha(x, y) / 255.0f;
     SDL_FreeSurface(surf);
     return out;
 }

@@ -27,7 +27,8 @@ void Checker(Image& page, int x, int y, int w, int h) {
 
 void Fill(Image& page, int x, int y, int w, int h, const Color& c) {
     for (int py = y; py < y + h; ++py)
-        for (int px = x; px < x + w; ++px) page.Over(px, py, c);
+        for (int px = x; px < x + w; ++px)
+            page.Over(px, py, c);
 }
 
 void Label(Image& page, const Font& font, const std::string& text, int x, int y, const Color& c) {
@@ -41,8 +42,10 @@ void Label(Image& page, const Font& font, const std::string& text, int x, int y,
 void Gallery::Add(const std::string& section, const std::string& label, const Image& image,
                   int height, std::optional<Color> backdrop) {
     // Kept at the size shown, not as given: the sheet holds a hundred pictures.
-    const int w = std::max(1, static_cast<int>(std::lround(double(image.width()) * height / image.height())));
-    items_.push_back({section, label, w == image.width() ? image : image.Resized(w, height), height, backdrop});
+    const int w =
+        std::max(1, static_cast<int>(std::lround(double(image.width()) * height / image.height())));
+    items_.push_back(
+        {section, label, w == image.width() ? image : image.Resized(w, height), height, backdrop});
 }
 
 void Gallery::AddSound(const std::string& label, const std::vector<float>& mono, int rate) {
@@ -58,7 +61,8 @@ void Gallery::AddSound(const std::string& label, const std::vector<float>& mono,
         }
         const int y0 = static_cast<int>(h / 2 - hi * (h / 2 - 4));
         const int y1 = static_cast<int>(h / 2 - lo * (h / 2 - 4));
-        for (int y = y0; y <= y1; ++y) wave.Over(x, y, Color::Hex("#7FD4FF"));
+        for (int y = y0; y <= y1; ++y)
+            wave.Over(x, y, Color::Hex("#7FD4FF"));
     }
     char secs[32];
     std::snprintf(secs, sizeof secs, " (%.2f s)", double(n) / rate);
@@ -79,7 +83,8 @@ void Gallery::Write(const std::filesystem::path& file) const {
     std::string section;
     for (const Item& it : items_) {
         if (it.section != section) {
-            if (!section.empty()) y += rowH + kGap * 2;
+            if (!section.empty())
+                y += rowH + kGap * 2;
             section = it.section;
             headings.emplace_back(section, y);
             y += 44;
@@ -87,7 +92,8 @@ void Gallery::Write(const std::filesystem::path& file) const {
             rowH = 0;
         }
         const int h = it.height;
-        const int w = std::max(1, static_cast<int>(std::lround(double(it.image.width()) * h / it.image.height())));
+        const int w = std::max(
+            1, static_cast<int>(std::lround(double(it.image.width()) * h / it.image.height())));
         if (x + w > kWidth - kMargin && x > kMargin) {
             x = kMargin;
             y += rowH + kGap;
@@ -99,7 +105,8 @@ void Gallery::Write(const std::filesystem::path& file) const {
     }
     const int height = y + rowH + kMargin;
     Image page(kWidth, height, kPage);
-    for (const auto& [name, hy] : headings) Label(page, title, name, kMargin, hy + 4, kInk);
+    for (const auto& [name, hy] : headings)
+        Label(page, title, name, kMargin, hy + 4, kInk);
     for (const Placed& p : placed) {
         if (p.item->backdrop) {
             Fill(page, p.x, p.y, p.w, p.h, *p.item->backdrop);

@@ -14,8 +14,8 @@ class Gallery {
 public:
     // Shows an image at the given height under a section heading; transparent parts over a
     // checkerboard unless a backdrop colour is given.
-    void Add(const std::string& section, const std::string& label, const Image& image,
-             int height, std::optional<Color> backdrop = std::nullopt);
+    void Add(const std::string& section, const std::string& label, const Image& image, int height,
+             std::optional<Color> backdrop = std::nullopt);
     // Shows a sound as its waveform.
     void AddSound(const std::string& label, const std::vector<float>& mono, int rate);
 

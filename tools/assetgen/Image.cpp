@@ -8,7 +8,8 @@ Image::Image(int width, int height, Color fill)
     : width_(width), height_(height), pixels_(std::size_t(width) * height, fill) {}
 
 void Image::Over(int x, int y, const Color& c) {
-    if (x < 0 || y < 0 || x >= width_ || y >= height_) return;
+    if (x < 0 || y < 0 || x >= width_ || y >= height_)
+        return;
     Color& d = at(x, y);
     const float a = Clamp01(c.a);
     const float outA = a + d.a * (1 - a);
@@ -30,7 +31,8 @@ Color Image::Sample(float u, float v, bool wrapX) const {
     auto px = [&](int x, int y) -> const Color& {
         if (wrapX) {
             x %= width_;
-            if (x < 0) x += width_;
+            if (x < 0)
+                x += width_;
         } else {
             x = std::clamp(x, 0, width_ - 1);
         }
@@ -77,18 +79,22 @@ Image Image::Resized(int width, int height) const {
                     acc.a += c.a;
                 }
             const float n = float(nx * ny);
-            if (acc.a > 1e-6f) out.at(x, y) = {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / n};
+            if (acc.a > 1e-6f)
+                out.at(x, y) = {acc.r / acc.a, acc.g / acc.a, acc.b / acc.a, acc.a / n};
         }
     return out;
 }
 
 Image Image::Blurred(float sigma) const {
-    if (sigma <= 0) return *this;
+    if (sigma <= 0)
+        return *this;
     const int radius = static_cast<int>(std::ceil(sigma * 3));
     std::vector<float> kernel(2 * radius + 1);
     float sum = 0;
-    for (int i = -radius; i <= radius; ++i) sum += kernel[i + radius] = std::exp(-0.5f * i * i / (sigma * sigma));
-    for (float& k : kernel) k /= sum;
+    for (int i = -radius; i <= radius; ++i)
+        sum += kernel[i + radius] = std::exp(-0.5f * i * i / (sigma * sigma));
+    for (float& k : kernel)
+        k /= sum;
     // Premultiplied passes, horizontal then vertical.
     std::vector<Color> a(pixels_.size()), b(pixels_.size());
     for (std::size_t i = 0; i < pixels_.size(); ++i) {
@@ -139,10 +145,12 @@ void Image::Draw(const Image& src, float x, float y, float w, float h, float opa
         for (int px = x0; px < x1; ++px) {
             const float u = (px + 0.5f - x) / w;
             const float v = (py + 0.5f - y) / h;
-            if (u < 0 || v < 0 || u > 1 || v > 1) continue;
+            if (u < 0 || v < 0 || u > 1 || v > 1)
+                continue;
             Color c = s->Sample(u, v);
             c.a *= opacity;
-            if (c.a > 0) Over(px, py, c);
+            if (c.a > 0)
+                Over(px, py, c);
         }
 }
 
@@ -153,34 +161,40 @@ void Image::MaskBy(const Image& mask) {
 
 void Image::BleedEdges(int passes) {
     std::vector<char> known(pixels_.size());
-    for (std::size_t i = 0; i < pixels_.size(); ++i) known[i] = pixels_[i].a > 0;
+    for (std::size_t i = 0; i < pixels_.size(); ++i)
+        known[i] = pixels_[i].a > 0;
     for (int p = 0; p < passes; ++p) {
         std::vector<char> grown = known;
         bool changed = false;
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) {
                 const std::size_t i = std::size_t(y) * width_ + x;
-                if (known[i]) continue;
+                if (known[i])
+                    continue;
                 Color acc{};
                 int n = 0;
                 for (int dy = -1; dy <= 1; ++dy)
                     for (int dx = -1; dx <= 1; ++dx) {
                         const int sx = x + dx, sy = y + dy;
-                        if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_) continue;
+                        if (sx < 0 || sy < 0 || sx >= width_ || sy >= height_)
+                            continue;
                         const std::size_t j = std::size_t(sy) * width_ + sx;
-                        if (!known[j]) continue;
+                        if (!known[j])
+                            continue;
                         acc.r += pixels_[j].r;
                         acc.g += pixels_[j].g;
                         acc.b += pixels_[j].b;
                         ++n;
                     }
-                if (n == 0) continue;
+                if (n == 0)
+                    continue;
                 pixels_[i] = {acc.r / n, acc.g / n, acc.b / n, 0};
                 grown[i] = 1;
                 changed = true;
             }
         known.swap(grown);
-        if (!changed) break;
+        if (!changed)
+            break;
     }
 }
 

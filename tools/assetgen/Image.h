@@ -26,14 +26,16 @@ public:
         for (int y = 0; y < height_; ++y)
             for (int x = 0; x < width_; ++x) {
                 const Color c = f(x + 0.5f, y + 0.5f);
-                if (c.a > 0) Over(x, y, c);
+                if (c.a > 0)
+                    Over(x, y, c);
             }
     }
     // Replaces every pixel with f(px, py, current).
     template <class F>
     void Map(F&& f) {
         for (int y = 0; y < height_; ++y)
-            for (int x = 0; x < width_; ++x) at(x, y) = f(x + 0.5f, y + 0.5f, at(x, y));
+            for (int x = 0; x < width_; ++x)
+                at(x, y) = f(x + 0.5f, y + 0.5f, at(x, y));
     }
 
     // Bilinear sample at normalised coordinates (0,0 top-left, 1,1 bottom-right), edges clamped

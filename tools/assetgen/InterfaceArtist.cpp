@@ -24,10 +24,12 @@ const Color kWhite{1, 1, 1, 1};
 float Arc(float x, float y, float r, float w, float a0, float a1) {
     float a = std::atan2(y, x);
     auto inside = [&](float t) {
-        while (t < a0) t += 2 * kPi;
+        while (t < a0)
+            t += 2 * kPi;
         return t <= a1;
     };
-    if (inside(a)) return std::abs(Length(x, y) - r) - w;
+    if (inside(a))
+        return std::abs(Length(x, y) - r) - w;
     const float d0 = Length(x - r * std::cos(a0), y - r * std::sin(a0));
     const float d1 = Length(x - r * std::cos(a1), y - r * std::sin(a1));
     return std::min(d0, d1) - w;
@@ -49,10 +51,10 @@ void Fill(Image& img, Sdf sdf, const Color& c) {
 
 const std::vector<std::string>& InterfaceArtist::Kinds() {
     static const std::vector<std::string> kinds = {
-        "button", "panel", "bar",   "coin",    "star",     "close",   "lock",     "video",
-        "restart", "settings", "shop", "music", "sound",  "vibrate", "toggle_on", "toggle_off",
-        "select", "halo",  "circle", "solid",  "bomb",    "needle",   "particle", "sparkle",
-        "ring"};
+        "button",    "panel",      "bar",      "coin", "star",   "close", "lock",
+        "video",     "restart",    "settings", "shop", "music",  "sound", "vibrate",
+        "toggle_on", "toggle_off", "select",   "halo", "circle", "solid", "bomb",
+        "needle",    "particle",   "sparkle",  "ring"};
     return kinds;
 }
 
@@ -84,15 +86,19 @@ InterfaceArtist::InterfaceArtist(const nlohmann::json& d) {
             p.accent = Description::ColorOr(j, "accent", Darken(p.color, 0.3f));
             if (j.contains("pivot")) {
                 const auto& v = Description::ArrayAt(j, "pivot");
-                if (v.size() != 2) throw std::runtime_error(p.name + ": 'pivot' takes x and y");
+                if (v.size() != 2)
+                    throw std::runtime_error(p.name + ": 'pivot' takes x and y");
                 p.pivot = std::array<float, 2>{v[0].get<float>(), v[1].get<float>()};
             }
             if (j.contains("border")) {
                 const auto& v = Description::ArrayAt(j, "border");
-                if (v.size() != 4) throw std::runtime_error(p.name + ": 'border' takes left, bottom, right, top");
+                if (v.size() != 4)
+                    throw std::runtime_error(p.name + ": 'border' takes left, bottom, right, top");
                 std::array<int, 4> b{};
-                for (int i = 0; i < 4; ++i) b[i] = v[i].get<int>();
-                if (b[0] + b[2] > p.width || b[1] + b[3] > p.height || *std::min_element(b.begin(), b.end()) < 0)
+                for (int i = 0; i < 4; ++i)
+                    b[i] = v[i].get<int>();
+                if (b[0] + b[2] > p.width || b[1] + b[3] > p.height ||
+                    *std::min_element(b.begin(), b.end()) < 0)
                     throw std::runtime_error(p.name + ": the border does not fit the size");
                 p.border = b;
             }
@@ -108,7 +114,9 @@ Image InterfaceArtist::Draw(const Piece& p) const {
     const float cx = w * 0.5f, cy = h * 0.5f;
     const Color c = p.color, shade = Darken(p.color, 0.6f);
     // Local coordinates in units of n from the centre (y down); distances scaled back to px.
-    auto L = [&](auto f) { return [=](float x, float y) { return f((x - cx) / n, (y - cy) / n) * n; }; };
+    auto L = [&](auto f) {
+        return [=](float x, float y) { return f((x - cx) / n, (y - cy) / n) * n; };
+    };
     auto roundButton = [&](auto glyph) {
         Sticker(img, L([](float u, float v) { return Length(u, v) - 0.42f; }), c, n);
         Glyph(img, L(glyph), kWhite, n, shade);
@@ -119,14 +127,19 @@ Image InterfaceArtist::Draw(const Piece& p) const {
         const float r = std::min(h * 0.36f, w * 0.5f);
         const float lip = h * 0.09f;
         const float hw = w * 0.5f - n * 0.06f, hh = (h - lip) * 0.5f - n * 0.07f;
-        auto under = [=](float x, float y) { return RoundRect(x, y, cx, cy + lip * 0.5f, hw, hh, r); };
-        auto face = [=](float x, float y) { return RoundRect(x, y, cx, cy - lip * 0.5f, hw, hh, r); };
+        auto under = [=](float x, float y) {
+            return RoundRect(x, y, cx, cy + lip * 0.5f, hw, hh, r);
+        };
+        auto face = [=](float x, float y) {
+            return RoundRect(x, y, cx, cy - lip * 0.5f, hw, hh, r);
+        };
         img.Paint([&](float x, float y) {
             const float d = under(x, y - n * 0.03f);
             return Color{0.12f, 0.08f, 0.22f, 0.25f * (1 - Smoothstep(-n * 0.03f, n * 0.05f, d))};
         });
-        Fill(img, [&](float x, float y) { return std::min(under(x, y), face(x, y)) - n * 0.035f; },
-             Darken(c, 0.55f));
+        Fill(
+            img, [&](float x, float y) { return std::min(under(x, y), face(x, y)) - n * 0.035f; },
+            Darken(c, 0.55f));
         Fill(img, under, Darken(c, 0.3f));
         StickerLook look;
         look.outline = 0;
@@ -134,9 +147,12 @@ Image InterfaceArtist::Draw(const Piece& p) const {
         Sticker(img, face, c, n, look);
     } else if (k == "panel") {
         const float m = n * 0.06f, r = n * 0.2f;
-        auto body = [=](float x, float y) { return RoundRect(x, y, cx, cy - m * 0.25f, cx - m, cy - m, r); };
+        auto body = [=](float x, float y) {
+            return RoundRect(x, y, cx, cy - m * 0.25f, cx - m, cy - m, r);
+        };
         img.Paint([&](float x, float y) {
-            return Color{0.12f, 0.08f, 0.22f, 0.22f * (1 - Smoothstep(-m, m, body(x, y - m * 0.5f)))};
+            return Color{0.12f, 0.08f, 0.22f,
+                         0.22f * (1 - Smoothstep(-m, m, body(x, y - m * 0.5f)))};
         });
         Fill(img, body, p.accent);
         img.Paint([&](float x, float y) {
@@ -149,17 +165,21 @@ Image InterfaceArtist::Draw(const Piece& p) const {
         img.Paint([&](float x, float y) {
             const float t = Clamp01(y / h);
             Color col = Mix(Lighten(c, 0.22f), Darken(c, 0.12f), t);
-            col = Lighten(col, 0.35f * (1 - Smoothstep(0.28f, 0.45f, t)) * Smoothstep(0.1f, 0.2f, t));
+            col =
+                Lighten(col, 0.35f * (1 - Smoothstep(0.28f, 0.45f, t)) * Smoothstep(0.1f, 0.2f, t));
             col = Darken(col, 0.3f * (1 - Smoothstep(-h * 0.16f, -h * 0.03f, pill(x, y))));
             return col.WithAlpha(c.a * Cover(pill(x, y)));
         });
     } else if (k == "coin") {
         Sticker(img, L([](float u, float v) { return Length(u, v) - 0.42f; }), c, n);
-        Fill(img, L([](float u, float v) { return Ring(u, v, 0, 0, 0.31f, 0.02f); }), Darken(c, 0.25f));
+        Fill(img, L([](float u, float v) { return Ring(u, v, 0, 0, 0.31f, 0.02f); }),
+             Darken(c, 0.25f));
         Glyph(img, L([](float u, float v) { return Star(u, v, 0, 0.01f, 0.2f, 0.09f, 5, 0.015f); }),
               Lighten(c, 0.55f), n, Darken(c, 0.4f));
     } else if (k == "star") {
-        Sticker(img, L([](float u, float v) { return Star(u, v, 0, 0.03f, 0.44f, 0.2f, 5, 0.04f); }), c, n);
+        Sticker(img,
+                L([](float u, float v) { return Star(u, v, 0, 0.03f, 0.44f, 0.2f, 5, 0.04f); }), c,
+                n);
     } else if (k == "close") {
         roundButton([](float u, float v) {
             return std::min(Segment(u, v, -0.15f, -0.15f, 0.15f, 0.15f, 0.055f),
@@ -167,26 +187,32 @@ Image InterfaceArtist::Draw(const Piece& p) const {
         });
     } else if (k == "lock") {
         // Shackle first, then the body over its feet, then the keyhole.
-        Sticker(img, L([](float u, float v) { return Arc(u, v + 0.06f, 0.17f, 0.055f, kPi, 2 * kPi); }),
+        Sticker(img,
+                L([](float u, float v) { return Arc(u, v + 0.06f, 0.17f, 0.055f, kPi, 2 * kPi); }),
                 p.accent, n, StickerLook{0.03f, 0.03f, true, 0.12f});
         Fill(img, L([](float u, float v) {
                  return std::min(Segment(u, v, -0.17f, -0.06f, -0.17f, 0.08f, 0.055f),
                                  Segment(u, v, 0.17f, -0.06f, 0.17f, 0.08f, 0.055f));
              }),
              Darken(p.accent, 0.1f));
-        Sticker(img, L([](float u, float v) { return RoundRect(u, v, 0, 0.15f, 0.3f, 0.23f, 0.08f); }), c, n);
+        Sticker(img,
+                L([](float u, float v) { return RoundRect(u, v, 0, 0.15f, 0.3f, 0.23f, 0.08f); }),
+                c, n);
         Fill(img, L([](float u, float v) {
-                 const float hole[][2] = {{-0.035f, 0.14f}, {0.035f, 0.14f}, {0.05f, 0.27f}, {-0.05f, 0.27f}};
+                 const float hole[][2] = {
+                     {-0.035f, 0.14f}, {0.035f, 0.14f}, {0.05f, 0.27f}, {-0.05f, 0.27f}};
                  return std::min(Circle(u, v, 0, 0.12f, 0.06f), Polygon(u, v, hole));
              }),
              Darken(c, 0.6f));
     } else if (k == "video") {
         auto camera = L([](float u, float v) {
             const float lens[][2] = {{0.12f, 0.0f}, {0.42f, -0.17f}, {0.42f, 0.17f}};
-            return std::min(RoundRect(u, v, -0.1f, 0, 0.3f, 0.22f, 0.08f), Polygon(u, v, lens) - 0.02f);
+            return std::min(RoundRect(u, v, -0.1f, 0, 0.3f, 0.22f, 0.08f),
+                            Polygon(u, v, lens) - 0.02f);
         });
         Sticker(img, camera, c, n);
-        Fill(img, L([](float u, float v) { return Circle(u, v, -0.22f, -0.08f, 0.06f); }), Lighten(c, 0.7f));
+        Fill(img, L([](float u, float v) { return Circle(u, v, -0.22f, -0.08f, 0.06f); }),
+             Lighten(c, 0.7f));
         Fill(img, L([](float u, float v) {
                  const float play[][2] = {{-0.14f, -0.1f}, {0.06f, 0.0f}, {-0.14f, 0.1f}};
                  return Polygon(u, v, play) - 0.015f;
@@ -201,15 +227,18 @@ Image InterfaceArtist::Draw(const Piece& p) const {
         roundButton([](float u, float v) { return Gear(u, v, 0.2f, 8, 0.07f, 0.085f); });
     } else if (k == "shop") {
         roundButton([](float u, float v) {
-            const float bag[][2] = {{-0.22f, -0.06f}, {0.22f, -0.06f}, {0.25f, 0.24f}, {-0.25f, 0.24f}};
+            const float bag[][2] = {
+                {-0.22f, -0.06f}, {0.22f, -0.06f}, {0.25f, 0.24f}, {-0.25f, 0.24f}};
             const float body = Polygon(u, v, bag) - 0.02f;
             const float handle = Arc(u, v + 0.06f, 0.11f, 0.03f, kPi, 2 * kPi);
             return std::min(body, handle);
         });
     } else if (k == "music") {
         roundButton([](float u, float v) {
-            const float beam[][2] = {{-0.08f, -0.24f}, {0.2f, -0.3f}, {0.2f, -0.2f}, {-0.08f, -0.14f}};
-            float d = std::min(Circle(u, v, -0.14f, 0.16f, 0.08f), Circle(u, v, 0.14f, 0.1f, 0.08f));
+            const float beam[][2] = {
+                {-0.08f, -0.24f}, {0.2f, -0.3f}, {0.2f, -0.2f}, {-0.08f, -0.14f}};
+            float d =
+                std::min(Circle(u, v, -0.14f, 0.16f, 0.08f), Circle(u, v, 0.14f, 0.1f, 0.08f));
             d = std::min(d, Segment(u, v, -0.07f, 0.16f, -0.07f, -0.2f, 0.025f));
             d = std::min(d, Segment(u, v, 0.21f, 0.1f, 0.21f, -0.26f, 0.025f));
             return std::min(d, Polygon(u, v, beam));
@@ -240,11 +269,15 @@ Image InterfaceArtist::Draw(const Piece& p) const {
     } else if (k == "toggle_on" || k == "toggle_off") {
         const bool on = k == "toggle_on";
         const float r = h * 0.42f;
-        auto track = [=](float x, float y) { return RoundRect(x, y, cx, cy, cx - h * 0.08f, r, r); };
-        Sticker(img, track, on ? c : Color::Hex("#C9C4D6"), n, StickerLook{0.05f, 0.04f, false, 0.1f});
+        auto track = [=](float x, float y) {
+            return RoundRect(x, y, cx, cy, cx - h * 0.08f, r, r);
+        };
+        Sticker(img, track, on ? c : Color::Hex("#C9C4D6"), n,
+                StickerLook{0.05f, 0.04f, false, 0.1f});
         const float kx = on ? w - h * 0.5f : h * 0.5f;
-        Sticker(img, [=](float x, float y) { return Circle(x, y, kx, cy, r * 0.82f); }, kWhite, n,
-                StickerLook{0.0f, 0.05f, true, 0.06f});
+        Sticker(
+            img, [=](float x, float y) { return Circle(x, y, kx, cy, r * 0.82f); }, kWhite, n,
+            StickerLook{0.0f, 0.05f, true, 0.06f});
     } else if (k == "select") {
         const float m = n * 0.07f, r = n * 0.16f;
         auto frame = [=](float x, float y) {
@@ -270,11 +303,13 @@ Image InterfaceArtist::Draw(const Piece& p) const {
     } else if (k == "solid") {
         img.Paint([&](float, float) { return c; });
     } else if (k == "bomb") {
-        const float fuse[][2] = {{0.19f, -0.22f}, {0.25f, -0.31f}, {0.32f, -0.35f}, {0.38f, -0.33f}};
+        const float fuse[][2] = {
+            {0.19f, -0.22f}, {0.25f, -0.31f}, {0.32f, -0.35f}, {0.38f, -0.33f}};
         auto fuseShape = L([&](float u, float v) {
             float d = 1e9f;
             for (int i = 0; i + 1 < 4; ++i)
-                d = std::min(d, Segment(u, v, fuse[i][0], fuse[i][1], fuse[i + 1][0], fuse[i + 1][1], 0.026f));
+                d = std::min(d, Segment(u, v, fuse[i][0], fuse[i][1], fuse[i + 1][0],
+                                        fuse[i + 1][1], 0.026f));
             return d;
         });
         // The fuse, the body over its root, the cap, then the spark at the fuse's end.
@@ -290,7 +325,8 @@ Image InterfaceArtist::Draw(const Piece& p) const {
             const float u = (x - cx) / n - 0.38f, v = (y - cy) / n + 0.33f;
             return Color::Hex("#FFB23F").WithAlpha(Clamp01(std::exp(-(u * u + v * v) * 120)));
         });
-        Fill(img, L([](float u, float v) { return Star(u, v, 0.38f, -0.33f, 0.1f, 0.035f, 8, 0.004f); }),
+        Fill(img,
+             L([](float u, float v) { return Star(u, v, 0.38f, -0.33f, 0.1f, 0.035f, 8, 0.004f); }),
              Color::Hex("#FFF6B0"));
     } else if (k == "needle") {
         // A long pin lying from lower left (its point) to upper right (its head).
@@ -304,7 +340,8 @@ Image InterfaceArtist::Draw(const Piece& p) const {
         });
         Sticker(img, shaft, Color::Hex("#D8DEE9"), n, StickerLook{0.025f, 0.035f, true, 0.2f});
         Sticker(img, L([](float u, float v) { return Circle(u, v, 0.24f, -0.24f, 0.14f); }), c, n);
-        Fill(img, L([](float u, float v) { return Circle(u, v, 0.2f, -0.29f, 0.035f); }), Color{1, 1, 1, 0.8f});
+        Fill(img, L([](float u, float v) { return Circle(u, v, 0.2f, -0.29f, 0.035f); }),
+             Color{1, 1, 1, 0.8f});
     } else if (k == "particle") {
         img.Paint([&](float x, float y) {
             const float r = Length(x - cx, y - cy) / (n * 0.5f);
@@ -343,8 +380,9 @@ void InterfaceArtist::Run(AssetWriter& out, Gallery& gallery) {
             const auto pivot = p.pivot.value_or(std::array<float, 2>{0.5f, 0.5f});
             const auto border = p.border.value_or(std::array<int, 4>{0, 0, 0, 0});
             std::ostringstream json;
-            json << "{\"pivot\": [" << pivot[0] << ", " << pivot[1] << "], \"border\": [" << border[0]
-                 << ", " << border[1] << ", " << border[2] << ", " << border[3] << "]}\n";
+            json << "{\"pivot\": [" << pivot[0] << ", " << pivot[1] << "], \"border\": ["
+                 << border[0] << ", " << border[1] << ", " << border[2] << ", " << border[3]
+                 << "]}\n";
             out.Text(p.folder + p.name + ".sprite.json", json.str());
         }
         const bool light = p.section == "Effects";

@@ -23,15 +23,19 @@ void ParallelFor(int n, F&& f) {
                 f(i);
             } catch (...) {
                 std::lock_guard lock(errorMutex);
-                if (!error) error = std::current_exception();
+                if (!error)
+                    error = std::current_exception();
             }
         }
     };
     std::vector<std::thread> pool;
-    for (int t = 1; t < std::min(threads, n); ++t) pool.emplace_back(work);
+    for (int t = 1; t < std::min(threads, n); ++t)
+        pool.emplace_back(work);
     work();
-    for (auto& t : pool) t.join();
-    if (error) std::rethrow_exception(error);
+    for (auto& t : pool)
+        t.join();
+    if (error)
+        std::rethrow_exception(error);
 }
 
 }  // namespace assetgen

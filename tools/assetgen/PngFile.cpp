@@ -25,7 +25,8 @@ void PngFile::Write(const std::filesystem::path& file, const Image& image, int c
     for (int y = 0; y < image.height(); ++y)
         rows[y] = const_cast<png_bytep>(rgba.data() + std::size_t(y) * image.width() * 4);
     std::unique_ptr<std::FILE, FileCloser> out(std::fopen(file.c_str(), "wb"));
-    if (!out) throw std::runtime_error("cannot write " + file.string());
+    if (!out)
+        throw std::runtime_error("cannot write " + file.string());
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png ? png_create_info_struct(png) : nullptr;
     // libpng reports failure by jumping back here; everything above outlives the jump.
@@ -35,8 +36,9 @@ void PngFile::Write(const std::filesystem::path& file, const Image& image, int c
     }
     png_init_io(png, out.get());
     png_set_compression_level(png, compression);
-    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()), static_cast<png_uint_32>(image.height()), 8,
-                 PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_set_IHDR(png, info, static_cast<png_uint_32>(image.width()),
+                 static_cast<png_uint_32>(image.height()), 8, PNG_COLOR_TYPE_RGBA,
+                 PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
     png_write_image(png, rows.data());
     png_write_end(png, nullptr);
@@ -46,7 +48,8 @@ void PngFile::Write(const std::filesystem::path& file, const Image& image, int c
 std::optional<Image> PngFile::Read(const std::filesystem::path& file) {
     png_image img{};
     img.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&img, file.c_str())) return std::nullopt;
+    if (!png_image_begin_read_from_file(&img, file.c_str()))
+        return std::nullopt;
     img.format = PNG_FORMAT_RGBA;
     std::vector<std::uint8_t> buf(PNG_IMAGE_SIZE(img));
     if (!png_image_finish_read(&img, nullptr, buf.data(), 0, nullptr)) {

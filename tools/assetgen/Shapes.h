@@ -10,7 +10,9 @@
 // anti-aliased coverage that follows from them.
 namespace assetgen::shapes {
 
-inline float Length(float x, float y) { return std::sqrt(x * x + y * y); }
+inline float Length(float x, float y) {
+    return std::sqrt(x * x + y * y);
+}
 
 inline float Circle(float px, float py, float cx, float cy, float r) {
     return Length(px - cx, py - cy) - r;
@@ -44,7 +46,8 @@ inline float Star(float px, float py, float cx, float cy, float ro, float ri, in
     float ang = std::atan2(x, y);
     const float seg = 2 * pi / n;
     ang = std::fmod(std::fmod(ang, seg) + seg, seg);
-    if (ang > seg / 2) ang = seg - ang;
+    if (ang > seg / 2)
+        ang = seg - ang;
     const float rr = Length(x, y);
     x = rr * std::sin(ang);
     y = rr * std::cos(ang);
@@ -69,13 +72,16 @@ float Polygon(float px, float py, const float (&v)[N][2]) {
         const float h = Clamp01((wx * ex + wy * ey) / (ex * ex + ey * ey));
         const float bx = wx - ex * h, by = wy - ey * h;
         d = std::min(d, bx * bx + by * by);
-        const bool c1 = py >= v[i][1], c2 = py < v[j][1], c3 = ex * wy > ey * wx;
-        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3)) s = -s;
+        const bool c1 = py >= v[i][1], c2 = py<v[j][1], c3 = ex * wy> ey * wx;
+        if ((c1 && c2 && c3) || (!c1 && !c2 && !c3))
+            s = -s;
     }
     return s * std::sqrt(d);
 }
 
 // Coverage of a pixel by a shape at distance d, softened over `soft` pixels.
-inline float Cover(float d, float soft = 1) { return Clamp01(0.5f - d / soft); }
+inline float Cover(float d, float soft = 1) {
+    return Clamp01(0.5f - d / soft);
+}
 
 }  // namespace assetgen::shapes

@@ -24,9 +24,11 @@ struct Note {
 std::vector<Note> Notes(const nlohmann::json& list) {
     std::vector<Note> out;
     for (const auto& n : list) {
-        if (!n.is_array() || n.size() != 3 || !n[0].is_string() || !n[1].is_number() || !n[2].is_number())
+        if (!n.is_array() || n.size() != 3 || !n[0].is_string() || !n[1].is_number() ||
+            !n[2].is_number())
             throw std::runtime_error("a note is [name, start beat, beats], got " + n.dump());
-        out.push_back({Synth::NoteFrequency(n[0].get<std::string>()), n[1].get<double>(), n[2].get<double>()});
+        out.push_back({Synth::NoteFrequency(n[0].get<std::string>()), n[1].get<double>(),
+                       n[2].get<double>()});
     }
     return out;
 }
@@ -38,18 +40,23 @@ SoundArtist::SoundArtist(const nlohmann::json& d) {
     // Names of kinds and notes are checked here, before any sound is made.
     for (const auto& s : sounds_) {
         const std::string name = D::StringAt(s, "name");
-        if (s.contains("same_as")) continue;
+        if (s.contains("same_as"))
+            continue;
         const std::string kind = D::StringAt(s, "kind");
         static const char* const kKinds[] = {"drop", "pop", "jingle", "click", "loop"};
         if (std::find(std::begin(kKinds), std::end(kKinds), kind) == std::end(kKinds))
             throw std::runtime_error(name + ": unknown sound kind '" + kind + "'");
-        if (s.contains("ding")) Synth::NoteFrequency(D::StringAt(s, "ding"));
-        if (s.contains("notes")) Notes(D::ArrayAt(s, "notes"));
-        if (s.contains("melody")) Notes(D::ArrayAt(s, "melody"));
+        if (s.contains("ding"))
+            Synth::NoteFrequency(D::StringAt(s, "ding"));
+        if (s.contains("notes"))
+            Notes(D::ArrayAt(s, "notes"));
+        if (s.contains("melody"))
+            Notes(D::ArrayAt(s, "melody"));
         if (s.contains("chords"))
             for (const auto& chord : D::ArrayAt(s, "chords"))
                 for (const auto& n : chord) {
-                    if (!n.is_string()) throw std::runtime_error(name + ": a chord lists note names");
+                    if (!n.is_string())
+                        throw std::runtime_error(name + ": a chord lists note names");
                     Synth::NoteFrequency(n.get<std::string>());
                 }
     }
@@ -66,8 +73,10 @@ void SoundArtist::Loop(Synth& synth, const nlohmann::json& s) const {
     const double melodyGain = D::NumberOr(s, "melody_gain", 0.16);
     for (std::size_t b = 0; b < chords.size(); ++b) {
         std::vector<double> tones;
-        for (const auto& n : chords[b]) tones.push_back(Synth::NoteFrequency(n.get<std::string>()));
-        if (tones.size() < 2) throw std::runtime_error("a chord needs a bass note and at least one more");
+        for (const auto& n : chords[b])
+            tones.push_back(Synth::NoteFrequency(n.get<std::string>()));
+        if (tones.size() < 2)
+            throw std::runtime_error("a chord needs a bass note and at least one more");
         const double t0 = b * bar;
         // The first note is the bass, on the first and the middle beat.
         synth.Bass(tones[0], t0, bassGain);
@@ -91,7 +100,8 @@ SoundArtist::Made SoundArtist::Render(const nlohmann::json& s) const {
     const double peak = D::NumberOr(s, "peak", 0.8);
     if (kind == "loop") {
         const double beat = 60.0 / D::NumberAt(s, "tempo", 20, 300);
-        const double seconds = beat * D::IntAt(s, "beats_per_bar", 1, 16) * D::ArrayAt(s, "chords").size();
+        const double seconds =
+            beat * D::IntAt(s, "beats_per_bar", 1, 16) * D::ArrayAt(s, "chords").size();
         Synth synth(rate_, seconds, true);
         Loop(synth, s);
         synth.Reverb(D::NumberOr(s, "reverb", 0.3));
@@ -102,11 +112,13 @@ SoundArtist::Made SoundArtist::Render(const nlohmann::json& s) const {
     Synth synth(rate_, seconds, false);
     if (kind == "drop") {
         // A soft thud: a low sine falling in pitch, with a muffled tap at its start.
-        synth.Sweep(D::NumberAt(s, "from", 20, 4000), D::NumberAt(s, "to", 20, 4000), 0, 0.05, 0.09, 1);
+        synth.Sweep(D::NumberAt(s, "from", 20, 4000), D::NumberAt(s, "to", 20, 4000), 0, 0.05, 0.09,
+                    1);
         synth.NoiseTick(0, 0.006, 0.3, 0.85);
     } else if (kind == "pop") {
         // A bubble rising in pitch, then a short bright ding.
-        synth.Sweep(D::NumberAt(s, "from", 20, 4000), D::NumberAt(s, "to", 20, 4000), 0, 0.03, 0.06, 0.9);
+        synth.Sweep(D::NumberAt(s, "from", 20, 4000), D::NumberAt(s, "to", 20, 4000), 0, 0.03, 0.06,
+                    0.9);
         const double ding = Synth::NoteFrequency(D::StringAt(s, "ding"));
         synth.Bell(ding, 0.035, 0.05, 0.55);
         synth.Bell(ding * 1.5, 0.05, 0.03, 0.2);
@@ -130,14 +142,16 @@ SoundArtist::Made SoundArtist::Render(const nlohmann::json& s) const {
 void SoundArtist::Run(AssetWriter& out, Gallery& gallery) {
     std::vector<const nlohmann::json*> own;
     for (const auto& s : sounds_)
-        if (!s.contains("same_as")) own.push_back(&s);
+        if (!s.contains("same_as"))
+            own.push_back(&s);
     std::vector<Made> made(own.size());
     std::vector<std::vector<std::uint8_t>> encoded(own.size());
     ParallelFor(static_cast<int>(own.size()), [&](int i) {
         const nlohmann::json& s = *own[i];
         made[i] = Render(s);
         const float quality = static_cast<float>(D::NumberOr(s, "quality", 0.4));
-        encoded[i] = VorbisWriter::Encode(made[i].samples, made[i].channels, rate_, quality, 1000 + i);
+        encoded[i] =
+            VorbisWriter::Encode(made[i].samples, made[i].channels, rate_, quality, 1000 + i);
     });
     std::map<std::string, std::size_t> byName;
     for (std::size_t i = 0; i < own.size(); ++i) {
@@ -154,10 +168,12 @@ void SoundArtist::Run(AssetWriter& out, Gallery& gallery) {
     }
     // Another name for the same sound, so each caller can ask for it by its own word.
     for (const auto& s : sounds_) {
-        if (!s.contains("same_as")) continue;
+        if (!s.contains("same_as"))
+            continue;
         const std::string target = D::StringAt(s, "same_as");
         auto it = byName.find(target);
-        if (it == byName.end()) throw std::runtime_error("same_as names no sound: " + target);
+        if (it == byName.end())
+            throw std::runtime_error("same_as names no sound: " + target);
         out.Bytes("Music/" + D::StringAt(s, "name") + ".ogg", encoded[it->second]);
     }
 }

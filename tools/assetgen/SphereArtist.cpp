@@ -29,7 +29,8 @@ SphereArtist::SphereArtist(const nlohmann::json& d) {
     textureWidth_ = Description::IntAt(tex, "width", 16, 4096);
     textureHeight_ = Description::IntAt(tex, "height", 8, 2048);
     pictureSize_ = Description::IntAt(d.at("picture"), "size", 16, 1024);
-    for (const auto& n : Description::ArrayAt(d, "next")) next_.push_back(n.get<int>());
+    for (const auto& n : Description::ArrayAt(d, "next"))
+        next_.push_back(n.get<int>());
     for (const auto& s : Description::ArrayAt(d, "spheres")) {
         Style st;
         st.number = Description::IntAt(s, "number", 1, 1 << 30);
@@ -41,14 +42,17 @@ SphereArtist::SphereArtist(const nlohmann::json& d) {
     }
     for (int n : next_) {
         bool known = false;
-        for (const Style& s : styles_) known |= s.number == n;
-        if (!known) throw std::runtime_error("next sphere " + std::to_string(n) + " has no style");
+        for (const Style& s : styles_)
+            known |= s.number == n;
+        if (!known)
+            throw std::runtime_error("next sphere " + std::to_string(n) + " has no style");
     }
 }
 
 std::vector<int> SphereArtist::numbers() const {
     std::vector<int> out;
-    for (const Style& s : styles_) out.push_back(s.number);
+    for (const Style& s : styles_)
+        out.push_back(s.number);
     return out;
 }
 
@@ -60,7 +64,8 @@ Image SphereArtist::Decal(const Style& style) const {
     const float maxH = 0.84f, maxW = 1.38f;
     float sy = maxH / glyphs.height();
     float sx = sy;
-    if (glyphs.width() * sx > maxW) sx = std::max(sx * 0.80f, maxW / glyphs.width());
+    if (glyphs.width() * sx > maxW)
+        sx = std::max(sx * 0.80f, maxW / glyphs.width());
     if (glyphs.width() * sx > maxW) {
         const float k = maxW / (glyphs.width() * sx);
         sx *= k;
@@ -117,7 +122,8 @@ Image SphereArtist::Texture(const Style& style) const {
                 const float z = std::cos(lat) * std::cos(lon);
                 // Body: the colour, lighter towards the top and the accent towards the bottom,
                 // with a faint brighter cap where the light falls.
-                Color c = Mix(Lighten(style.color, 0.16f), style.accent, Smoothstep(0.6f, -0.9f, y));
+                Color c =
+                    Mix(Lighten(style.color, 0.16f), style.accent, Smoothstep(0.6f, -0.9f, y));
                 const float cap = Smoothstep(0.55f, 1.0f, y * 0.8f + z * 0.35f - x * 0.2f);
                 c = Lighten(c, 0.18f * cap);
                 c.a = 1;
@@ -144,7 +150,8 @@ Image SphereArtist::Picture(int number, int size) const {
     {
         std::lock_guard lock(pictureMutex_);
         auto [it, added] = pictures_.try_emplace({number, size});
-        if (added) it->second = promise.get_future().share();
+        if (added)
+            it->second = promise.get_future().share();
         picture = it->second;
         mine = added;
     }
@@ -160,7 +167,8 @@ Image SphereArtist::Picture(int number, int size) const {
 
 Image SphereArtist::DrawPicture(int number, int size) const {
     auto it = textures_.find(number);
-    if (it == textures_.end()) throw std::runtime_error("no sphere " + std::to_string(number));
+    if (it == textures_.end())
+        throw std::runtime_error("no sphere " + std::to_string(number));
     const Image& tex = it->second;
     Image pic(size, size);
     const float r = size * 0.5f - 1.0f;
@@ -176,7 +184,8 @@ Image SphereArtist::DrawPicture(int number, int size) const {
                 const float nx = (px - 0.5f + (i + 0.5f) / ss - c) / r;
                 const float ny = (c - (py - 0.5f + (j + 0.5f) / ss)) / r;
                 const float rr = nx * nx + ny * ny;
-                if (rr > 1) continue;
+                if (rr > 1)
+                    continue;
                 const float nz = std::sqrt(1 - rr);
                 const float lat = std::asin(std::clamp(ny, -1.0f, 1.0f));
                 const float lon = std::atan2(nx, nz);
@@ -198,7 +207,8 @@ Image SphereArtist::DrawPicture(int number, int size) const {
                 acc.b += s.b;
                 cover += 1;
             }
-        if (cover == 0) return Color{};
+        if (cover == 0)
+            return Color{};
         return Color{acc.r / cover, acc.g / cover, acc.b / cover, cover / (ss * ss)};
     });
     pic.BleedEdges();
@@ -208,13 +218,15 @@ Image SphereArtist::DrawPicture(int number, int size) const {
 void SphereArtist::Run(AssetWriter& out, Gallery& gallery) {
     // Text is drawn on this thread only; the painting runs in parallel.
     const Font font(font_, 240);
-    for (const Style& s : styles_) glyphs_[s.number] = font.Render(std::to_string(s.number));
+    for (const Style& s : styles_)
+        glyphs_[s.number] = font.Render(std::to_string(s.number));
     std::vector<Image> textures(styles_.size());
     ParallelFor(static_cast<int>(styles_.size()), [&](int i) {
         textures[i] = Texture(styles_[i]);
         out.Png("Textures/Sphere/" + std::to_string(styles_[i].number) + ".png", textures[i]);
     });
-    for (std::size_t i = 0; i < styles_.size(); ++i) textures_[styles_[i].number] = std::move(textures[i]);
+    for (std::size_t i = 0; i < styles_.size(); ++i)
+        textures_[styles_[i].number] = std::move(textures[i]);
     std::vector<Image> previews(styles_.size());
     ParallelFor(static_cast<int>(styles_.size()),
                 [&](int i) { previews[i] = Picture(styles_[i].number, 200); });

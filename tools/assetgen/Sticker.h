@@ -30,7 +30,8 @@ void Sticker(Image& img, Sdf&& sdf, const Color& color, float size, const Sticke
     if (look.shadow > 0)
         img.Paint([&](float x, float y) {
             const float d = sdf(x, y - drop) - ow;
-            return Color{0.12f, 0.08f, 0.22f, 0.28f * (1 - Smoothstep(-size * 0.02f, size * 0.03f, d))};
+            return Color{0.12f, 0.08f, 0.22f,
+                         0.28f * (1 - Smoothstep(-size * 0.02f, size * 0.03f, d))};
         });
     if (look.outline > 0)
         img.Paint([&](float x, float y) {

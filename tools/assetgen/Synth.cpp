@@ -19,7 +19,8 @@ double Wave(double cycles) {
     constexpr int kSize = 8192;
     static const std::vector<double> table = [] {
         std::vector<double> t(kSize + 1);
-        for (int i = 0; i <= kSize; ++i) t[i] = std::sin(kTau * i / kSize);
+        for (int i = 0; i <= kSize; ++i)
+            t[i] = std::sin(kTau * i / kSize);
         return t;
     }();
     const double x = (cycles - std::floor(cycles)) * kSize;
@@ -55,7 +56,8 @@ double Synth::NoteFrequency(std::string_view note) {
 
 void Synth::Add(std::size_t frame, double value, double pan) {
     if (frame >= left_.size()) {
-        if (!looping_) return;
+        if (!looping_)
+            return;
         frame %= left_.size();
     }
     // Equal-power panning.
@@ -72,7 +74,8 @@ void Synth::Bell(double freq, double start, double length, double gain, double p
     const std::size_t n = static_cast<std::size_t>((length + release + 1.2) * rate_);
     struct Partial {
         double ratio, amp, decay, level, step;
-    } partials[] = {{1, 1, 1.1, 0, 0}, {2, 0.32, 0.45, 0, 0}, {3, 0.12, 0.25, 0, 0}, {5.4, 0.04, 0.08, 0, 0}};
+    } partials[] = {
+        {1, 1, 1.1, 0, 0}, {2, 0.32, 0.45, 0, 0}, {3, 0.12, 0.25, 0, 0}, {5.4, 0.04, 0.08, 0, 0}};
     for (Partial& p : partials) {
         p.level = p.amp;
         p.step = std::exp(-1.0 / (p.decay * rate_));  // decays are kept as running products
@@ -90,7 +93,8 @@ void Synth::Bell(double freq, double start, double length, double gain, double p
         }
         Add(s0 + i, gain * (1 - attackLeft) * hold * v, pan);
         attackLeft *= attackStep;
-        if (t >= length) hold *= releaseStep;
+        if (t >= length)
+            hold *= releaseStep;
     }
 }
 
@@ -181,13 +185,16 @@ void Synth::Reverb(double wet) {
         };
         std::vector<Comb> combs;
         for (int d : {1557, 1617, 1491, 1422, 1277, 1356})
-            combs.push_back({std::vector<double>(static_cast<std::size_t>((d + spread) * scale), 0.0)});
+            combs.push_back(
+                {std::vector<double>(static_cast<std::size_t>((d + spread) * scale), 0.0)});
         struct AllPass {
             std::vector<double> buf;
             std::size_t pos = 0;
         };
         std::vector<AllPass> aps;
-        for (int d : {556, 441, 341}) aps.push_back({std::vector<double>(static_cast<std::size_t>((d + spread) * scale), 0.0)});
+        for (int d : {556, 441, 341})
+            aps.push_back(
+                {std::vector<double>(static_cast<std::size_t>((d + spread) * scale), 0.0)});
         const double feedback = 0.8, damp = 0.3;
         for (std::size_t p = 0; p < passes; ++p)
             for (std::size_t i = 0; i < len; ++i) {
@@ -206,9 +213,11 @@ void Synth::Reverb(double wet) {
                     a.pos = (a.pos + 1) % a.buf.size();
                     acc = b - acc;
                 }
-                if (p + 1 == passes) out[i] = acc;
+                if (p + 1 == passes)
+                    out[i] = acc;
             }
-        for (std::size_t i = 0; i < len; ++i) ch[i] += out[i] * wet * 3;
+        for (std::size_t i = 0; i < len; ++i)
+            ch[i] += out[i] * wet * 3;
     };
     std::thread other([&] { process(right_, 23); });
     process(left_, 0);
@@ -217,14 +226,17 @@ void Synth::Reverb(double wet) {
 
 void Synth::Finish(double peak) {
     double top = 1e-9;
-    for (std::size_t i = 0; i < left_.size(); ++i) top = std::max({top, std::abs(left_[i]), std::abs(right_[i])});
+    for (std::size_t i = 0; i < left_.size(); ++i)
+        top = std::max({top, std::abs(left_[i]), std::abs(right_[i])});
     const double k = peak / top;
     const std::size_t fade = looping_ ? 0 : std::min<std::size_t>(left_.size() / 4, rate_ / 50);
     const std::size_t rise = looping_ ? 0 : static_cast<std::size_t>(rate_ / 700);
     for (std::size_t i = 0; i < left_.size(); ++i) {
         double g = k;
-        if (fade && i + fade >= left_.size()) g *= double(left_.size() - i) / fade;
-        if (i < rise) g *= double(i) / rise;
+        if (fade && i + fade >= left_.size())
+            g *= double(left_.size() - i) / fade;
+        if (i < rise)
+            g *= double(i) / rise;
         left_[i] *= g;
         right_[i] *= g;
     }

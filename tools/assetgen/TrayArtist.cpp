@@ -24,7 +24,8 @@ float PatternCover(const std::string& pattern, float x, float y, float w) {
     const float s = w / 7.0f;  // cell
     const float cx = std::floor(x / s), cy = std::floor(y / s);
     const float lx = x - (cx + 0.5f) * s, ly = y - (cy + 0.5f) * s;
-    const auto ix = static_cast<std::uint32_t>(cx + 1000), iy = static_cast<std::uint32_t>(cy + 1000);
+    const auto ix = static_cast<std::uint32_t>(cx + 1000),
+               iy = static_cast<std::uint32_t>(cy + 1000);
     if (pattern == "dots") {
         const float shift = (static_cast<int>(cy) & 1) ? s * 0.5f : 0;
         const float qx = std::fmod(x + shift + 10 * s, s) - s * 0.5f;
@@ -36,7 +37,8 @@ float PatternCover(const std::string& pattern, float x, float y, float w) {
     }
     if (pattern == "checks") {
         const bool on = (static_cast<int>(cx) + static_cast<int>(cy)) & 1;
-        if (!on) return 0;
+        if (!on)
+            return 0;
         return Cover(RoundRect(lx, ly, 0, 0, s * 0.5f, s * 0.5f, s * 0.08f)) * 0.7f;
     }
     if (pattern == "waves") {
@@ -60,11 +62,13 @@ float PatternCover(const std::string& pattern, float x, float y, float w) {
     const float jy = (Hash01(ix, iy, 2) - 0.5f) * s * 0.45f;
     const float size = s * (0.14f + 0.14f * Hash01(ix, iy, 3));
     if (pattern == "stars") {
-        if (Hash01(ix, iy, 4) < 0.25f) return 0;
+        if (Hash01(ix, iy, 4) < 0.25f)
+            return 0;
         return Cover(Star(lx, ly, jx, jy, size, size * 0.45f, 5, size * 0.12f));
     }
     if (pattern == "bubbles") {
-        if (Hash01(ix, iy, 4) < 0.2f) return 0;
+        if (Hash01(ix, iy, 4) < 0.2f)
+            return 0;
         const float ring = Cover(Ring(lx, ly, jx, jy, size, s * 0.018f));
         const float fill = Cover(Circle(lx, ly, jx, jy, size)) * 0.25f;
         const float shine = Cover(Circle(lx, ly, jx - size * 0.4f, jy - size * 0.4f, size * 0.18f));
@@ -139,7 +143,9 @@ Image TrayArtist::Frame(const Skin& s) const {
         // A glossy band near the top, and a faint grain so large faces are not flat.
         const float band = Smoothstep(0.16f, 0.22f, y / h) * (1 - Smoothstep(0.3f, 0.42f, y / h));
         c = Lighten(c, 0.2f * band);
-        const float grain = (Hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 7) - 0.5f) * 0.03f;
+        const float grain =
+            (Hash01(static_cast<std::uint32_t>(x), static_cast<std::uint32_t>(y), 7) - 0.5f) *
+            0.03f;
         c = Scaled(c, 1 + grain);
         c.a = 1;
         return c;
@@ -157,7 +163,8 @@ Image TrayArtist::Front(const Skin& s) const {
         float a = 0.05f + 0.05f * (1 - y / h);
         const float e = std::min({x, y, w - x, h - y});
         a += 0.28f * (1 - Smoothstep(0, w * 0.045f, e));
-        const float bright = 0.4f * (1 - Smoothstep(w * 0.003f, w * 0.01f, std::abs(e - w * 0.012f)));
+        const float bright =
+            0.4f * (1 - Smoothstep(w * 0.003f, w * 0.01f, std::abs(e - w * 0.012f)));
         // Two diagonal streaks across the upper left, fading downwards.
         const float t = (x + y * 0.6f) / w;
         const float fade = 1 - Smoothstep(0.25f, 0.85f, y / h);
@@ -166,12 +173,13 @@ Image TrayArtist::Front(const Skin& s) const {
         // A soft shine in the top-left corner.
         const float cx = x / w - 0.12f, cy = y / h - 0.06f;
         const float corner = 0.16f * std::exp(-(cx * cx * 18 + cy * cy * 60));
-        Color c = Mix(s.glass, shine, Clamp01((a + bright + streaks + corner) * 2)).WithAlpha(
-            Clamp01(a + bright + streaks + corner));
+        Color c = Mix(s.glass, shine, Clamp01((a + bright + streaks + corner) * 2))
+                      .WithAlpha(Clamp01(a + bright + streaks + corner));
         // The pane's thickness shows as a thin darker line just inside the bright edge, which
         // is what tells glass apart from a light panel behind it.
         const float rim = 1 - Smoothstep(w * 0.002f, w * 0.006f, std::abs(e - w * 0.026f));
-        if (rim > 0) c = Mix(c, edge.WithAlpha(std::max(c.a, 0.3f)), rim * 0.8f);
+        if (rim > 0)
+            c = Mix(c, edge.WithAlpha(std::max(c.a, 0.3f)), rim * 0.8f);
         return c;
     });
     return img;
@@ -179,7 +187,7 @@ Image TrayArtist::Front(const Skin& s) const {
 
 Image TrayArtist::Icon(const Skin& s, const Image& back, const SphereArtist& spheres) const {
     const float n = float(iconSize_);
-    const float m = n * 0.05f;                       // margin for the shadow
+    const float m = n * 0.05f;                         // margin for the shadow
     const float hw = n * 0.5f - m, hh = n * 0.5f - m;  // tile half size
     const float cx = n * 0.5f, cy = n * 0.5f - n * 0.012f;
     const float radius = n * 0.16f;
@@ -236,8 +244,8 @@ Image TrayArtist::Preview(const Image& back, const Image& frame, const Image& fr
     const struct {
         int number;
         float art, x, up;
-    } pile[] = {{128, 138, 67, 49}, {16, 76, 143, 27}, {64, 104, 207, 37}, {2, 60, 265, 21},
-                {256, 154, 150, 104}, {32, 88, 48, 128}, {8, 66, 252, 86}, {4, 66, 160, 390}};
+    } pile[] = {{128, 138, 67, 49},   {16, 76, 143, 27}, {64, 104, 207, 37}, {2, 60, 265, 21},
+                {256, 154, 150, 104}, {32, 88, 48, 128}, {8, 66, 252, 86},   {4, 66, 160, 390}};
     for (const auto& b : pile) {
         const float size = b.art * k;
         img.Draw(spheres.Picture(b.number, static_cast<int>(size * 2)), b.x - size / 2,

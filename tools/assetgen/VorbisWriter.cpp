@@ -37,7 +37,8 @@ std::vector<std::uint8_t> VorbisWriter::Encode(const std::vector<float>& samples
     ogg_stream_packetin(&os, &comments);
     ogg_stream_packetin(&os, &codebooks);
     ogg_page page;
-    while (ogg_stream_flush(&os, &page)) emit(page);
+    while (ogg_stream_flush(&os, &page))
+        emit(page);
 
     const std::size_t frames = samples.size() / static_cast<std::size_t>(channels);
     const std::size_t chunk = 4096;
@@ -48,7 +49,8 @@ std::vector<std::uint8_t> VorbisWriter::Encode(const std::vector<float>& samples
             vorbis_bitrate_addblock(&vb);
             while (vorbis_bitrate_flushpacket(&vd, &packet)) {
                 ogg_stream_packetin(&os, &packet);
-                while (ogg_stream_pageout(&os, &page)) emit(page);
+                while (ogg_stream_pageout(&os, &page))
+                    emit(page);
             }
         }
     };
@@ -56,13 +58,15 @@ std::vector<std::uint8_t> VorbisWriter::Encode(const std::vector<float>& samples
         const std::size_t n = std::min(chunk, frames - at);
         float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
         for (std::size_t i = 0; i < n; ++i)
-            for (int c = 0; c < channels; ++c) buffer[c][i] = samples[(at + i) * channels + c];
+            for (int c = 0; c < channels; ++c)
+                buffer[c][i] = samples[(at + i) * channels + c];
         vorbis_analysis_wrote(&vd, static_cast<int>(n));
         drain();
     }
     vorbis_analysis_wrote(&vd, 0);
     drain();
-    while (ogg_stream_flush(&os, &page)) emit(page);
+    while (ogg_stream_flush(&os, &page))
+        emit(page);
 
     ogg_stream_clear(&os);
     vorbis_block_clear(&vb);

@@ -21,7 +21,8 @@ using namespace assetgen;
 namespace {
 
 int Usage() {
-    std::fprintf(stderr, "usage: orbfuse_assetgen --art DIR --out DIR [--gallery FILE.png] [--verbose]\n");
+    std::fprintf(stderr,
+                 "usage: orbfuse_assetgen --art DIR --out DIR [--gallery FILE.png] [--verbose]\n");
     return 2;
 }
 
@@ -46,7 +47,8 @@ int main(int argc, char** argv) {
             verbose = true;
             continue;
         }
-        if (i + 1 >= argc) return Usage();
+        if (i + 1 >= argc)
+            return Usage();
         if (a == "--art") {
             art = argv[++i];
         } else if (a == "--out") {
@@ -57,7 +59,8 @@ int main(int argc, char** argv) {
             return Usage();
         }
     }
-    if (art.empty() || out.empty()) return Usage();
+    if (art.empty() || out.empty())
+        return Usage();
 
     const auto start = std::chrono::steady_clock::now();
     try {
@@ -67,8 +70,9 @@ int main(int argc, char** argv) {
             const auto t0 = std::chrono::steady_clock::now();
             f();
             if (verbose)
-                std::printf("assetgen: %s %.2f s\n", what,
-                            std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
+                std::printf(
+                    "assetgen: %s %.2f s\n", what,
+                    std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count());
         };
         // Every description is read and checked before anything is drawn, so a mistake in
         // any of them stops the build at once.
@@ -84,7 +88,8 @@ int main(int argc, char** argv) {
         timed("trays", [&] { trays->Run(writer, gallery, *spheres); });
         timed("sprites", [&] { sprites->Run(writer, gallery); });
         timed("sounds", [&] { sounds->Run(writer, gallery); });
-        if (!galleryFile.empty()) timed("gallery", [&] { gallery.Write(galleryFile); });
+        if (!galleryFile.empty())
+            timed("gallery", [&] { gallery.Write(galleryFile); });
         const double secs =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         std::printf("assetgen: %zu files (%d unchanged) in %.1f s\n", writer.written().size(),

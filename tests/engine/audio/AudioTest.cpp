@@ -64,7 +64,8 @@ TEST_F(AudioTest, ClipsLoadByPathWithTheirLength) {
 
     // The folder holds two sounds, one broken file and a text: only the sounds come back.
     std::vector<std::string> names;
-    for (AudioClip* c : Resources::Instance().LoadAll<AudioClip>("Music")) names.push_back(c->name);
+    for (AudioClip* c : Resources::Instance().LoadAll<AudioClip>("Music"))
+        names.push_back(c->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Beep", "Pad"}));
 }
 
@@ -111,14 +112,18 @@ TEST_F(AudioTest, PlayRestartsTheSourcesOwnClipOnly) {
 // Fifteen pooled audio points and more, all sounding at once, plus one-shots on one source.
 TEST_F(AudioTest, OverlappingEffectsDoNotCutEachOtherOff) {
     std::vector<AudioSource*> points;
-    for (int i = 0; i < 20; ++i) points.push_back(MakeSource("ASPoint", "Music/Beep"));
-    for (AudioSource* p : points) p->Play();
+    for (int i = 0; i < 20; ++i)
+        points.push_back(MakeSource("ASPoint", "Music/Beep"));
+    for (AudioSource* p : points)
+        p->Play();
     EXPECT_EQ(null().playingCount(), 20);
-    for (AudioSource* p : points) EXPECT_TRUE(p->isPlaying());
+    for (AudioSource* p : points)
+        EXPECT_TRUE(p->isPlaying());
 
     AudioSource* music = MakeSource("Bg", "Music/Pad");
     music->Play();
-    for (int i = 0; i < 3; ++i) music->PlayOneShot(Clip("Music/Beep"), 0.5f);
+    for (int i = 0; i < 3; ++i)
+        music->PlayOneShot(Clip("Music/Beep"), 0.5f);
     EXPECT_TRUE(music->isPlaying()) << "one-shots must not interrupt the source's clip";
     EXPECT_EQ(null().playingCount(), 24);
     EXPECT_FLOAT_EQ(null().played().back().volume, 0.5f);
@@ -173,7 +178,8 @@ TEST_F(AudioTest, MissingOrBrokenClipPlaysNothingAndLogsOnce) {
         t->Play();
         EXPECT_FALSE(s->isPlaying());
         std::size_t lines = 0;
-        for (const auto& line : log().Captured()) lines += line.text.find(c.logged) != std::string::npos;
+        for (const auto& line : log().Captured())
+            lines += line.text.find(c.logged) != std::string::npos;
         EXPECT_EQ(lines, 1u);
     }
     EXPECT_TRUE(null().played().empty());
@@ -197,7 +203,8 @@ TEST_F(AudioTest, PrefabCarriesSourceAndListener) {
 
     GameObject* manager = engine::Instantiate(prefab);
     auto* bg = manager->transform()->Find("BgAS")->gameObject()->GetComponent<AudioSource>();
-    auto* levelUp = manager->transform()->Find("LevelUp")->gameObject()->GetComponent<AudioSource>();
+    auto* levelUp =
+        manager->transform()->Find("LevelUp")->gameObject()->GetComponent<AudioSource>();
     ASSERT_NE(bg, nullptr);
     ASSERT_NE(levelUp, nullptr);
     EXPECT_EQ(bg->clip, Clip("Music/Pad"));

@@ -33,7 +33,8 @@ protected:
     std::unique_ptr<AudioClip> Load(const char* name) {
         auto clip = std::make_unique<AudioClip>();
         clip->path = std::string("Music/") + name;
-        if (!audio->Decode(dir / name, *clip)) return nullptr;
+        if (!audio->Decode(dir / name, *clip))
+            return nullptr;
         return clip;
     }
 
@@ -58,9 +59,11 @@ TEST_F(SdlAudioTest, MoreSoundsThanChannelsAllPlayAndStopOneByOne) {
     auto clip = Load("long.wav");
     ASSERT_TRUE(clip);
     std::vector<SdlAudio::Voice> voices;
-    for (int i = 0; i < SdlAudio::kInitialChannels + 8; ++i) voices.push_back(audio->Play(*clip, 0.5f, false));
+    for (int i = 0; i < SdlAudio::kInitialChannels + 8; ++i)
+        voices.push_back(audio->Play(*clip, 0.5f, false));
     EXPECT_GT(audio->channelCount(), SdlAudio::kInitialChannels);
-    for (auto v : voices) EXPECT_TRUE(audio->IsPlaying(v));
+    for (auto v : voices)
+        EXPECT_TRUE(audio->IsPlaying(v));
 
     audio->Stop(voices[3]);
     EXPECT_FALSE(audio->IsPlaying(voices[3]));
@@ -79,7 +82,8 @@ TEST_F(SdlAudioTest, MoreSoundsThanChannelsAllPlayAndStopOneByOne) {
     audio->SetPaused(false);
     audio->SetMuted(false);
     audio->StopAll();
-    for (auto v : voices) EXPECT_FALSE(audio->IsPlaying(v));
+    for (auto v : voices)
+        EXPECT_FALSE(audio->IsPlaying(v));
 }
 
 TEST_F(SdlAudioTest, AShortSoundEndsByItself) {
@@ -88,7 +92,8 @@ TEST_F(SdlAudioTest, AShortSoundEndsByItself) {
     ASSERT_TRUE(clip);
     const auto v = audio->Play(*clip, 1, false);
     EXPECT_TRUE(audio->IsPlaying(v));
-    for (int i = 0; i < 200 && audio->IsPlaying(v); ++i) SDL_Delay(10);
+    for (int i = 0; i < 200 && audio->IsPlaying(v); ++i)
+        SDL_Delay(10);
     EXPECT_FALSE(audio->IsPlaying(v));
 }
 
