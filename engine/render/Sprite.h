@@ -27,6 +27,11 @@ public:
 
     // The sprite owns its texture when loaded on its own.
     std::unique_ptr<Texture2D> ownedTexture;
+
+    // A sprite over a rectangle of a texture the caller keeps alive.
+    static std::unique_ptr<Sprite> Create(const Texture2D* texture, const Rect& rect,
+                                          const Vector2& pivot = {0.5f, 0.5f},
+                                          float pixelsPerUnit = 100);
 };
 
 }  // namespace engine

@@ -1,0 +1,59 @@
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "engine/assets/FieldCodec.h"
+#include "engine/core/Bounds.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+
+enum class BuiltinMesh { None, Sphere, Quad, Cube, Cylinder, Cone };
+
+template <>
+struct EnumNames<BuiltinMesh> {
+    static constexpr std::pair<BuiltinMesh, const char*> kNames[] = {
+        {BuiltinMesh::None, "None"},   {BuiltinMesh::Sphere, "Sphere"},
+        {BuiltinMesh::Quad, "Quad"},   {BuiltinMesh::Cube, "Cube"},
+        {BuiltinMesh::Cylinder, "Cylinder"}, {BuiltinMesh::Cone, "Cone"}};
+};
+
+struct MeshVertex {
+    Vector3 position;
+    Vector3 normal;
+    Vector2 uv;
+};
+
+// Triangles with normals and texture coordinates, in the object's own space. Triangles wind
+// counter-clockwise as seen from outside, in the scene's left-handed frame (so a camera at -z
+// looking at a quad sees its corners go round counter-clockwise on screen).
+class Mesh {
+public:
+    std::vector<MeshVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    Bounds bounds;
+    // The shape is the ball inscribed in its bounds, so its world box stays tight however it
+    // turns (a rolling sphere keeps its size).
+    bool round = false;
+
+    // The built-in shapes, made once and shared (never modified):
+    //   Sphere    diameter 1 at the origin. Texture coordinates are the picture seen straight on
+    //             from the camera (-z side): u runs with x, v with y, so a square texture's
+    //             middle sits at the front and its inscribed disc fills the outline; the back
+    //             shows the same picture mirrored.
+    //   Quad      1 x 1 in the xy plane, facing -z (towards the camera), uv (0,0) lower-left.
+    //   Cube      1 x 1 x 1, each face showing the whole texture upright.
+    //   Cylinder  diameter 1, height 2 along y.
+    //   Cone      base diameter 1 at y = -0.5, apex at y = 0.5.
+    // None (or anything unknown) yields nullptr.
+    static const Mesh* Builtin(BuiltinMesh kind);
+
+    // Recomputes bounds from the vertices.
+    void RecalculateBounds();
+    // The world-space box around the mesh drawn with a model matrix.
+    Bounds WorldBounds(const Matrix4& model) const;
+};
+
+}  // namespace engine
