@@ -60,6 +60,7 @@ const Texture2D& RenderSystem::missingTexture() {
             for (int x = 0; x < 8; ++x)
                 if (((x / 4) + (y / 4)) % 2) missingTexture_->SetPixel(x, y, {0.55f, 0, 0.55f, 1});
         missingTexture_->mipmaps = false;
+        missingTexture_->filter = TextureFilter::Point;
         missingTexture_->name = missingTexture_->path = "<missing>";
     }
     return *missingTexture_;

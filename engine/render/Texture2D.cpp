@@ -16,6 +16,7 @@ Texture2D::Texture2D(const Texture2D& other)
       pixels(other.pixels),
       version(other.version),
       wrap(other.wrap),
+      filter(other.filter),
       mipmaps(other.mipmaps) {}
 
 Texture2D& Texture2D::operator=(const Texture2D& other) {
@@ -25,6 +26,7 @@ Texture2D& Texture2D::operator=(const Texture2D& other) {
     height = other.height;
     pixels = other.pixels;
     wrap = other.wrap;
+    filter = other.filter;
     mipmaps = other.mipmaps;
     ++version;  // new pixels under the GPU copy this texture may already have
     return *this;

@@ -23,6 +23,7 @@ protected:
 };
 
 enum class TextureWrap { Clamp, Repeat };
+enum class TextureFilter { Bilinear, Point };
 
 // An RGBA8 image kept on the CPU (rows top first) and uploaded by the draw backend when it is
 // first drawn or after its pixels change.
@@ -40,6 +41,7 @@ public:
     mutable TextureUploader* backendOwner = nullptr;
 
     TextureWrap wrap = TextureWrap::Clamp;
+    TextureFilter filter = TextureFilter::Bilinear;
     bool mipmaps = true;
 
     Texture2D() = default;
