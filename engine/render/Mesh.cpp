@@ -37,25 +37,24 @@ void AddFace(Mesh& m, const Vector3& ll, const Vector3& ul, const Vector3& ur, c
 }
 
 // Rings around the z axis, so the outline the camera sees is one exact circle of vertices.
-Mesh MakeSphere() {
-    constexpr int kSegments = 64;  // around the outline
-    constexpr int kRings = 32;     // from the front pole (-z) to the back pole (+z)
+// Segments go round the outline, rings from the front pole (-z) to the back pole (+z).
+Mesh MakeSphere(std::uint32_t segments, std::uint32_t rings) {
     Mesh m;
-    for (int r = 0; r <= kRings; ++r) {
-        const float theta = kPi * static_cast<float>(r) / kRings;  // 0 at the front pole
+    for (std::uint32_t r = 0; r <= rings; ++r) {
+        const float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);  // 0: front
         const float z = -std::cos(theta), ring = std::sin(theta);
-        for (int s = 0; s <= kSegments; ++s) {
-            const float phi = 2 * kPi * static_cast<float>(s) / kSegments;
+        for (std::uint32_t s = 0; s <= segments; ++s) {
+            const float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
             const Vector3 n(ring * std::cos(phi), ring * std::sin(phi), z);
             AddVertex(m, n * 0.5f, n, {0.5f + n.x * 0.5f, 0.5f + n.y * 0.5f});
         }
     }
-    const std::uint32_t row = kSegments + 1;
-    for (std::uint32_t r = 0; r < kRings; ++r) {
-        for (std::uint32_t s = 0; s < kSegments; ++s) {
+    const std::uint32_t row = segments + 1;
+    for (std::uint32_t r = 0; r < rings; ++r) {
+        for (std::uint32_t s = 0; s < segments; ++s) {
             const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
             if (r != 0) AddTriangle(m, a, b, d);
-            if (r != kRings - 1) AddTriangle(m, a, d, c);
+            if (r != rings - 1) AddTriangle(m, a, d, c);
         }
     }
     m.bounds = Bounds(Vector3(0), Vector3(1));
@@ -135,6 +134,20 @@ void Mesh::RecalculateBounds() {
     bounds.SetMinMax(lo, hi);
 }
 
+const Mesh* Mesh::SphereForScreenRadius(float pixels) {
+    // Each level keeps the outline within half a pixel of a true circle up to its radius; the
+    // shading is per pixel, so fewer triangles change nothing else. Vertex work is what a
+    // software rasteriser spends most on with a crowded tray.
+    static const Mesh levels[] = {MakeSphere(16, 8), MakeSphere(24, 12), MakeSphere(32, 16),
+                                  MakeSphere(48, 24), MakeSphere(64, 32), MakeSphere(96, 48)};
+    if (pixels < 26) return &levels[0];
+    if (pixels < 58) return &levels[1];
+    if (pixels < 104) return &levels[2];
+    if (pixels < 233) return &levels[3];
+    if (pixels < 416) return &levels[4];
+    return &levels[5];
+}
+
 Bounds Mesh::WorldBounds(const Matrix4& model) const {
     if (!round) return bounds.Transformed(model);
     // An ellipsoid's box: along each world axis, the length of the matrix row scaled by the
@@ -153,10 +166,8 @@ Bounds Mesh::WorldBounds(const Matrix4& model) const {
 const Mesh* Mesh::Builtin(BuiltinMesh kind) {
     // Function statics: made on first use, immutable afterwards, shared by every runtime.
     switch (kind) {
-        case BuiltinMesh::Sphere: {
-            static const Mesh mesh = MakeSphere();
-            return &mesh;
-        }
+        case BuiltinMesh::Sphere:
+            return SphereForScreenRadius(1e9f);
         case BuiltinMesh::Quad: {
             static const Mesh mesh = MakeQuad();
             return &mesh;

@@ -49,6 +49,9 @@ public:
     //   Cone      base diameter 1 at y = -0.5, apex at y = 0.5.
     // None (or anything unknown) yields nullptr.
     static const Mesh* Builtin(BuiltinMesh kind);
+    // The sphere with as few triangles as keep its outline smooth at a radius on screen, in
+    // pixels (the finest is the one Builtin gives).
+    static const Mesh* SphereForScreenRadius(float pixels);
 
     // Recomputes bounds from the vertices.
     void RecalculateBounds();

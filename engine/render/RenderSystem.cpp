@@ -140,6 +140,12 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     const Transform* ct = camera.transform();
     pass.cameraPosition = ct->position();
     const Vector3 forward = ct->forward(), right = ct->right(), up = ct->up();
+    // Screen pixels per world unit at distance 1 (perspective) or anywhere (orthographic).
+    const float halfHeight =
+        camera.orthographic
+            ? std::max(camera.orthographicSize, 1e-4f)
+            : std::tan(glm::radians(Clamp(camera.fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+    const float pixelsPerUnit = pass.viewport.height * 0.5f / halfHeight;
 
     pass.lighting.ambient = ambientLight;
     pass.lighting.direction = defaultLightDirection;
@@ -160,10 +166,18 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
         const auto* mr = dynamic_cast<const MeshRenderer*>(r);
         if (!mr || !mr->mesh() || !camera.DrawsLayer(r->gameObject()->layer)) continue;
         MeshDraw d;
+        const Bounds b = r->bounds();
         d.mesh = mr->mesh();
         d.material = r->sharedMaterial() ? r->sharedMaterial() : &fallback;
         d.model = r->transform()->localToWorldMatrix();
-        d.depth = glm::dot(r->bounds().center - pass.cameraPosition, forward);
+        d.depth = glm::dot(b.center - pass.cameraPosition, forward);
+        if (mr->meshKind == BuiltinMesh::Sphere) {
+            const float extent = std::max({b.extents.x, b.extents.y, b.extents.z});
+            const float radius = camera.orthographic
+                                     ? extent * pixelsPerUnit
+                                     : extent * pixelsPerUnit / std::max(d.depth, 1e-3f);
+            d.mesh = Mesh::SphereForScreenRadius(radius);
+        }
         if (d.material->transparent()) {
             blended_.push_back({false, static_cast<std::uint32_t>(transparent_.size()), d.depth});
             transparent_.push_back(d);

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <thread>
 
 #include "engine/core/Log.h"
@@ -38,11 +39,28 @@ std::unique_ptr<SdlPlatform> SdlPlatform::Create(engine::Runtime& runtime, const
 }
 
 bool SdlPlatform::Open(std::string& error) {
+    // SDL falls back to an invisible "offscreen" window when it finds no display; a player
+    // would see nothing, so that only counts when someone asked for it by name.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = driver && *driver;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
     }
     videoStarted_ = true;
+    const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (current == "offscreen" || current == "dummy")) {
+        error = "no display to open a window on (only SDL's " + current + " driver started)";
+        return false;
+    }
     const int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
@@ -166,17 +184,19 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
     }
 }
 
+void SdlPlatform::Dispatch(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        runtime_.RequestQuit();
+    } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+        HandleWindowEvent(e);
+    }
+    // Touch and mouse input: SdlTouchInput::HandleEvent(e) is called here once that class
+    // lands; until then the window takes no pointer input.
+}
+
 void SdlPlatform::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-        if (e.type == SDL_QUIT) {
-            runtime_.RequestQuit();
-        } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
-            HandleWindowEvent(e);
-        }
-        // Touch and mouse input: SdlTouchInput::HandleEvent(e) is called here once that class
-        // lands; until then the window takes no pointer input.
-    }
+    while (SDL_PollEvent(&e)) Dispatch(e);
 }
 
 bool SdlPlatform::Step() {
@@ -185,7 +205,8 @@ bool SdlPlatform::Step() {
     if (runtime_.quitRequested()) return false;
     if (minimized_) {
         // Nothing to show: wait for the window to come back instead of spinning.
-        SDL_WaitEventTimeout(nullptr, 100);
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100)) Dispatch(e);
         lastFrameStart_ = -1;
         return false;
     }
@@ -228,9 +249,19 @@ bool SdlPlatform::Step() {
     return true;
 }
 
+int SdlPlatform::RefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
 void SdlPlatform::Pace() {
-    const int rate = runtime_.time().targetFrameRate;
-    if (!options_.paceFrames || swapInterval_ > 0 || rate <= 0) {
+    // With vertical sync the swap usually waits already; the refresh rate is still kept as a
+    // ceiling, since some servers (Xvfb) accept sync and then do not wait at all.
+    const int rate = swapInterval_ > 0 ? RefreshRate() : runtime_.time().targetFrameRate;
+    if (!options_.paceFrames || rate <= 0) {
         nextDeadline_ = 0;
         return;
     }

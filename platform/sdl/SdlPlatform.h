@@ -37,7 +37,7 @@ public:
         bool paceFrames = true;
         // Above zero: this much game time per frame instead of the wall clock (repeatable tests).
         double fixedFrameSeconds = 0;
-        int msaaSamples = 4;
+        int msaaSamples = 0;
         // Saves the window as PNG after this many frames, then goes on.
         std::string screenshotFile;
         std::int64_t screenshotFrame = 120;
@@ -74,10 +74,12 @@ private:
     SdlPlatform(engine::Runtime& runtime, const Options& options);
     bool Open(std::string& error);
     void PumpEvents();
+    void Dispatch(const SDL_Event& e);
     void HandleWindowEvent(const SDL_Event& e);
     void UpdateDrawableSize();
     void ApplySwapInterval();
     void Pace();
+    int RefreshRate() const;
 
     engine::Runtime& runtime_;
     Options options_;

@@ -123,3 +123,24 @@ TEST_F(RendererBoundsTest, SphereFrontShowsTheMiddleOfTheTexture) {
 }
 
 }  // namespace
+
+namespace {
+
+// However few triangles a far sphere gets, its outline stays within half a pixel of a circle.
+TEST(SphereDetail, OutlineStaysWithinHalfAPixelAtEveryScreenSize) {
+    for (float radius = 1; radius <= 600; radius *= 1.15f) {
+        const engine::Mesh* m = engine::Mesh::SphereForScreenRadius(radius);
+        int outline = 0;
+        for (const auto& v : m->vertices) outline += std::abs(v.position.z) < 1e-5f ? 1 : 0;
+        const int segments = outline - 1;  // the seam vertex comes twice
+        ASSERT_GE(segments, 8);
+        const float error = radius * (1 - std::cos(3.14159265f / static_cast<float>(segments)));
+        EXPECT_LE(error, 0.5f) << "radius " << radius << " px, " << segments << " segments";
+    }
+    EXPECT_EQ(engine::Mesh::SphereForScreenRadius(1e9f),
+              engine::Mesh::Builtin(engine::BuiltinMesh::Sphere));
+    EXPECT_LT(engine::Mesh::SphereForScreenRadius(10)->indices.size(),
+              engine::Mesh::SphereForScreenRadius(200)->indices.size());
+}
+
+}  // namespace
