@@ -5,6 +5,8 @@
 
 #include "app/AppOptions.h"
 #include "engine/assets/Resources.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/Device.h"
 #include "engine/run/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -31,6 +33,9 @@ int main(int argc, char** argv) {
     if (options.seed) rtOptions.seed = *options.seed;
     engine::Runtime runtime(rtOptions);
     if (!options.assetsDir.empty()) engine::Resources::Instance().SetRoot(options.assetsDir);
+    // Settled before anything reads or writes saved data.
+    if (!options.dataDir.empty()) engine::DataFolder::Instance().SetPath(options.dataDir);
+    if (!options.lang.empty()) engine::Device::Instance().SetLanguageOverride(options.lang);
 
     const auto wallStart = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
