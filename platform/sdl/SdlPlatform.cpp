@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
@@ -16,6 +17,7 @@
 #include "platform/sdl/GlSceneRenderer.h"
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/SdlTouchInput.h"
 
 namespace platform {
 
@@ -109,6 +111,8 @@ bool SdlPlatform::Open(std::string& error) {
     runtime_.Set<engine::DrawBackend>(std::move(scene));
     runtime_.Set<engine::Painter2D>(std::move(painter));
     runtime_.Get<engine::RenderSystem>();
+    touch_ = std::make_unique<SdlTouchInput>(runtime_.Get<engine::Input>());
+    touch_->AttachWindow(window_);
     UpdateDrawableSize();
     ApplySwapInterval();
     return true;
@@ -123,6 +127,7 @@ SdlPlatform::~SdlPlatform() {
         SDL_GL_DeleteContext(context_);
     }
     glyphs_.reset();
+    touch_.reset();
     if (window_) SDL_DestroyWindow(window_);
     if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -190,8 +195,7 @@ void SdlPlatform::Dispatch(const SDL_Event& e) {
     } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
         HandleWindowEvent(e);
     }
-    // Touch and mouse input: SdlTouchInput::HandleEvent(e) is called here once that class
-    // lands; until then the window takes no pointer input.
+    touch_->HandleEvent(e);  // mouse and fingers into the touch list; focus loss ends touches
 }
 
 void SdlPlatform::PumpEvents() {

@@ -21,6 +21,7 @@ class GlPainter2D;
 class GlSceneRenderer;
 class GlTextureCache;
 class GlyphAtlas;
+class SdlTouchInput;
 
 // Runs the frame loop in a window: a resizable portrait window with an OpenGL 3.3 core context,
 // the 3D scene drawn by the engine's cameras, the 2D painter over it, frame pacing to the frame
@@ -88,6 +89,7 @@ private:
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlyphAtlas> glyphs_;
+    std::unique_ptr<SdlTouchInput> touch_;
     GlPainter2D* painter_ = nullptr;        // owned by the runtime
     GlSceneRenderer* sceneRenderer_ = nullptr;  // owned by the runtime
     int drawableW_ = 0, drawableH_ = 0;

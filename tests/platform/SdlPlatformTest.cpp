@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include "engine/input/Input.h"
 #include "engine/render/DrawBackend.h"
 #include "engine/render/Painter2D.h"
 #include "engine/render/Screen.h"
@@ -53,6 +54,26 @@ TEST_F(SdlPlatformTest, MinimisingOrLosingFocusPausesAndClosingQuits) {
     EXPECT_EQ(window->Run(1000), 0) << "the loop ends as soon as the window is closed";
     EXPECT_TRUE(runtime().quitRequested());
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(SdlPlatformTest, TheMouseInTheWindowReachesTheTouchList) {
+    // The server's own pointer sits in the window too; put it where the click will be.
+    SDL_WarpMouseInWindow(window->window(), 100, 200);
+    for (int i = 0; i < 5; ++i) window->Step();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.windowID = SDL_GetWindowID(window->window());
+    e.button.x = 100;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    window->Step();
+    const engine::Input& input = runtime().Get<engine::Input>();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, engine::Vector2(100, 960 - 200)) << "pixels, from below";
 }
 
 TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreenAndTheFrame) {
