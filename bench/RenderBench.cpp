@@ -12,6 +12,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Painter2D.h"
+#include "engine/render/ParticleBurst.h"
 #include "engine/render/Texture2D.h"
 #include "engine/run/Runtime.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -68,13 +69,16 @@ struct TrayScene {
 
         const float arts[12] = {60, 66, 76, 88, 104, 120, 138, 154, 176, 194, 216, 244};
         for (int i = 0; i < 12; ++i) {
-            // A 256 px picture per number: a coloured disc, lighter towards the middle.
-            auto t = engine::Texture2D::Solid(256, 256, 0xffffffff);
+            // A 512 px picture per number (the generated art's size): a coloured disc, lighter
+            // towards the middle, kept on the GPU only as textures from files are.
+            constexpr int kSide = 512;
+            auto t = engine::Texture2D::Solid(kSide, kSide, 0xffffffff);
+            t->readable = false;
             const Color base(0.5f + 0.5f * std::sin(i * 1.3f), 0.5f + 0.5f * std::sin(i * 2.1f + 1),
                              0.5f + 0.5f * std::sin(i * 0.7f + 2), 1);
-            for (int y = 0; y < 256; ++y)
-                for (int x = 0; x < 256; ++x) {
-                    const float d = std::hypot(x - 127.5f, y - 127.5f) / 128;
+            for (int y = 0; y < kSide; ++y)
+                for (int x = 0; x < kSide; ++x) {
+                    const float d = std::hypot(x - kSide / 2.0f, y - kSide / 2.0f) / (kSide / 2.0f);
                     t->SetPixel(x, y, glm::mix(Color(1), base, std::min(1.0f, 0.4f + d)));
                 }
             textures.push_back(std::move(t));
@@ -105,9 +109,25 @@ void BM_RenderTrayFrame(benchmark::State& state) {
         state.SkipWithError(error.c_str());
         return;
     }
-    const bool text = state.range(1) != 0;
+    // Second argument 1: the interface's texts over the tray and fusion bursts going off, as in
+    // play; unchanged texts and replayed bursts must not allocate.
+    const bool extras = state.range(1) != 0;
     engine::Painter2D* painter = scene.runtime.Find<engine::Painter2D>();
-    if (text) {
+    if (extras) {
+        std::vector<engine::ParticleBurst*> bursts;
+        for (int i = 0; i < 2; ++i) {
+            engine::GameObject* fx = engine::GameObject::Create("pop");
+            fx->transform()->SetPosition({-0.8f + 1.6f * i, 0, -0.3f});
+            auto* b = fx->AddComponent<engine::ParticleBurst>();
+            b->burstCount = 24;
+            b->Play();  // a prefab's count is set before Awake; here the store grows once now
+            bursts.push_back(b);
+        }
+        int frame = 0;
+        scene.runtime.AddHook(engine::FramePhase::Update, [bursts, frame]() mutable {
+            if (++frame % 30 == 0)
+                for (auto* b : bursts) b->Play();
+        });
         scene.runtime.AddHook(engine::FramePhase::Render, [painter] {
             painter->DrawText("Level 12", {30, 900}, 40, {1, 1, 1, 1});
             painter->DrawText("最高分 40960", {30, 850}, 32, {1, 0.9f, 0.3f, 1});

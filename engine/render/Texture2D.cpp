@@ -17,7 +17,8 @@ Texture2D::Texture2D(const Texture2D& other)
       version(other.version),
       wrap(other.wrap),
       filter(other.filter),
-      mipmaps(other.mipmaps) {}
+      mipmaps(other.mipmaps),
+      readable(other.readable) {}
 
 Texture2D& Texture2D::operator=(const Texture2D& other) {
     if (this == &other) return *this;
@@ -28,8 +29,25 @@ Texture2D& Texture2D::operator=(const Texture2D& other) {
     wrap = other.wrap;
     filter = other.filter;
     mipmaps = other.mipmaps;
+    readable = other.readable;
+    pixelsReleased_ = false;
     ++version;  // new pixels under the GPU copy this texture may already have
     return *this;
+}
+
+// The pixels of a texture are not what drawing changes, so the backend holds textures as const;
+// letting go of the CPU copy is a memory policy, not a change of the image.
+void Texture2D::ReleasePixelsAfterUpload() const {
+    if (readable || pixels.empty()) return;
+    auto& self = const_cast<Texture2D&>(*this);
+    std::vector<std::uint8_t>().swap(self.pixels);
+    pixelsReleased_ = true;
+}
+
+void Texture2D::RestorePixels(std::vector<std::uint8_t> restored) const {
+    if (!pixelsReleased_) return;
+    const_cast<Texture2D&>(*this).pixels = std::move(restored);
+    pixelsReleased_ = false;
 }
 
 Texture2D::~Texture2D() {
@@ -59,6 +77,7 @@ std::unique_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file
     auto tex = std::make_unique<Texture2D>();
     tex->width = static_cast<int>(image.width);
     tex->height = static_cast<int>(image.height);
+    tex->readable = false;
     tex->pixels.resize(PNG_IMAGE_SIZE(image));
     if (!png_image_finish_read(&image, nullptr, tex->pixels.data(), 0, nullptr)) {
         Log::Warning("texture " + file.string() + ": damaged PNG (" + image.message + ")");

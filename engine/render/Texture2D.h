@@ -43,6 +43,16 @@ public:
     TextureWrap wrap = TextureWrap::Clamp;
     TextureFilter filter = TextureFilter::Bilinear;
     bool mipmaps = true;
+    // A texture the game does not read back keeps its pixels on the GPU only, once uploaded
+    // (the window's memory budget). Textures loaded from files start unreadable; textures made
+    // in code stay readable. An unreadable texture reads as transparent black once uploaded.
+    bool readable = true;
+    bool pixelsOnGpuOnly() const { return pixelsReleased_; }
+
+    // The draw backend's side of the bargain above: drops the CPU pixels of an unreadable
+    // texture after uploading them, and hands them back before its GPU copy goes away.
+    void ReleasePixelsAfterUpload() const;
+    void RestorePixels(std::vector<std::uint8_t> restored) const;
 
     Texture2D() = default;
     // A copy is a new image: it shares no GPU copy with the original.
@@ -64,6 +74,9 @@ public:
     void Apply() { ++version; }
 
     bool SavePng(const std::filesystem::path& file) const;
+
+private:
+    mutable bool pixelsReleased_ = false;
 };
 
 }  // namespace engine

@@ -2,7 +2,9 @@
 
 #include <epoxy/gl.h>
 
+#include <cstdint>
 #include <unordered_set>
+#include <vector>
 
 #include "engine/render/Texture2D.h"
 
@@ -28,9 +30,11 @@ public:
 
 private:
     void Upload(const engine::Texture2D& texture);
+    int UploadMipmaps(const engine::Texture2D& texture);
 
     std::unordered_set<const engine::Texture2D*> live_;
     GLuint white_ = 0;
+    std::vector<std::uint8_t> mipA_, mipB_;  // scratch for making the smaller levels
 };
 
 }  // namespace platform
