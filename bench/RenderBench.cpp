@@ -54,7 +54,8 @@ struct TrayScene {
         o.paceFrames = false;
         o.fixedFrameSeconds = 1.0 / 60;
         window = platform::SdlPlatform::Create(runtime, o, error);
-        if (!window) return false;
+        if (!window)
+            return false;
         engine::GameObject* cam = engine::GameObject::Create("GameCamera");
         cam->tag = "MainCamera";
         cam->transform()->SetPosition({0, 0.3f, -10});
@@ -100,7 +101,8 @@ struct TrayScene {
 void BM_RenderTrayFrame(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
-        state.SkipWithError("no display: run under Xvfb (e.g. xvfb-run -s '-screen 0 1080x1920x24')");
+        state.SkipWithError(
+            "no display: run under Xvfb (e.g. xvfb-run -s '-screen 0 1080x1920x24')");
         return;
     }
     TrayScene scene;
@@ -126,7 +128,8 @@ void BM_RenderTrayFrame(benchmark::State& state) {
         int frame = 0;
         scene.runtime.AddHook(engine::FramePhase::Update, [bursts, frame]() mutable {
             if (++frame % 30 == 0)
-                for (auto* b : bursts) b->Play();
+                for (auto* b : bursts)
+                    b->Play();
         });
         scene.runtime.AddHook(engine::FramePhase::Render, [painter] {
             painter->DrawText("Level 12", {30, 900}, 40, {1, 1, 1, 1});
@@ -134,15 +137,21 @@ void BM_RenderTrayFrame(benchmark::State& state) {
             painter->DrawText("2048", {400, 900}, 48, {1, 1, 1, 1});
         });
     }
-    for (int i = 0; i < 10; ++i) scene.window->Step();  // uploads and glyphs happen here
+    for (int i = 0; i < 10; ++i)
+        scene.window->Step();  // uploads and glyphs happen here
     bench::AllocationScope allocs;
-    for (auto _ : state) scene.window->Step();
+    for (auto _ : state)
+        scene.window->Step();
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocs.Count()), benchmark::Counter::kAvgIterations);
-    state.counters["frames/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                    benchmark::Counter::kIsRate);
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_RenderTrayFrame)->Args({0, 0})->Args({60, 0})->Args({60, 1})->Unit(benchmark::kMillisecond)
+BENCHMARK(BM_RenderTrayFrame)
+    ->Args({0, 0})
+    ->Args({60, 0})
+    ->Args({60, 1})
+    ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
 }  // namespace

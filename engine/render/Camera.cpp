@@ -17,7 +17,8 @@ void Camera::Describe(FieldList<Camera>& f) {
     f("cullingMask", &Camera::cullingMask);
     f.Custom("rect", [](Camera& c, const nlohmann::json& j, const FieldContext&) {
         Vector4 r;
-        if (!FieldCodec<Vector4>::Read(j, r) || r.z <= 0 || r.w <= 0) return false;
+        if (!FieldCodec<Vector4>::Read(j, r) || r.z <= 0 || r.w <= 0)
+            return false;
         c.rect = Rect{r.x, r.y, r.z, r.w};
         return true;
     });
@@ -26,18 +27,25 @@ ENGINE_REGISTER_COMPONENT(Camera)
 
 Camera* Camera::main() {
     RenderSystem* rs = RenderSystem::Find();
-    if (!rs) return nullptr;
+    if (!rs)
+        return nullptr;
     for (Camera* c : rs->cameras())
-        if (c->gameObject()->CompareTag("MainCamera")) return c;
+        if (c->gameObject()->CompareTag("MainCamera"))
+            return c;
     return nullptr;
 }
 
-const std::vector<Camera*>& Camera::allCameras() { return RenderSystem::Instance().cameras(); }
+const std::vector<Camera*>& Camera::allCameras() {
+    return RenderSystem::Instance().cameras();
+}
 
-void Camera::OnEnable() { RenderSystem::Instance().Add(this); }
+void Camera::OnEnable() {
+    RenderSystem::Instance().Add(this);
+}
 
 void Camera::OnDisable() {
-    if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+    if (RenderSystem* rs = RenderSystem::Find())
+        rs->Remove(this);
 }
 
 Rect Camera::pixelRect() const {
@@ -46,8 +54,12 @@ Rect Camera::pixelRect() const {
                 rect.height * screen.y};
 }
 
-int Camera::pixelWidth() const { return static_cast<int>(std::lround(pixelRect().width)); }
-int Camera::pixelHeight() const { return static_cast<int>(std::lround(pixelRect().height)); }
+int Camera::pixelWidth() const {
+    return static_cast<int>(std::lround(pixelRect().width));
+}
+int Camera::pixelHeight() const {
+    return static_cast<int>(std::lround(pixelRect().height));
+}
 
 float Camera::aspect() const {
     const Rect r = pixelRect();
@@ -59,7 +71,9 @@ Matrix4 Camera::cameraToWorldMatrix() const {
     return glm::translate(Matrix4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
 }
 
-Matrix4 Camera::worldToCameraMatrix() const { return glm::inverse(cameraToWorldMatrix()); }
+Matrix4 Camera::worldToCameraMatrix() const {
+    return glm::inverse(cameraToWorldMatrix());
+}
 
 Matrix4 Camera::projectionMatrix() const {
     const float nearZ = std::max(nearClipPlane, 1e-4f);
@@ -68,14 +82,13 @@ Matrix4 Camera::projectionMatrix() const {
         const float h = orthographicSize, w = h * aspect();
         return glm::orthoLH_NO(-w, w, -h, h, nearZ, farZ);
     }
-    return glm::perspectiveLH_NO(glm::radians(Clamp(fieldOfView, 1e-3f, 179.0f)), aspect(),
-                                 nearZ, farZ);
+    return glm::perspectiveLH_NO(glm::radians(Clamp(fieldOfView, 1e-3f, 179.0f)), aspect(), nearZ,
+                                 farZ);
 }
 
 Vector2 Camera::HalfExtentPerDistance() const {
-    const float h = orthographic
-                        ? orthographicSize
-                        : std::tan(glm::radians(Clamp(fieldOfView, 1e-3f, 179.0f)) * 0.5f);
+    const float h = orthographic ? orthographicSize
+                                 : std::tan(glm::radians(Clamp(fieldOfView, 1e-3f, 179.0f)) * 0.5f);
     return {h * aspect(), h};
 }
 
@@ -121,7 +134,8 @@ Vector3 Camera::ScreenToWorldPoint(const Vector3& screen) const {
 
 Ray Camera::ViewportPointToRay(const Vector3& viewport) const {
     const Vector3 onNear = ViewportToWorldPoint({viewport.x, viewport.y, nearClipPlane});
-    if (orthographic) return Ray(onNear, transform()->forward());
+    if (orthographic)
+        return Ray(onNear, transform()->forward());
     return Ray(onNear, onNear - transform()->position());
 }
 

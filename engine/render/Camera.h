@@ -31,15 +31,15 @@ struct EnumNames<CameraClearFlags> {
 class Camera : public ComponentOf<Camera> {
 public:
     bool orthographic = false;
-    float fieldOfView = 60;       // vertical, degrees
-    float orthographicSize = 5;   // half the view height, world units
+    float fieldOfView = 60;      // vertical, degrees
+    float orthographicSize = 5;  // half the view height, world units
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000;
     CameraClearFlags clearFlags = CameraClearFlags::SolidColor;
     Color backgroundColor{0.19f, 0.3f, 0.47f, 1};
     float depth = 0;
-    int cullingMask = -1;        // layers drawn, one bit per layer
-    Rect rect{0, 0, 1, 1};        // normalised part of the window
+    int cullingMask = -1;   // layers drawn, one bit per layer
+    Rect rect{0, 0, 1, 1};  // normalised part of the window
 
     static void Describe(FieldList<Camera>& f);
 

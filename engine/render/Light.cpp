@@ -9,10 +9,13 @@ void Light::Describe(FieldList<Light>& f) {
 }
 ENGINE_REGISTER_COMPONENT(Light)
 
-void Light::OnEnable() { RenderSystem::Instance().Add(this); }
+void Light::OnEnable() {
+    RenderSystem::Instance().Add(this);
+}
 
 void Light::OnDisable() {
-    if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+    if (RenderSystem* rs = RenderSystem::Find())
+        rs->Remove(this);
 }
 
 }  // namespace engine

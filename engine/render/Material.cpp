@@ -13,7 +13,8 @@ namespace engine {
 
 std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
+    if (!in)
+        return nullptr;
     std::stringstream ss;
     ss << in.rdbuf();
     auto material = std::make_unique<Material>();
@@ -41,13 +42,15 @@ void Material::ApplyJson(const std::string& jsonText, const std::string& where) 
             if (ok && !path.empty()) {
                 mainTexture = Resources::Instance().Load<Texture2D>(path);
                 // Resources has logged the missing file once; the placeholder makes it visible.
-                if (!mainTexture) mainTexture = &RenderSystem::Instance().missingTexture();
+                if (!mainTexture)
+                    mainTexture = &RenderSystem::Instance().missingTexture();
             }
         } else {
             Log::Warning(where + ": unknown key '" + key + "' ignored");
             continue;
         }
-        if (!ok) Log::Warning(where + ": '" + key + "' has a bad value, ignored");
+        if (!ok)
+            Log::Warning(where + ": '" + key + "' has a bad value, ignored");
     }
 }
 

@@ -16,7 +16,8 @@ void AddTriangle(Mesh& m, std::uint32_t a, std::uint32_t b, std::uint32_t c) {
     const Vector3& pa = m.vertices[a].position;
     const Vector3 outward = m.vertices[a].normal + m.vertices[b].normal + m.vertices[c].normal;
     const Vector3 n = glm::cross(m.vertices[b].position - pa, m.vertices[c].position - pa);
-    if (glm::dot(n, outward) > 0) std::swap(b, c);
+    if (glm::dot(n, outward) > 0)
+        std::swap(b, c);
     m.indices.insert(m.indices.end(), {a, b, c});
 }
 
@@ -53,8 +54,10 @@ Mesh MakeSphere(std::uint32_t segments, std::uint32_t rings) {
     for (std::uint32_t r = 0; r < rings; ++r) {
         for (std::uint32_t s = 0; s < segments; ++s) {
             const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            if (r != 0) AddTriangle(m, a, b, d);
-            if (r != rings - 1) AddTriangle(m, a, d, c);
+            if (r != 0)
+                AddTriangle(m, a, b, d);
+            if (r != rings - 1)
+                AddTriangle(m, a, d, c);
         }
     }
     m.bounds = Bounds(Vector3(0), Vector3(1));
@@ -64,8 +67,7 @@ Mesh MakeSphere(std::uint32_t segments, std::uint32_t rings) {
 
 Mesh MakeQuad() {
     Mesh m;
-    AddFace(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0},
-            dir::back);
+    AddFace(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, dir::back);
     m.RecalculateBounds();
     return m;
 }
@@ -73,12 +75,12 @@ Mesh MakeQuad() {
 Mesh MakeCube() {
     Mesh m;
     const float h = 0.5f;
-    AddFace(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, dir::back);     // front
-    AddFace(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, dir::forward);      // back
-    AddFace(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, dir::left);     // left
-    AddFace(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, dir::right);        // right
-    AddFace(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, dir::up);           // top
-    AddFace(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, dir::down);     // bottom
+    AddFace(m, {-h, -h, -h}, {-h, h, -h}, {h, h, -h}, {h, -h, -h}, dir::back);  // front
+    AddFace(m, {h, -h, h}, {h, h, h}, {-h, h, h}, {-h, -h, h}, dir::forward);   // back
+    AddFace(m, {-h, -h, h}, {-h, h, h}, {-h, h, -h}, {-h, -h, -h}, dir::left);  // left
+    AddFace(m, {h, -h, -h}, {h, h, -h}, {h, h, h}, {h, -h, h}, dir::right);     // right
+    AddFace(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, dir::up);        // top
+    AddFace(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, dir::down);  // bottom
     m.RecalculateBounds();
     return m;
 }
@@ -98,11 +100,14 @@ Mesh MakeLathe(float y0, float y1, float r0, float r1) {
     }
     for (std::uint32_t s = 0; s < kSegments; ++s) {
         const std::uint32_t a = 2 * s, b = a + 1, c = a + 2, d = a + 3;
-        if (r1 > 0) AddTriangle(m, a, b, d);
-        if (r0 > 0) AddTriangle(m, a, d, c);
+        if (r1 > 0)
+            AddTriangle(m, a, b, d);
+        if (r0 > 0)
+            AddTriangle(m, a, d, c);
     }
     auto cap = [&](float y, float r, const Vector3& normal) {
-        if (r <= 0) return;
+        if (r <= 0)
+            return;
         const std::uint32_t centre = AddVertex(m, {0, y, 0}, normal, {0.5f, 0.5f});
         const std::uint32_t first = static_cast<std::uint32_t>(m.vertices.size());
         for (int s = 0; s <= kSegments; ++s) {
@@ -138,18 +143,24 @@ const Mesh* Mesh::SphereForScreenRadius(float pixels) {
     // Each level keeps the outline within half a pixel of a true circle up to its radius; the
     // shading is per pixel, so fewer triangles change nothing else. Vertex work is what a
     // software rasteriser spends most on with a crowded tray.
-    static const Mesh levels[] = {MakeSphere(16, 8), MakeSphere(24, 12), MakeSphere(32, 16),
+    static const Mesh levels[] = {MakeSphere(16, 8),  MakeSphere(24, 12), MakeSphere(32, 16),
                                   MakeSphere(48, 24), MakeSphere(64, 32), MakeSphere(96, 48)};
-    if (pixels < 26) return &levels[0];
-    if (pixels < 58) return &levels[1];
-    if (pixels < 104) return &levels[2];
-    if (pixels < 233) return &levels[3];
-    if (pixels < 416) return &levels[4];
+    if (pixels < 26)
+        return &levels[0];
+    if (pixels < 58)
+        return &levels[1];
+    if (pixels < 104)
+        return &levels[2];
+    if (pixels < 233)
+        return &levels[3];
+    if (pixels < 416)
+        return &levels[4];
     return &levels[5];
 }
 
 Bounds Mesh::WorldBounds(const Matrix4& model) const {
-    if (!round) return bounds.Transformed(model);
+    if (!round)
+        return bounds.Transformed(model);
     // An ellipsoid's box: along each world axis, the length of the matrix row scaled by the
     // radii.
     Bounds out;

@@ -15,8 +15,8 @@ enum class BuiltinMesh { None, Sphere, Quad, Cube, Cylinder, Cone };
 template <>
 struct EnumNames<BuiltinMesh> {
     static constexpr std::pair<BuiltinMesh, const char*> kNames[] = {
-        {BuiltinMesh::None, "None"},   {BuiltinMesh::Sphere, "Sphere"},
-        {BuiltinMesh::Quad, "Quad"},   {BuiltinMesh::Cube, "Cube"},
+        {BuiltinMesh::None, "None"},         {BuiltinMesh::Sphere, "Sphere"},
+        {BuiltinMesh::Quad, "Quad"},         {BuiltinMesh::Cube, "Cube"},
         {BuiltinMesh::Cylinder, "Cylinder"}, {BuiltinMesh::Cone, "Cone"}};
 };
 

@@ -20,9 +20,11 @@ void ParticleBurst::Describe(FieldList<ParticleBurst>& f) {
     f("radius", &ParticleBurst::radius)("shape", &ParticleBurst::shape);
     f("additive", &ParticleBurst::additive)("playOnEnable", &ParticleBurst::playOnEnable);
     f.Custom("texture", [](ParticleBurst& p, const nlohmann::json& j, const FieldContext&) {
-        if (!j.is_string()) return false;
+        if (!j.is_string())
+            return false;
         p.texture = Resources::Instance().Load<Texture2D>(j.get<std::string>());
-        if (!p.texture) p.texture = &RenderSystem::Instance().missingTexture();
+        if (!p.texture)
+            p.texture = &RenderSystem::Instance().missingTexture();
         return true;
     });
 }
@@ -37,12 +39,14 @@ void ParticleBurst::Awake() {
 
 void ParticleBurst::OnEnable() {
     RenderSystem::Instance().Add(this);
-    if (playOnEnable) Play();
+    if (playOnEnable)
+        Play();
 }
 
 void ParticleBurst::OnDisable() {
     particles_.clear();
-    if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+    if (RenderSystem* rs = RenderSystem::Find())
+        rs->Remove(this);
 }
 
 void ParticleBurst::Play() {
@@ -73,10 +77,13 @@ void ParticleBurst::Play() {
     }
 }
 
-void ParticleBurst::Stop() { particles_.clear(); }
+void ParticleBurst::Stop() {
+    particles_.clear();
+}
 
 void ParticleBurst::Simulate(float dt) {
-    if (particles_.empty() || dt <= 0) return;
+    if (particles_.empty() || dt <= 0)
+        return;
     const Vector3 fall(0, -9.81f * gravity * dt, 0);
     for (std::size_t i = 0; i < particles_.size();) {
         Particle& p = particles_[i];

@@ -15,8 +15,8 @@ enum class BurstShape { Circle, Sphere };
 
 template <>
 struct EnumNames<BurstShape> {
-    static constexpr std::pair<BurstShape, const char*> kNames[] = {
-        {BurstShape::Circle, "Circle"}, {BurstShape::Sphere, "Sphere"}};
+    static constexpr std::pair<BurstShape, const char*> kNames[] = {{BurstShape::Circle, "Circle"},
+                                                                    {BurstShape::Sphere, "Sphere"}};
 };
 
 // A one-shot spray of camera-facing particles for effects (a fusion pop, a bomb blast). Each
@@ -36,8 +36,8 @@ public:
     float endSize = 0.1f;         // at death
     Color startColor{1, 1, 1, 1};
     Color endColor{1, 1, 1, 0};
-    float gravity = 0;            // multiples of 9.81 downwards
-    float radius = 0;             // particles start this far out from the centre
+    float gravity = 0;                      // multiples of 9.81 downwards
+    float radius = 0;                       // particles start this far out from the centre
     BurstShape shape = BurstShape::Circle;  // Circle: in the xy plane, facing the camera
     bool additive = false;
     bool playOnEnable = true;

@@ -18,13 +18,15 @@ namespace {
 
 template <class T>
 void AddOnce(std::vector<T*>& list, T* item) {
-    if (std::find(list.begin(), list.end(), item) == list.end()) list.push_back(item);
+    if (std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(item);
 }
 
 template <class T>
 void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
     auto it = std::find(list.begin(), list.end(), item);
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 }  // namespace
@@ -40,12 +42,15 @@ RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {
     blended_.reserve(96);
     billboards_.reserve(4096);
     // First in the render phase: the 3D scene goes down before anything paints over it.
-    runtime.AddHook(FramePhase::Render, [this] { RenderFrame(); }, -1000);
+    runtime.AddHook(
+        FramePhase::Render, [this] { RenderFrame(); }, -1000);
 }
 
 RenderSystem::~RenderSystem() = default;
 
-RenderSystem& RenderSystem::Instance() { return Runtime::Current().Get<RenderSystem>(); }
+RenderSystem& RenderSystem::Instance() {
+    return Runtime::Current().Get<RenderSystem>();
+}
 
 RenderSystem* RenderSystem::Find() {
     Runtime* rt = Runtime::CurrentOrNull();
@@ -58,7 +63,8 @@ const Texture2D& RenderSystem::missingTexture() {
         missingTexture_ = Texture2D::Solid(8, 8, 0xff00ffff);
         for (int y = 0; y < 8; ++y)
             for (int x = 0; x < 8; ++x)
-                if (((x / 4) + (y / 4)) % 2) missingTexture_->SetPixel(x, y, {0.55f, 0, 0.55f, 1});
+                if (((x / 4) + (y / 4)) % 2)
+                    missingTexture_->SetPixel(x, y, {0.55f, 0, 0.55f, 1});
         missingTexture_->mipmaps = false;
         missingTexture_->filter = TextureFilter::Point;
         missingTexture_->name = missingTexture_->path = "<missing>";
@@ -93,20 +99,38 @@ const Texture2D& RenderSystem::particleTexture() {
     return *particleTexture_;
 }
 
-void RenderSystem::Add(Camera* c) { AddOnce(cameras_, c); }
-void RenderSystem::Remove(Camera* c) { RemoveKeepingOrder(cameras_, c); }
-void RenderSystem::Add(Renderer* r) { AddOnce(renderers_, r); }
-void RenderSystem::Remove(Renderer* r) { RemoveKeepingOrder(renderers_, r); }
-void RenderSystem::Add(Light* l) { AddOnce(lights_, l); }
-void RenderSystem::Remove(Light* l) { RemoveKeepingOrder(lights_, l); }
-void RenderSystem::Add(ParticleBurst* p) { AddOnce(bursts_, p); }
-void RenderSystem::Remove(ParticleBurst* p) { RemoveKeepingOrder(bursts_, p); }
+void RenderSystem::Add(Camera* c) {
+    AddOnce(cameras_, c);
+}
+void RenderSystem::Remove(Camera* c) {
+    RemoveKeepingOrder(cameras_, c);
+}
+void RenderSystem::Add(Renderer* r) {
+    AddOnce(renderers_, r);
+}
+void RenderSystem::Remove(Renderer* r) {
+    RemoveKeepingOrder(renderers_, r);
+}
+void RenderSystem::Add(Light* l) {
+    AddOnce(lights_, l);
+}
+void RenderSystem::Remove(Light* l) {
+    RemoveKeepingOrder(lights_, l);
+}
+void RenderSystem::Add(ParticleBurst* p) {
+    AddOnce(bursts_, p);
+}
+void RenderSystem::Remove(ParticleBurst* p) {
+    RemoveKeepingOrder(bursts_, p);
+}
 
 void RenderSystem::RenderFrame() {
     const float dt = runtime_.time().deltaTime;
-    for (ParticleBurst* p : bursts_) p->Simulate(dt);
+    for (ParticleBurst* p : bursts_)
+        p->Simulate(dt);
     camerasDrawn_ = 0;
-    if (DrawBackend* backend = runtime_.Find<DrawBackend>()) DrawCameras(*backend);
+    if (DrawBackend* backend = runtime_.Find<DrawBackend>())
+        DrawCameras(*backend);
 }
 
 void RenderSystem::DrawCameras(DrawBackend& backend) {
@@ -164,7 +188,8 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     const Material& fallback = missingMaterial();
     for (Renderer* r : renderers_) {
         const auto* mr = dynamic_cast<const MeshRenderer*>(r);
-        if (!mr || !mr->mesh() || !camera.DrawsLayer(r->gameObject()->layer)) continue;
+        if (!mr || !mr->mesh() || !camera.DrawsLayer(r->gameObject()->layer))
+            continue;
         MeshDraw d;
         const Bounds b = r->bounds();
         d.mesh = mr->mesh();
@@ -186,7 +211,8 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
         }
     }
     for (ParticleBurst* p : bursts_) {
-        if (!p->isPlaying() || !camera.DrawsLayer(p->gameObject()->layer)) continue;
+        if (!p->isPlaying() || !camera.DrawsLayer(p->gameObject()->layer))
+            continue;
         ParticleDraw d;
         d.texture = p->texture ? p->texture : &particleTexture();
         d.additive = p->additive;
@@ -209,8 +235,10 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     std::sort(opaque_.begin(), opaque_.end(),
               [](const MeshDraw& a, const MeshDraw& b) { return a.depth < b.depth; });
     std::sort(blended_.begin(), blended_.end(), [](const BlendedDraw& a, const BlendedDraw& b) {
-        if (a.depth != b.depth) return a.depth > b.depth;
-        if (a.particles != b.particles) return !a.particles;  // a burst inside a pane goes after
+        if (a.depth != b.depth)
+            return a.depth > b.depth;
+        if (a.particles != b.particles)
+            return !a.particles;  // a burst inside a pane goes after
         return a.index < b.index;
     });
     pass.opaque = opaque_;

@@ -17,7 +17,8 @@ Renderer::~Renderer() = default;
 
 void Renderer::SetSharedMaterial(Material* material) {
     material_ = material;
-    if (own_ && material != own_.get()) own_.reset();
+    if (own_ && material != own_.get())
+        own_.reset();
 }
 
 Material* Renderer::material() {
@@ -29,10 +30,13 @@ Material* Renderer::material() {
     return own_.get();
 }
 
-void Renderer::OnEnable() { RenderSystem::Instance().Add(this); }
+void Renderer::OnEnable() {
+    RenderSystem::Instance().Add(this);
+}
 
 void Renderer::OnDisable() {
-    if (RenderSystem* rs = RenderSystem::Find()) rs->Remove(this);
+    if (RenderSystem* rs = RenderSystem::Find())
+        rs->Remove(this);
 }
 
 }  // namespace engine

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-Screen& Screen::Instance() { return Runtime::Current().Get<Screen>(); }
+Screen& Screen::Instance() {
+    return Runtime::Current().Get<Screen>();
+}
 
 void Screen::Set(int width, int height, float pixelsPerPoint) {
     width_ = std::max(width, 1);

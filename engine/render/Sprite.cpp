@@ -17,7 +17,8 @@ void ApplySidecar(Sprite& sprite, const std::filesystem::path& png) {
     std::filesystem::path side = png;
     side.replace_extension(".sprite.json");
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(side, ec)) return;
+    if (!std::filesystem::is_regular_file(side, ec))
+        return;
     std::ifstream in(side, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
@@ -63,11 +64,12 @@ void ApplySidecar(Sprite& sprite, const std::filesystem::path& png) {
 
 std::unique_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
     auto texture = Texture2D::LoadFile(file);
-    if (!texture) return nullptr;
+    if (!texture)
+        return nullptr;
     auto sprite = std::make_unique<Sprite>();
     sprite->texture = texture.get();
-    sprite->rect = Rect{0, 0, static_cast<float>(texture->width),
-                        static_cast<float>(texture->height)};
+    sprite->rect =
+        Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
     sprite->ownedTexture = std::move(texture);
     ApplySidecar(*sprite, file);
     return sprite;

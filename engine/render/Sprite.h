@@ -13,9 +13,9 @@ namespace engine {
 class Sprite : public Asset {
 public:
     const Texture2D* texture = nullptr;
-    Rect rect;                     // pixels of the texture, origin bottom-left
-    Vector2 pivot{0.5f, 0.5f};     // normalised within rect
-    Vector4 border{0, 0, 0, 0};    // left, bottom, right, top in pixels; all zero: not sliced
+    Rect rect;                   // pixels of the texture, origin bottom-left
+    Vector2 pivot{0.5f, 0.5f};   // normalised within rect
+    Vector4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels; all zero: not sliced
     float pixelsPerUnit = 100;
 
     Vector2 nativeSize() const { return rect.size(); }

@@ -9,7 +9,8 @@ namespace {
 // Two everyday characters of the interface: a face with both is taken to cover Chinese.
 bool CoversChinese(FcPattern* font) {
     FcCharSet* set = nullptr;
-    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &set) != FcResultMatch || !set) return false;
+    if (FcPatternGetCharSet(font, FC_CHARSET, 0, &set) != FcResultMatch || !set)
+        return false;
     return FcCharSetHasChar(set, 0x4E2D) && FcCharSetHasChar(set, 0x6587);
 }
 
@@ -19,7 +20,8 @@ FontLocator::Choice Describe(FcPattern* font) {
     if (FcPatternGetString(font, FC_FILE, 0, &file) == FcResultMatch && file)
         c.file = reinterpret_cast<const char*>(file);
     int index = 0;
-    if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch) c.faceIndex = index;
+    if (FcPatternGetInteger(font, FC_INDEX, 0, &index) == FcResultMatch)
+        c.faceIndex = index;
     FcChar8* family = nullptr;
     if (FcPatternGetString(font, FC_FAMILY, 0, &family) == FcResultMatch && family)
         c.family = reinterpret_cast<const char*>(family);
@@ -31,7 +33,8 @@ FontLocator::Choice Describe(FcPattern* font) {
 FontLocator::Choice Best(FcConfig* config, const char* request, bool needChinese) {
     FontLocator::Choice none;
     FcPattern* pattern = FcNameParse(reinterpret_cast<const FcChar8*>(request));
-    if (!pattern) return none;
+    if (!pattern)
+        return none;
     FcConfigSubstitute(config, pattern, FcMatchPattern);
     FcDefaultSubstitute(pattern);
     FcResult result = FcResultNoMatch;
@@ -40,10 +43,12 @@ FontLocator::Choice Best(FcConfig* config, const char* request, bool needChinese
     if (sorted) {
         for (int i = 0; i < sorted->nfont; ++i) {
             FcPattern* font = FcFontRenderPrepare(config, pattern, sorted->fonts[i]);
-            if (!font) continue;
+            if (!font)
+                continue;
             FontLocator::Choice c = Describe(font);
             FcPatternDestroy(font);
-            if (c.file.empty() || (needChinese && !c.coversChinese)) continue;
+            if (c.file.empty() || (needChinese && !c.coversChinese))
+                continue;
             found = c;
             break;
         }
@@ -74,12 +79,15 @@ FontLocator::Choice FontLocator::Find(const std::string& fontconfigFile) {
             return {};
         }
     } else {
-        if (!FcInit()) return {};
+        if (!FcInit())
+            return {};
         config = FcConfigGetCurrent();
     }
     Choice c = Best(config, "sans-serif:lang=zh-cn", true);
-    if (c.file.empty()) c = Best(config, "sans-serif", false);
-    if (own) FcConfigDestroy(config);
+    if (c.file.empty())
+        c = Best(config, "sans-serif", false);
+    if (own)
+        FcConfigDestroy(config);
     return c;
 }
 

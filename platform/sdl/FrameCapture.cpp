@@ -11,7 +11,8 @@ namespace platform {
 
 FrameCapture FrameCapture::ReadBack(int width, int height) {
     FrameCapture c;
-    if (width <= 0 || height <= 0) return c;
+    if (width <= 0 || height <= 0)
+        return c;
     c.width = width;
     c.height = height;
     const std::size_t row = static_cast<std::size_t>(width) * 4;
@@ -24,12 +25,14 @@ FrameCapture FrameCapture::ReadBack(int width, int height) {
     for (int y = 0; y < height; ++y)
         std::memcpy(&c.rgba[row * y], &bottomFirst[row * (height - 1 - y)], row);
     // What blending left in the window's alpha means nothing once the frame is shown.
-    for (std::size_t i = 3; i < c.rgba.size(); i += 4) c.rgba[i] = 255;
+    for (std::size_t i = 3; i < c.rgba.size(); i += 4)
+        c.rgba[i] = 255;
     return c;
 }
 
 engine::Color FrameCapture::At(int x, int y) const {
-    if (x < 0 || y < 0 || x >= width || y >= height) return engine::Color(0);
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return engine::Color(0);
     const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
     return engine::Color(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
 }
@@ -40,16 +43,18 @@ bool FrameCapture::SavePng(const std::filesystem::path& file, std::string& error
         return false;
     }
     std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(
-        const_cast<std::uint8_t*>(rgba.data()), width, height, 32, width * 4,
-        SDL_PIXELFORMAT_RGBA32);
+    if (file.has_parent_path())
+        std::filesystem::create_directories(file.parent_path(), ec);
+    SDL_Surface* surface =
+        SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
+                                           32, width * 4, SDL_PIXELFORMAT_RGBA32);
     if (!surface) {
         error = SDL_GetError();
         return false;
     }
     const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
-    if (!ok) error = IMG_GetError();
+    if (!ok)
+        error = IMG_GetError();
     SDL_FreeSurface(surface);
     return ok;
 }

@@ -38,13 +38,15 @@ GlPainter2D::GlPainter2D(GlTextureCache& textures, GlyphAtlas& glyphs)
 }
 
 GlPainter2D::~GlPainter2D() {
-    if (atlasTexture_) glDeleteTextures(1, &atlasTexture_);
+    if (atlasTexture_)
+        glDeleteTextures(1, &atlasTexture_);
 }
 
 void GlPainter2D::AddQuad(GLuint texture, const BillboardVertex (&quad)[4]) {
     const bool clipped = !clips_.empty();
     const engine::Rect clip = clipped ? clips_.back() : engine::Rect{};
-    if (clipped && (clip.width <= 0 || clip.height <= 0)) return;  // clipped away entirely
+    if (clipped && (clip.width <= 0 || clip.height <= 0))
+        return;  // clipped away entirely
     const auto quadIndex = static_cast<std::uint32_t>(vertices_.size() / 4);
     vertices_.insert(vertices_.end(), quad, quad + 4);
     if (!commands_.empty()) {
@@ -59,7 +61,8 @@ void GlPainter2D::AddQuad(GLuint texture, const BillboardVertex (&quad)[4]) {
 
 void GlPainter2D::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4],
                            const engine::Color& color, const engine::Texture2D* texture) {
-    if (!corners || !uvs) return;
+    if (!corners || !uvs)
+        return;
     const BillboardVertex quad[4] = {{{corners[0], 0}, uvs[0], color},
                                      {{corners[1], 0}, uvs[1], color},
                                      {{corners[2], 0}, uvs[2], color},
@@ -70,7 +73,8 @@ void GlPainter2D::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4],
 void GlPainter2D::RescaleQueuedText(int oldSize, int newSize) {
     const float k = static_cast<float>(oldSize) / static_cast<float>(newSize);
     for (const Command& c : commands_) {
-        if (c.texture != atlasTexture_) continue;
+        if (c.texture != atlasTexture_)
+            continue;
         for (std::uint32_t i = c.firstQuad * 4; i < (c.firstQuad + c.quadCount) * 4; ++i) {
             Vector2& uv = vertices_[i].uv;
             uv.x *= k;
@@ -81,7 +85,8 @@ void GlPainter2D::RescaleQueuedText(int oldSize, int newSize) {
 
 void GlPainter2D::DrawText(std::string_view utf8, const Vector2& origin, float pixelSize,
                            const engine::Color& color) {
-    if (utf8.empty() || !glyphs_.hasFont()) return;
+    if (utf8.empty() || !glyphs_.hasFont())
+        return;
     const int size = GlyphAtlas::SizeKey(pixelSize);
     const float scale = pixelSize >= 1 ? pixelSize / static_cast<float>(size) : 1.0f;
     // At the atlas's own size, glyphs land on whole pixels and stay crisp.
@@ -92,10 +97,12 @@ void GlPainter2D::DrawText(std::string_view utf8, const Vector2& origin, float p
         const char32_t cp = GlyphAtlas::NextCodepoint(utf8, at);
         const int before = glyphs_.imageSize();
         const GlyphAtlas::Glyph& g = glyphs_.Get(cp, size);
-        if (glyphs_.imageSize() != before) RescaleQueuedText(before, glyphs_.imageSize());
+        if (glyphs_.imageSize() != before)
+            RescaleQueuedText(before, glyphs_.imageSize());
         if (g.visible) {
             float x0 = pen + g.left * scale, y0 = baseline + g.bottom * scale;
-            if (snap) x0 = std::round(x0), y0 = std::round(y0);
+            if (snap)
+                x0 = std::round(x0), y0 = std::round(y0);
             const float x1 = x0 + g.width * scale, y1 = y0 + g.height * scale;
             const float n = static_cast<float>(glyphs_.imageSize());
             const float u0 = g.x / n, u1 = (g.x + g.width) / n;
@@ -134,11 +141,13 @@ void GlPainter2D::PushClip(const engine::Rect& r) {
 }
 
 void GlPainter2D::PopClip() {
-    if (!clips_.empty()) clips_.pop_back();
+    if (!clips_.empty())
+        clips_.pop_back();
 }
 
 void GlPainter2D::SyncAtlas() {
-    if (glyphs_.generation() == atlasUploadedGeneration_) return;
+    if (glyphs_.generation() == atlasUploadedGeneration_)
+        return;
     const int n = glyphs_.imageSize();
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);

@@ -74,7 +74,8 @@ void GlQuadBatch::Upload(const engine::BillboardVertex* vertices, std::size_t ve
     glBufferData(GL_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(vertexCapacity_ * sizeof(engine::BillboardVertex)),
                  nullptr, GL_STREAM_DRAW);
-    if (bytes) glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
+    if (bytes)
+        glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(bytes), vertices);
 
     const std::size_t quads = vertexCount / 4;
     if (quads > quadCapacity_) {
@@ -94,7 +95,8 @@ void GlQuadBatch::Upload(const engine::BillboardVertex* vertices, std::size_t ve
 }
 
 void GlQuadBatch::Draw(std::uint32_t firstQuad, std::uint32_t quadCount) const {
-    if (!quadCount) return;
+    if (!quadCount)
+        return;
     glBindVertexArray(vao_);
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(quadCount * 6), GL_UNSIGNED_INT,
                    reinterpret_cast<void*>(static_cast<std::uintptr_t>(firstQuad) * 6 *

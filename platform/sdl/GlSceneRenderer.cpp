@@ -60,7 +60,9 @@ void main() {
 }
 )";
 
-GLint Round(float v) { return static_cast<GLint>(std::lround(v)); }
+GLint Round(float v) {
+    return static_cast<GLint>(std::lround(v));
+}
 
 }  // namespace
 
@@ -96,7 +98,8 @@ GlSceneRenderer::~GlSceneRenderer() {
 
 const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const engine::Mesh& mesh) {
     auto it = meshes_.find(&mesh);
-    if (it != meshes_.end()) return it->second;
+    if (it != meshes_.end())
+        return it->second;
     GpuMesh g;
     glGenVertexArrays(1, &g.vao);
     glGenBuffers(1, &g.vbo);
@@ -160,10 +163,12 @@ void GlSceneRenderer::DrawParticles(const engine::ParticleDraw& d,
 }
 
 void GlSceneRenderer::DrawCamera(const engine::CameraPass& pass) {
-    if (!ok_) return;
+    if (!ok_)
+        return;
     const GLint x = Round(pass.viewport.x), y = Round(pass.viewport.y);
     const GLsizei w = Round(pass.viewport.width), h = Round(pass.viewport.height);
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0)
+        return;
     glViewport(x, y, w, h);
     glEnable(GL_SCISSOR_TEST);
     glScissor(x, y, w, h);
@@ -172,10 +177,12 @@ void GlSceneRenderer::DrawCamera(const engine::CameraPass& pass) {
         glClearColor(pass.background.r, pass.background.g, pass.background.b, 1.0f);
         clear |= GL_COLOR_BUFFER_BIT;
     }
-    if (pass.clearDepth) clear |= GL_DEPTH_BUFFER_BIT;
+    if (pass.clearDepth)
+        clear |= GL_DEPTH_BUFFER_BIT;
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    if (clear) glClear(clear);
+    if (clear)
+        glClear(clear);
 
     const engine::Matrix4 viewProjection = pass.projection * pass.view;
     glEnable(GL_DEPTH_TEST);
@@ -194,7 +201,8 @@ void GlSceneRenderer::DrawCamera(const engine::CameraPass& pass) {
         glUniform3fv(mu_.cameraPos, 1, &pass.cameraPosition[0]);
     };
     useMeshShader();
-    for (const engine::MeshDraw& d : pass.opaque) DrawMesh(d);
+    for (const engine::MeshDraw& d : pass.opaque)
+        DrawMesh(d);
 
     if (!pass.blended.empty()) {
         glEnable(GL_BLEND);

@@ -29,7 +29,8 @@ GLuint Compile(GLenum kind, const char* body, std::string& error) {
 }  // namespace
 
 GlShader::~GlShader() {
-    if (program_) glDeleteProgram(program_);
+    if (program_)
+        glDeleteProgram(program_);
 }
 
 bool GlShader::Build(const char* name, const char* vertexBody, const char* fragmentBody,

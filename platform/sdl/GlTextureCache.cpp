@@ -36,15 +36,18 @@ GlTextureCache::~GlTextureCache() {
 }
 
 void GlTextureCache::OnTextureDestroyed(const engine::Texture2D& t) {
-    if (live_.erase(&t) == 0) return;
+    if (live_.erase(&t) == 0)
+        return;
     glDeleteTextures(1, &t.backendHandle);
     t.backendHandle = 0;
     t.backendOwner = nullptr;
 }
 
 GLuint GlTextureCache::Get(const engine::Texture2D* t) {
-    if (!t) return white_;
-    if (t->backendOwner == this && t->backendVersion == t->version) return t->backendHandle;
+    if (!t)
+        return white_;
+    if (t->backendOwner == this && t->backendVersion == t->version)
+        return t->backendHandle;
     if (t->pixelsOnGpuOnly()) {
         // Unreadable and already uploaded: nothing new can have been written into it.
         if (t->backendOwner == this && t->backendHandle) {
@@ -84,10 +87,12 @@ int GlTextureCache::UploadMipmaps(const engine::Texture2D& t) {
                 float rgb[3] = {0, 0, 0}, alpha = 0;
                 for (int dy = 0; dy < 2; ++dy) {
                     for (int dx = 0; dx < 2; ++dx) {
-                        const int sx = std::min(x * 2 + dx, w - 1), sy = std::min(y * 2 + dy, h - 1);
+                        const int sx = std::min(x * 2 + dx, w - 1),
+                                  sy = std::min(y * 2 + dy, h - 1);
                         const std::uint8_t* p = src + (static_cast<std::size_t>(sy) * w + sx) * 4;
                         const float a = p[3] / 255.0f;
-                        for (int c = 0; c < 3; ++c) rgb[c] += p[c] * a;
+                        for (int c = 0; c < 3; ++c)
+                            rgb[c] += p[c] * a;
                         alpha += a;
                     }
                 }
@@ -115,7 +120,8 @@ void GlTextureCache::Upload(const engine::Texture2D& t) {
         t.backendOwner = this;
         live_.insert(&t);
     }
-    if (!t.backendHandle) glGenTextures(1, &t.backendHandle);
+    if (!t.backendHandle)
+        glGenTextures(1, &t.backendHandle);
     glBindTexture(GL_TEXTURE_2D, t.backendHandle);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, t.width, t.height, 0, GL_RGBA, GL_UNSIGNED_BYTE,

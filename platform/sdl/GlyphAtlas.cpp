@@ -13,7 +13,9 @@ namespace platform {
 
 namespace {
 
-bool IsWide(char32_t c) { return c >= 0x2E80 && c < 0xFF61; }
+bool IsWide(char32_t c) {
+    return c >= 0x2E80 && c < 0xFF61;
+}
 
 }  // namespace
 
@@ -37,8 +39,9 @@ GlyphAtlas::GlyphAtlas(const FontLocator::Choice& font) : choice_(font) {
         }
     }
     if (!font_) {
-        const std::string msg = "no usable font was found (install fonts-wqy-microhei); text "
-                                "will not be drawn";
+        const std::string msg =
+            "no usable font was found (install fonts-wqy-microhei); text "
+            "will not be drawn";
         engine::Log::Error("text: " + msg);
         std::fprintf(stderr, "orbfuse: %s\n", msg.c_str());
     } else if (!choice_.coversChinese) {
@@ -48,26 +51,33 @@ GlyphAtlas::GlyphAtlas(const FontLocator::Choice& font) : choice_(font) {
 }
 
 GlyphAtlas::~GlyphAtlas() {
-    if (font_) TTF_CloseFont(font_);
-    if (ttfStarted_) TTF_Quit();
+    if (font_)
+        TTF_CloseFont(font_);
+    if (ttfStarted_)
+        TTF_Quit();
 }
 
 int GlyphAtlas::SizeKey(float pixelSize) {
-    if (!(pixelSize >= 1)) return 1;  // also catches NaN
+    if (!(pixelSize >= 1))
+        return 1;  // also catches NaN
     return std::min(static_cast<int>(std::lround(pixelSize)), kMaxPixelSize);
 }
 
 bool GlyphAtlas::SetSize(int pixelSize) {
-    if (!font_) return false;
-    if (currentSize_ == pixelSize) return true;
-    if (TTF_SetFontSize(font_, pixelSize) != 0) return false;
+    if (!font_)
+        return false;
+    if (currentSize_ == pixelSize)
+        return true;
+    if (TTF_SetFontSize(font_, pixelSize) != 0)
+        return false;
     currentSize_ = pixelSize;
     return true;
 }
 
 const GlyphAtlas::Metrics& GlyphAtlas::MetricsAt(int pixelSize) {
     auto it = metrics_.find(pixelSize);
-    if (it != metrics_.end()) return it->second;
+    if (it != metrics_.end())
+        return it->second;
     Metrics m;
     if (SetSize(pixelSize)) {
         m.ascent = static_cast<float>(TTF_FontAscent(font_));
@@ -84,13 +94,15 @@ const GlyphAtlas::Metrics& GlyphAtlas::MetricsAt(int pixelSize) {
 const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codepoint, int pixelSize) {
     const std::uint64_t key = (static_cast<std::uint64_t>(pixelSize) << 32) | codepoint;
     auto it = glyphs_.find(key);
-    if (it != glyphs_.end()) return it->second;
+    if (it != glyphs_.end())
+        return it->second;
     return glyphs_.emplace(key, Rasterize(codepoint, pixelSize)).first->second;
 }
 
 float GlyphAtlas::Advance(std::string_view utf8, int pixelSize) {
     float pen = 0;
-    for (std::size_t at = 0; at < utf8.size();) pen += Get(NextCodepoint(utf8, at), pixelSize).advance;
+    for (std::size_t at = 0; at < utf8.size();)
+        pen += Get(NextCodepoint(utf8, at), pixelSize).advance;
     return pen;
 }
 
@@ -99,16 +111,20 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterize(char32_t cp, int pixelSize) {
     if (!SetSize(pixelSize) || cp > 0xFFFFF || !TTF_GlyphIsProvided32(font_, cp)) {
         // A character the font lacks takes its room but shows nothing.
         g.advance = (IsWide(cp) ? 1.0f : 0.5f) * pixelSize;
-        if (cp == '\n' || cp == '\r') g.advance = 0;
+        if (cp == '\n' || cp == '\r')
+            g.advance = 0;
         return g;
     }
     int minx = 0, maxx = 0, miny = 0, maxy = 0, advance = 0;
-    if (TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &advance) != 0) return g;
+    if (TTF_GlyphMetrics32(font_, cp, &minx, &maxx, &miny, &maxy, &advance) != 0)
+        return g;
     g.advance = static_cast<float>(advance);
-    if (maxx <= minx || maxy <= miny) return g;  // a space
+    if (maxx <= minx || maxy <= miny)
+        return g;  // a space
 
     SDL_Surface* surface = TTF_RenderGlyph32_Blended(font_, cp, SDL_Color{255, 255, 255, 255});
-    if (!surface) return g;
+    if (!surface)
+        return g;
     SDL_Surface* argb = surface;
     if (surface->format->format != SDL_PIXELFORMAT_ARGB8888)
         argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
@@ -125,7 +141,8 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterize(char32_t cp, int pixelSize) {
     int x0 = argb->w, y0 = argb->h, x1 = -1, y1 = -1;
     for (int y = 0; y < argb->h; ++y) {
         for (int x = 0; x < argb->w; ++x) {
-            if (alphaAt(x, y) == 0) continue;
+            if (alphaAt(x, y) == 0)
+                continue;
             x0 = std::min(x0, x);
             x1 = std::max(x1, x);
             y0 = std::min(y0, y);
@@ -152,7 +169,8 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterize(char32_t cp, int pixelSize) {
         g.visible = true;
     }
     SDL_UnlockSurface(argb);
-    if (argb != surface) SDL_FreeSurface(argb);
+    if (argb != surface)
+        SDL_FreeSurface(argb);
     SDL_FreeSurface(surface);
     return g;
 }
@@ -160,15 +178,18 @@ GlyphAtlas::Glyph GlyphAtlas::Rasterize(char32_t cp, int pixelSize) {
 // Shelves: glyphs fill rows left to right; a glyph taller than the row, or one that does not fit
 // the rest of the row, starts a new row. One pixel of gap keeps neighbours from bleeding.
 bool GlyphAtlas::Place(int w, int h, int& x, int& y) {
-    if (w + 2 > size_ || h + 2 > size_) return false;
+    if (w + 2 > size_ || h + 2 > size_)
+        return false;
     for (;;) {
         if (shelfX_ + w + 1 > size_) {
             shelfY_ += shelfHeight_ + 1;
             shelfX_ = 1;
             shelfHeight_ = 0;
         }
-        if (shelfY_ + h + 1 <= size_) break;
-        if (size_ >= kMaxSize) return false;
+        if (shelfY_ + h + 1 <= size_)
+            break;
+        if (size_ >= kMaxSize)
+            return false;
         Grow();
     }
     x = shelfX_;
@@ -233,7 +254,8 @@ char32_t GlyphAtlas::NextCodepoint(std::string_view s, std::size_t& at) {
         cp = (cp << 6) | (b & 0x3F);
     }
     at += extra + 1;
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) return 0xFFFD;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;
     return cp;
 }
 

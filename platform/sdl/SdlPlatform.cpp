@@ -36,7 +36,8 @@ SdlPlatform::SdlPlatform(engine::Runtime& runtime, const Options& options)
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(engine::Runtime& runtime, const Options& options,
                                                  std::string& error) {
     std::unique_ptr<SdlPlatform> p(new SdlPlatform(runtime, options));
-    if (!p->Open(error)) return nullptr;
+    if (!p->Open(error))
+        return nullptr;
     return p;
 }
 
@@ -77,14 +78,18 @@ bool SdlPlatform::Open(std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        window_ = SDL_CreateWindow("Orb Fuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
-                                   h, flags);
-        if (window_) context_ = SDL_GL_CreateContext(window_);
-        if (window_ && context_) break;
+        window_ = SDL_CreateWindow("Orb Fuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   flags);
+        if (window_)
+            context_ = SDL_GL_CreateContext(window_);
+        if (window_ && context_)
+            break;
         error = SDL_GetError();
-        if (window_) SDL_DestroyWindow(window_);
+        if (window_)
+            SDL_DestroyWindow(window_);
         window_ = nullptr;
-        if (samples == 0) break;
+        if (samples == 0)
+            break;
     }
     if (!window_ || !context_) {
         error = "cannot open an OpenGL 3.3 window (" + error + ")";
@@ -96,7 +101,8 @@ bool SdlPlatform::Open(std::string& error) {
                 std::to_string(epoxy_gl_version() % 10) + ", the game needs 3.3";
         return false;
     }
-    if (options_.msaaSamples > 0) glEnable(GL_MULTISAMPLE);
+    if (options_.msaaSamples > 0)
+        glEnable(GL_MULTISAMPLE);
 
     textures_ = std::make_unique<GlTextureCache>();
     glyphs_ = std::make_unique<GlyphAtlas>();
@@ -121,18 +127,24 @@ bool SdlPlatform::Open(std::string& error) {
 SdlPlatform::~SdlPlatform() {
     if (context_) {
         SDL_GL_MakeCurrent(window_, context_);
-        if (painter_) runtime_.Set<engine::Painter2D>(nullptr);
-        if (sceneRenderer_) runtime_.Set<engine::DrawBackend>(nullptr);
+        if (painter_)
+            runtime_.Set<engine::Painter2D>(nullptr);
+        if (sceneRenderer_)
+            runtime_.Set<engine::DrawBackend>(nullptr);
         textures_.reset();
         SDL_GL_DeleteContext(context_);
     }
     glyphs_.reset();
     touch_.reset();
-    if (window_) SDL_DestroyWindow(window_);
-    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
-bool SdlPlatform::coversChinese() const { return glyphs_ && glyphs_->coversChinese(); }
+bool SdlPlatform::coversChinese() const {
+    return glyphs_ && glyphs_->coversChinese();
+}
 
 void SdlPlatform::UpdateDrawableSize() {
     int pw = 0, ph = 0, ww = 0, wh = 0;
@@ -148,9 +160,11 @@ void SdlPlatform::UpdateDrawableSize() {
 void SdlPlatform::ApplySwapInterval() {
     // Vertical sync as the game sets it; when the driver refuses, pacing falls to the sleep.
     const int wanted = runtime_.time().vSyncCount > 0 ? 1 : 0;
-    if (wanted == swapInterval_) return;
+    if (wanted == swapInterval_)
+        return;
     swapInterval_ = wanted;
-    if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted) swapInterval_ = 0;
+    if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted)
+        swapInterval_ = 0;
 }
 
 void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
@@ -172,7 +186,8 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SHOWN:
             minimized_ = false;
             UpdateDrawableSize();
-            if (focused_) runtime_.SetPaused(false);
+            if (focused_)
+                runtime_.SetPaused(false);
             break;
         case SDL_WINDOWEVENT_FOCUS_LOST:
             focused_ = false;
@@ -182,7 +197,8 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_FOCUS_GAINED:
             focused_ = true;
             runtime_.SetFocused(true);
-            if (!minimized_) runtime_.SetPaused(false);
+            if (!minimized_)
+                runtime_.SetPaused(false);
             break;
         default:
             break;
@@ -200,17 +216,20 @@ void SdlPlatform::Dispatch(const SDL_Event& e) {
 
 void SdlPlatform::PumpEvents() {
     SDL_Event e;
-    while (SDL_PollEvent(&e)) Dispatch(e);
+    while (SDL_PollEvent(&e))
+        Dispatch(e);
 }
 
 bool SdlPlatform::Step() {
     SDL_GL_MakeCurrent(window_, context_);
     PumpEvents();
-    if (runtime_.quitRequested()) return false;
+    if (runtime_.quitRequested())
+        return false;
     if (minimized_) {
         // Nothing to show: wait for the window to come back instead of spinning.
         SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100)) Dispatch(e);
+        if (SDL_WaitEventTimeout(&e, 100))
+            Dispatch(e);
         lastFrameStart_ = -1;
         return false;
     }
@@ -248,7 +267,8 @@ bool SdlPlatform::Step() {
         }
     }
     SDL_GL_SwapWindow(window_);
-    if (afterFrame) afterFrame(frames_);
+    if (afterFrame)
+        afterFrame(frames_);
     Pace();
     return true;
 }
@@ -274,14 +294,17 @@ void SdlPlatform::Pace() {
     // Deadlines advance by whole periods, so small oversleeps do not add up; after a long stall
     // the schedule starts again from now instead of racing to catch up.
     nextDeadline_ = nextDeadline_ <= 0 ? now + period : nextDeadline_ + period;
-    if (nextDeadline_ < now - period) nextDeadline_ = now + period;
+    if (nextDeadline_ < now - period)
+        nextDeadline_ = now + period;
     const double wait = nextDeadline_ - now;
-    if (wait > 0) std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
 std::int64_t SdlPlatform::Run(std::int64_t maxFrames) {
     const std::int64_t start = frames_;
-    while (!runtime_.quitRequested() && (maxFrames < 0 || frames_ - start < maxFrames)) Step();
+    while (!runtime_.quitRequested() && (maxFrames < 0 || frames_ - start < maxFrames))
+        Step();
     runtime_.Quit();
     return frames_ - start;
 }

@@ -31,7 +31,7 @@ class SdlTouchInput;
 class SdlPlatform {
 public:
     struct Options {
-        int width = 540;   // window size in points
+        int width = 540;  // window size in points
         int height = 960;
         bool hidden = false;
         // Sleep to the runtime's target frame rate; tests and benchmarks run flat out.
@@ -90,7 +90,7 @@ private:
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::unique_ptr<SdlTouchInput> touch_;
-    GlPainter2D* painter_ = nullptr;        // owned by the runtime
+    GlPainter2D* painter_ = nullptr;            // owned by the runtime
     GlSceneRenderer* sceneRenderer_ = nullptr;  // owned by the runtime
     int drawableW_ = 0, drawableH_ = 0;
     bool minimized_ = false;

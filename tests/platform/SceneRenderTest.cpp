@@ -26,8 +26,10 @@ std::unique_ptr<Texture2D> MarkedSphereTexture() {
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 64; ++x) {
             Color c = x < 32 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
-            if (y >= 52) c = Color(0, 1, 0, 1);
-            if (x >= 24 && x < 40 && y >= 24 && y < 40) c = Color(1, 1, 0, 1);
+            if (y >= 52)
+                c = Color(0, 1, 0, 1);
+            if (x >= 24 && x < 40 && y >= 24 && y < 40)
+                c = Color(1, 1, 0, 1);
             t->SetPixel(x, y, c);
         }
     }
@@ -90,16 +92,18 @@ TEST_F(SceneRenderTest, ChangingASharedMaterialsTextureChangesEveryObjectUsingIt
     const float xs[3] = {-1.5f, 0, 1.5f};
     engine::MeshRenderer* tiles[3];
     for (int i = 0; i < 3; ++i) {
-        engine::GameObject* go = engine::Instantiate(prefab, {xs[i], 0, 0}, engine::QuaternionIdentity());
+        engine::GameObject* go =
+            engine::Instantiate(prefab, {xs[i], 0, 0}, engine::QuaternionIdentity());
         tiles[i] = go->GetComponent<engine::MeshRenderer>();
     }
-    tiles[2]->material();  // this one asked for its own copy
+    tiles[2]->material();                           // this one asked for its own copy
     const int px[3] = {270 - 198, 270, 270 + 198};  // 132 px per unit at distance 10
 
     const platform::FrameCapture& before = Shoot("before");
     const Color red(0xe0 / 255.0f, 0x20 / 255.0f, 0x20 / 255.0f, 1);
     const Color blue(0x20 / 255.0f, 0x40 / 255.0f, 0xe0 / 255.0f, 1);
-    for (int i = 0; i < 3; ++i) EXPECT_TRUE(ColorNear(before.At(px[i], 480), red)) << i;
+    for (int i = 0; i < 3; ++i)
+        EXPECT_TRUE(ColorNear(before.At(px[i], 480), red)) << i;
 
     resources.Load<engine::Material>("Materials/Skin")->mainTexture =
         resources.Load<Texture2D>("Skins/Blue");
@@ -151,7 +155,8 @@ TEST_F(SceneRenderTest, DrawOrderOpaqueThenTransparentBackToFrontThen2D) {
     // The sparks fly out round (0, 2.2) at 8 units from the camera, centred near y = 840.
     int bright = 0;
     for (int y = 480 + 300; y < 960; y += 2)
-        for (int x = 120; x < 420; x += 2) bright += f.At(x, y).g > 0.8f && f.At(x, y).b > 0.8f;
+        for (int x = 120; x < 420; x += 2)
+            bright += f.At(x, y).g > 0.8f && f.At(x, y).b > 0.8f;
     EXPECT_GT(bright, 20) << "particles drawn";
 }
 
@@ -173,7 +178,8 @@ TEST_F(SceneRenderTest, MissingTextureShowsMagenta) {
         EXPECT_GT(c.b, 0.5f) << x;
     }
     int mentions = 0;
-    for (const auto& line : log().Captured()) mentions += line.text.find("Skins/Gone") != std::string::npos;
+    for (const auto& line : log().Captured())
+        mentions += line.text.find("Skins/Gone") != std::string::npos;
     EXPECT_EQ(mentions, 1) << "logged once, not every frame";
 }
 

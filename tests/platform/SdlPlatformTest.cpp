@@ -59,7 +59,8 @@ TEST_F(SdlPlatformTest, MinimisingOrLosingFocusPausesAndClosingQuits) {
 TEST_F(SdlPlatformTest, TheMouseInTheWindowReachesTheTouchList) {
     // The server's own pointer sits in the window too; put it where the click will be.
     SDL_WarpMouseInWindow(window->window(), 100, 200);
-    for (int i = 0; i < 5; ++i) window->Step();
+    for (int i = 0; i < 5; ++i)
+        window->Step();
     SDL_Event e{};
     e.type = SDL_MOUSEBUTTONDOWN;
     e.button.button = SDL_BUTTON_LEFT;
@@ -79,7 +80,8 @@ TEST_F(SdlPlatformTest, TheMouseInTheWindowReachesTheTouchList) {
 TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreenAndTheFrame) {
     MakeCamera({0, 0, -10}, {0.2f, 0.3f, 0.4f, 1});
     SDL_SetWindowSize(window->window(), 600, 800);
-    for (int i = 0; i < 200 && engine::Screen::Instance().width() != 600; ++i) window->Step();
+    for (int i = 0; i < 200 && engine::Screen::Instance().width() != 600; ++i)
+        window->Step();
     ASSERT_EQ(engine::Screen::Instance().width(), 600);
     EXPECT_EQ(engine::Screen::Instance().height(), 800);
     EXPECT_NEAR(engine::Camera::main()->aspect(), 600.0f / 800.0f, 1e-6f);

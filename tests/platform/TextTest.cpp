@@ -74,11 +74,12 @@ TEST_F(TextRenderTest, LatinAndChineseTextDrawWithRealGlyphs) {
 TEST(GlyphAtlasTest, WithoutAChineseFontTheMessageNamesThePackageAndLatinStillWorks) {
     // A font set holding only a Latin family, as on a machine without the CJK package.
     const std::filesystem::path latinDir = "/usr/share/fonts/truetype/dejavu";
-    if (!std::filesystem::is_directory(latinDir)) GTEST_SKIP() << "no DejaVu fonts to test with";
+    if (!std::filesystem::is_directory(latinDir))
+        GTEST_SKIP() << "no DejaVu fonts to test with";
     testsupport::TempDir dir;
-    std::ofstream(dir / "fonts.conf") << "<?xml version=\"1.0\"?><fontconfig><dir>"
-                                      << latinDir.string() << "</dir><cachedir>"
-                                      << (dir / "cache").string() << "</cachedir></fontconfig>";
+    std::ofstream(dir / "fonts.conf")
+        << "<?xml version=\"1.0\"?><fontconfig><dir>" << latinDir.string() << "</dir><cachedir>"
+        << (dir / "cache").string() << "</cachedir></fontconfig>";
     const FontLocator::Choice choice = FontLocator::Find((dir / "fonts.conf").string());
     ASSERT_FALSE(choice.file.empty());
     EXPECT_FALSE(choice.coversChinese);
@@ -109,15 +110,20 @@ TEST(GlyphAtlasTest, ReadsUtf8AndTurnsBrokenBytesIntoReplacementCharacters) {
         {"Ab", U"Ab"},
         {"合成", U"合成"},
         {"\xF0\x9F\x8E\x88!", U"\U0001F388!"},
-        {"\xFF" "a", U"\uFFFDa"},
-        {"\xE5\x90", U"\uFFFD\uFFFD"},           // cut short at the end
-        {"\xE5" "a", U"\uFFFDa"},                // continuation missing
-        {"\xED\xA0\x80", U"\uFFFD"},             // a surrogate is not a character
+        {"\xFF"
+         "a",
+         U"\uFFFDa"},
+        {"\xE5\x90", U"\uFFFD\uFFFD"},  // cut short at the end
+        {"\xE5"
+         "a",
+         U"\uFFFDa"},                 // continuation missing
+        {"\xED\xA0\x80", U"\uFFFD"},  // a surrogate is not a character
         {"\xC3", U"\uFFFD"},
     };
     for (const Case& c : cases) {
         std::u32string out;
-        for (std::size_t at = 0; at < c.text.size();) out += GlyphAtlas::NextCodepoint(c.text, at);
+        for (std::size_t at = 0; at < c.text.size();)
+            out += GlyphAtlas::NextCodepoint(c.text, at);
         EXPECT_EQ(out, c.expected) << c.text;
     }
 }

@@ -35,7 +35,8 @@ protected:
             const auto& g = glyphs.Get(platform::GlyphAtlas::NextCodepoint(text, at), size);
             for (int gy = 0; gy < static_cast<int>(g.height); ++gy)
                 for (int gx = 0; gx < static_cast<int>(g.width); ++gx) {
-                    const float a = glyphs.image()[(g.y + gy) * glyphs.imageSize() + g.x + gx] / 255.0f;
+                    const float a =
+                        glyphs.image()[(g.y + gy) * glyphs.imageSize() + g.x + gx] / 255.0f;
                     const int x = static_cast<int>(pen + g.left) + gx;
                     const int y = static_cast<int>(baseline + g.bottom + g.height) - 1 - gy;
                     t->SetPixel(x, y, glm::mix(t->GetPixel(x, y), Color(1), a));
@@ -53,12 +54,11 @@ protected:
 TEST_F(TrayLookTest, TwelveSpheresInTheTray) {
     engine::Camera* cam = MakeCamera({0, 0.3f, -10}, {0.98f, 0.86f, 0.72f, 1});
     cam->fieldOfView = 40;
-    const Color colours[12] = {{0.98f, 0.36f, 0.36f, 1}, {1, 0.6f, 0.2f, 1},
-                               {0.98f, 0.8f, 0.2f, 1},   {0.55f, 0.82f, 0.3f, 1},
-                               {0.25f, 0.75f, 0.6f, 1},  {0.3f, 0.7f, 0.95f, 1},
-                               {0.4f, 0.5f, 0.95f, 1},   {0.65f, 0.45f, 0.9f, 1},
-                               {0.92f, 0.45f, 0.75f, 1}, {0.85f, 0.3f, 0.5f, 1},
-                               {0.2f, 0.55f, 0.75f, 1},  {0.95f, 0.7f, 0.1f, 1}};
+    const Color colours[12] = {
+        {0.98f, 0.36f, 0.36f, 1}, {1, 0.6f, 0.2f, 1},      {0.98f, 0.8f, 0.2f, 1},
+        {0.55f, 0.82f, 0.3f, 1},  {0.25f, 0.75f, 0.6f, 1}, {0.3f, 0.7f, 0.95f, 1},
+        {0.4f, 0.5f, 0.95f, 1},   {0.65f, 0.45f, 0.9f, 1}, {0.92f, 0.45f, 0.75f, 1},
+        {0.85f, 0.3f, 0.5f, 1},   {0.2f, 0.55f, 0.75f, 1}, {0.95f, 0.7f, 0.1f, 1}};
     const float arts[12] = {60, 66, 76, 88, 104, 120, 138, 154, 176, 194, 216, 244};
     // Back panel, frame and floor, then the glass front.
     MakeShape(BuiltinMesh::Quad, {0, -0.2f, 0.9f}, {3.4f, 4.6f, 1},

@@ -27,7 +27,8 @@ platform::SdlPlatform::Options WindowTest::WindowOptions() {
 std::string WindowTest::ScreenshotPath(const std::string& tag) {
     const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
     std::string name = std::string(info->test_suite_name()) + "." + info->name();
-    if (!tag.empty()) name += "-" + tag;
+    if (!tag.empty())
+        name += "-" + tag;
     return (std::filesystem::path(ORBFUSE_TEST_SCREENSHOTS) / (name + ".png")).string();
 }
 
@@ -51,8 +52,7 @@ engine::Camera* WindowTest::MakeCamera(const engine::Vector3& at, const engine::
 }
 
 engine::Material* WindowTest::MakeMaterial(const engine::Texture2D* texture,
-                                           const engine::Color& color, bool lit,
-                                           bool transparent) {
+                                           const engine::Color& color, bool lit, bool transparent) {
     materials.push_back(std::make_unique<engine::Material>());
     engine::Material* m = materials.back().get();
     m->mainTexture = texture;

@@ -50,8 +50,10 @@ std::string FindXvfb() {
         const std::size_t colon = rest.find(':');
         const std::string dir(rest.substr(0, colon));
         const std::string candidate = (dir.empty() ? "." : dir) + "/Xvfb";
-        if (access(candidate.c_str(), X_OK) == 0) return candidate;
-        if (colon == std::string_view::npos) break;
+        if (access(candidate.c_str(), X_OK) == 0)
+            return candidate;
+        if (colon == std::string_view::npos)
+            break;
         rest.remove_prefix(colon + 1);
     }
     return {};
@@ -60,8 +62,9 @@ std::string FindXvfb() {
 XvfbDisplay::State Start(std::string& reason) {
     const std::string xvfb = FindXvfb();
     if (xvfb.empty()) {
-        reason = "Xvfb is not installed, so the tests that draw are skipped (apt-get install "
-                 "xvfb, or run scripts/install-deps.sh)";
+        reason =
+            "Xvfb is not installed, so the tests that draw are skipped (apt-get install "
+            "xvfb, or run scripts/install-deps.sh)";
         return XvfbDisplay::State::NotInstalled;
     }
     int fds[2];
@@ -80,7 +83,8 @@ XvfbDisplay::State Start(std::string& reason) {
     if (pid == 0) {
         // The server dies with the test, even when the test crashes.
         prctl(PR_SET_PDEATHSIG, SIGTERM);
-        if (getppid() != parent) _exit(1);
+        if (getppid() != parent)
+            _exit(1);
         close(fds[0]);
         const int devnull = open("/dev/null", O_RDWR);
         if (devnull >= 0) {
@@ -100,9 +104,11 @@ XvfbDisplay::State Start(std::string& reason) {
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
     for (;;) {
-        if (poll(&p, 1, 15000) <= 0) break;
+        if (poll(&p, 1, 15000) <= 0)
+            break;
         char c;
-        if (read(fds[0], &c, 1) != 1 || c == '\n') break;
+        if (read(fds[0], &c, 1) != 1 || c == '\n')
+            break;
         number += c;
     }
     close(fds[0]);
@@ -122,8 +128,8 @@ XvfbDisplay::State Start(std::string& reason) {
 XvfbDisplay::State XvfbDisplay::Ensure(std::string& reason) {
 #if defined(__SANITIZE_ADDRESS__)
     static const bool kept = [] {
-        for (const char* lib : {"libGL.so.1", "libGLX_mesa.so.0",
-                                "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
+        for (const char* lib :
+             {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
             dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
         return true;
     }();

@@ -16,15 +16,15 @@ public:
 }  // namespace testsupport
 
 // In a test or fixture SetUp: skips when Xvfb is not installed, fails when it will not start.
-#define ORBFUSE_REQUIRE_DISPLAY()                                                         \
-    do {                                                                                  \
-        std::string orbfuseDisplayReason;                                                 \
-        switch (::testsupport::XvfbDisplay::Ensure(orbfuseDisplayReason)) {               \
-            case ::testsupport::XvfbDisplay::State::Ready:                                \
-                break;                                                                    \
-            case ::testsupport::XvfbDisplay::State::NotInstalled:                         \
-                GTEST_SKIP() << orbfuseDisplayReason;                                     \
-            case ::testsupport::XvfbDisplay::State::Failed:                               \
-                GTEST_FAIL() << orbfuseDisplayReason;                                     \
-        }                                                                                 \
+#define ORBFUSE_REQUIRE_DISPLAY()                                           \
+    do {                                                                    \
+        std::string orbfuseDisplayReason;                                   \
+        switch (::testsupport::XvfbDisplay::Ensure(orbfuseDisplayReason)) { \
+            case ::testsupport::XvfbDisplay::State::Ready:                  \
+                break;                                                      \
+            case ::testsupport::XvfbDisplay::State::NotInstalled:           \
+                GTEST_SKIP() << orbfuseDisplayReason;                       \
+            case ::testsupport::XvfbDisplay::State::Failed:                 \
+                GTEST_FAIL() << orbfuseDisplayReason;                       \
+        }                                                                   \
     } while (0)

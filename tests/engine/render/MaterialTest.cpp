@@ -94,7 +94,8 @@ TEST_F(MaterialTest, MissingPiecesShowThePlaceholderAndLogOnce) {
     EXPECT_TRUE(lost->lit) << "a bad value leaves the default";
     int notFound = 0;
     for (const auto& line : log().Captured())
-        if (line.text.find("Skins/Nowhere") != std::string::npos) ++notFound;
+        if (line.text.find("Skins/Nowhere") != std::string::npos)
+            ++notFound;
     EXPECT_EQ(notFound, 1);
     EXPECT_TRUE(log().Contains("unknown key 'shine'"));
     EXPECT_TRUE(log().Contains("'lit' has a bad value"));
@@ -115,8 +116,8 @@ TEST_F(MaterialTest, MissingPiecesShowThePlaceholderAndLogOnce) {
 
 TEST_F(MaterialTest, PngTexturesLoadWithTheLowerLeftAtTheOrigin) {
     auto img = Texture2D::Solid(3, 2, 0x00000000);
-    img->SetPixel(0, 0, {1, 0, 0, 1});        // lower-left red
-    img->SetPixel(2, 1, {0, 0, 1, 0.5f});     // upper-right half-transparent blue
+    img->SetPixel(0, 0, {1, 0, 0, 1});     // lower-left red
+    img->SetPixel(2, 1, {0, 0, 1, 0.5f});  // upper-right half-transparent blue
     std::filesystem::create_directories(root / "T");
     ASSERT_TRUE(img->SavePng(root / "T/Corners.png"));
     Texture2D* t = Resources::Instance().Load<Texture2D>("T/Corners");

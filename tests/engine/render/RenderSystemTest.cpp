@@ -36,7 +36,8 @@ struct RecordingBackend : engine::DrawBackend {
 
     void DrawCamera(const engine::CameraPass& pass) override {
         Pass p{"", pass.clearColor, pass.clearDepth, {}, {}, pass.lighting};
-        for (const auto& d : pass.opaque) p.opaque.push_back(d.material->name);
+        for (const auto& d : pass.opaque)
+            p.opaque.push_back(d.material->name);
         for (const auto& b : pass.blended)
             p.blended.push_back(b.particles ? "particles"
                                             : pass.transparentMeshes[b.index].material->name);

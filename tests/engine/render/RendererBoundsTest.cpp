@@ -45,7 +45,8 @@ TEST_F(RendererBoundsTest, ScaledSpherePrefabBoundsBeforeAndAfterInstantiate) {
     ASSERT_NE(r, nullptr);
     ExpectBounds(r->bounds(), {0, 0.45f, 0}, {1.8f, 1.8f, 1.8f});
 
-    GameObject* placed = engine::Instantiate(prefab, Vector3(1, -2, 0), engine::QuaternionIdentity());
+    GameObject* placed =
+        engine::Instantiate(prefab, Vector3(1, -2, 0), engine::QuaternionIdentity());
     auto* pr = placed->GetComponentInChildren<MeshRenderer>();
     ExpectBounds(pr->bounds(), {1, -2 + 0.45f, 0}, {1.8f, 1.8f, 1.8f});
     placed->transform()->SetLocalScale(Vector3(0.5f));
@@ -84,9 +85,9 @@ TEST_F(RendererBoundsTest, BuiltinMeshBoundsFollowRotationAndScale) {
 // Every built-in triangle must face outwards, or culling would hollow the shapes out: in the
 // left-handed frame the plain cross product of a front face's edges points inwards.
 TEST_F(RendererBoundsTest, BuiltinMeshTrianglesFaceOutwards) {
-    for (auto kind : {engine::BuiltinMesh::Sphere, engine::BuiltinMesh::Quad,
-                      engine::BuiltinMesh::Cube, engine::BuiltinMesh::Cylinder,
-                      engine::BuiltinMesh::Cone}) {
+    for (auto kind :
+         {engine::BuiltinMesh::Sphere, engine::BuiltinMesh::Quad, engine::BuiltinMesh::Cube,
+          engine::BuiltinMesh::Cylinder, engine::BuiltinMesh::Cone}) {
         const engine::Mesh* m = engine::Mesh::Builtin(kind);
         ASSERT_NE(m, nullptr);
         ASSERT_EQ(m->indices.size() % 3, 0u);
@@ -96,7 +97,8 @@ TEST_F(RendererBoundsTest, BuiltinMeshTrianglesFaceOutwards) {
             const auto& b = m->vertices[m->indices[i + 1]];
             const auto& c = m->vertices[m->indices[i + 2]];
             const Vector3 n = glm::cross(b.position - a.position, c.position - a.position);
-            if (glm::dot(n, a.normal + b.normal + c.normal) >= 0) ++wrong;
+            if (glm::dot(n, a.normal + b.normal + c.normal) >= 0)
+                ++wrong;
         }
         EXPECT_EQ(wrong, 0) << "mesh " << static_cast<int>(kind);
     }
@@ -106,13 +108,15 @@ TEST_F(RendererBoundsTest, BuiltinMeshTrianglesFaceOutwards) {
 TEST_F(RendererBoundsTest, SphereFrontShowsTheMiddleOfTheTexture) {
     const engine::Mesh* m = engine::Mesh::Builtin(engine::BuiltinMesh::Sphere);
     for (const auto& v : m->vertices) {
-        if (v.position.z > -0.4999f) continue;  // the vertex nearest the camera
+        if (v.position.z > -0.4999f)
+            continue;  // the vertex nearest the camera
         EXPECT_NEAR(v.uv.x, 0.5f, 1e-4f);
         EXPECT_NEAR(v.uv.y, 0.5f, 1e-4f);
     }
     // Right and top of the outline show the right and top of the picture.
     for (const auto& v : m->vertices) {
-        if (std::abs(v.position.z) > 1e-4f) continue;
+        if (std::abs(v.position.z) > 1e-4f)
+            continue;
         if (v.position.x > 0.4999f) {
             EXPECT_NEAR(v.uv.x, 1, 1e-3f);
         }
@@ -131,7 +135,8 @@ TEST(SphereDetail, OutlineStaysWithinHalfAPixelAtEveryScreenSize) {
     for (float radius = 1; radius <= 600; radius *= 1.15f) {
         const engine::Mesh* m = engine::Mesh::SphereForScreenRadius(radius);
         int outline = 0;
-        for (const auto& v : m->vertices) outline += std::abs(v.position.z) < 1e-5f ? 1 : 0;
+        for (const auto& v : m->vertices)
+            outline += std::abs(v.position.z) < 1e-5f ? 1 : 0;
         const int segments = outline - 1;  // the seam vertex comes twice
         ASSERT_GE(segments, 8);
         const float error = radius * (1 - std::cos(3.14159265f / static_cast<float>(segments)));
