@@ -66,6 +66,7 @@ std::unique_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
     auto texture = Texture2D::LoadFile(file);
     if (!texture)
         return nullptr;
+    texture->name = texture->path = file.stem().string();
     auto sprite = std::make_unique<Sprite>();
     sprite->texture = texture.get();
     sprite->rect =

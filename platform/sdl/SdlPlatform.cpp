@@ -67,9 +67,9 @@ bool SdlPlatform::Open(std::string& error) {
     const int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
-    // Multisampling smooths the balls' outlines; without it (some servers lack such visuals)
-    // the window still opens.
-    for (int samples : {options_.msaaSamples, 0}) {
+    // When multisampling is asked for and the server lacks such visuals, the window still opens
+    // without it.
+    for (int samples : {std::max(options_.msaaSamples, 0), 0}) {
         SDL_GL_ResetAttributes();
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);

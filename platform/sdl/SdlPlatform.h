@@ -38,6 +38,8 @@ public:
         bool paceFrames = true;
         // Above zero: this much game time per frame instead of the wall clock (repeatable tests).
         double fixedFrameSeconds = 0;
+        // Multisampling: off by default, since on a software renderer (Mesa's, under Xvfb) 4x
+        // costs some 30 MB, a fifth of the window's memory budget.
         int msaaSamples = 0;
         // Saves the window as PNG after this many frames, then goes on.
         std::string screenshotFile;
