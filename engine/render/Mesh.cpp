@@ -37,27 +37,33 @@ void AddFace(Mesh& m, const Vector3& ll, const Vector3& ul, const Vector3& ur, c
     AddTriangle(m, a, c, d);
 }
 
-// Rings around the z axis, so the outline the camera sees is one exact circle of vertices.
-// Segments go round the outline, rings from the front pole (-z) to the back pole (+z).
+// Latitude rings from the north pole (+y) down, longitude columns from the back round to the
+// back again, so the texture is equirectangular: u = 0.5 is the meridian facing the camera (-z),
+// u grows towards +x (the right, seen from the camera), v = 1 at the north pole. The seam column
+// is doubled so u can run from 0 to 1; pole vertices take the middle of their column's u so the
+// picture does not twist there.
 Mesh MakeSphere(std::uint32_t segments, std::uint32_t rings) {
     Mesh m;
     for (std::uint32_t r = 0; r <= rings; ++r) {
-        const float theta = kPi * static_cast<float>(r) / static_cast<float>(rings);  // 0: front
-        const float z = -std::cos(theta), ring = std::sin(theta);
+        const float lat = kPi * 0.5f - kPi * static_cast<float>(r) / static_cast<float>(rings);
+        const float y = std::sin(lat), ring = std::cos(lat);
+        const bool pole = r == 0 || r == rings;
         for (std::uint32_t s = 0; s <= segments; ++s) {
-            const float phi = 2 * kPi * static_cast<float>(s) / static_cast<float>(segments);
-            const Vector3 n(ring * std::cos(phi), ring * std::sin(phi), z);
-            AddVertex(m, n * 0.5f, n, {0.5f + n.x * 0.5f, 0.5f + n.y * 0.5f});
+            const float u = (static_cast<float>(s) + (pole ? 0.5f : 0.0f)) /
+                            static_cast<float>(segments);
+            const float lon = (static_cast<float>(s) / static_cast<float>(segments) - 0.5f) * 2 * kPi;
+            const Vector3 n = pole ? Vector3(0, y > 0 ? 1 : -1, 0)
+                                   : Vector3(ring * std::sin(lon), y, -ring * std::cos(lon));
+            AddVertex(m, n * 0.5f, n,
+                      {u, 1 - static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     const std::uint32_t row = segments + 1;
     for (std::uint32_t r = 0; r < rings; ++r) {
         for (std::uint32_t s = 0; s < segments; ++s) {
             const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            if (r != 0)
-                AddTriangle(m, a, b, d);
-            if (r != rings - 1)
-                AddTriangle(m, a, d, c);
+            if (r != 0) AddTriangle(m, a, d, b);
+            if (r != rings - 1) AddTriangle(m, a, c, d);
         }
     }
     m.bounds = Bounds(Vector3(0), Vector3(1));

@@ -39,10 +39,10 @@ public:
     bool round = false;
 
     // The built-in shapes, made once and shared (never modified):
-    //   Sphere    diameter 1 at the origin. Texture coordinates are the picture seen straight on
-    //             from the camera (-z side): u runs with x, v with y, so a square texture's
-    //             middle sits at the front and its inscribed disc fills the outline; the back
-    //             shows the same picture mirrored.
+    //   Sphere    diameter 1 at the origin, textured equirectangularly: u once round the
+    //             equator with u = 0.5 on the meridian facing the camera (-z) and growing
+    //             towards +x, v from the south pole (0) to the north pole (1); so the middle of
+    //             a sphere texture faces the camera, upright and not mirrored.
     //   Quad      1 x 1 in the xy plane, facing -z (towards the camera), uv (0,0) lower-left.
     //   Cube      1 x 1 x 1, each face showing the whole texture upright.
     //   Cylinder  diameter 1, height 2 along y.

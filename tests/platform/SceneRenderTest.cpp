@@ -19,17 +19,16 @@ using testsupport::ColorNear;
 
 class SceneRenderTest : public testsupport::WindowTest {};
 
-// A sphere texture whose parts are told apart by colour: red left half, blue right half, a
-// green band along the top and a yellow square in the middle.
+// An equirectangular sphere texture whose parts are told apart by colour: red left half, blue
+// right half, a green band round the top and a yellow patch in the middle (the front).
 std::unique_ptr<Texture2D> MarkedSphereTexture() {
-    auto t = Texture2D::Solid(64, 64, 0xff0000ff);
+    auto t = Texture2D::Solid(128, 64, 0xff0000ff);
     for (int y = 0; y < 64; ++y) {
-        for (int x = 0; x < 64; ++x) {
-            Color c = x < 32 ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
-            if (y >= 52)
-                c = Color(0, 1, 0, 1);
-            if (x >= 24 && x < 40 && y >= 24 && y < 40)
-                c = Color(1, 1, 0, 1);
+        for (int x = 0; x < 128; ++x) {
+            const float u = (x + 0.5f) / 128, v = (y + 0.5f) / 64;
+            Color c = u < 0.5f ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
+            if (v > 0.8f) c = Color(0, 1, 0, 1);
+            if (std::abs(u - 0.5f) < 0.05f && std::abs(v - 0.5f) < 0.1f) c = Color(1, 1, 0, 1);
             t->SetPixel(x, y, c);
         }
     }
@@ -59,7 +58,7 @@ TEST_F(SceneRenderTest, LitTexturedSphereAndUnlitQuad) {
     EXPECT_GT(middle.r, 0.7f) << "the middle of the texture faces the camera";
     EXPECT_GT(middle.g, 0.7f);
     EXPECT_LT(middle.b, 0.3f);
-    const Color left = f.At(190, 470), right = f.At(350, 470), top = f.At(270, 590);
+    const Color left = f.At(190, 480), right = f.At(350, 480), top = f.At(270, 600);
     EXPECT_GT(left.r, 0.5f) << "left half red, not mirrored";
     EXPECT_LT(left.b, 0.2f);
     EXPECT_GT(right.b, 0.5f) << "right half blue";

@@ -105,25 +105,34 @@ TEST_F(RendererBoundsTest, BuiltinMeshTrianglesFaceOutwards) {
     EXPECT_EQ(engine::Mesh::Builtin(engine::BuiltinMesh::None), nullptr);
 }
 
+// The sphere's picture is equirectangular with its middle facing the camera: right of the middle
+// is right on screen, the top row is the north pole.
 TEST_F(RendererBoundsTest, SphereFrontShowsTheMiddleOfTheTexture) {
     const engine::Mesh* m = engine::Mesh::Builtin(engine::BuiltinMesh::Sphere);
-    for (const auto& v : m->vertices) {
-        if (v.position.z > -0.4999f)
-            continue;  // the vertex nearest the camera
-        EXPECT_NEAR(v.uv.x, 0.5f, 1e-4f);
-        EXPECT_NEAR(v.uv.y, 0.5f, 1e-4f);
-    }
-    // Right and top of the outline show the right and top of the picture.
-    for (const auto& v : m->vertices) {
-        if (std::abs(v.position.z) > 1e-4f)
-            continue;
-        if (v.position.x > 0.4999f) {
-            EXPECT_NEAR(v.uv.x, 1, 1e-3f);
+    struct Probe {
+        Vector3 direction;
+        float u, v;
+    };
+    const Probe probes[] = {
+        {{0, 0, -1}, 0.5f, 0.5f},     // nearest the camera
+        {{1, 0, 0}, 0.75f, 0.5f},     // right edge of the outline
+        {{-1, 0, 0}, 0.25f, 0.5f},    // left edge
+        {{0, 0.7071f, -0.7071f}, 0.5f, 0.75f},  // half way up the front
+    };
+    for (const Probe& p : probes) {
+        bool found = false;
+        for (const auto& v : m->vertices) {
+            if (glm::length(v.position * 2.0f - p.direction) > 1e-3f) continue;
+            found = true;
+            EXPECT_NEAR(v.uv.x, p.u, 1e-4f) << p.direction.x << "," << p.direction.y;
+            EXPECT_NEAR(v.uv.y, p.v, 1e-4f) << p.direction.x << "," << p.direction.y;
         }
+        EXPECT_TRUE(found) << "no vertex at " << p.direction.x << "," << p.direction.y;
+    }
+    for (const auto& v : m->vertices)
         if (v.position.y > 0.4999f) {
-            EXPECT_NEAR(v.uv.y, 1, 1e-3f);
+            EXPECT_NEAR(v.uv.y, 1, 1e-5f) << "the top row is the north pole";
         }
-    }
 }
 
 }  // namespace
