@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
@@ -17,6 +18,7 @@
 #include "platform/sdl/GlSceneRenderer.h"
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlTouchInput.h"
 
 namespace platform {
@@ -117,6 +119,10 @@ bool SdlPlatform::Open(std::string& error) {
     runtime_.Set<engine::DrawBackend>(std::move(scene));
     runtime_.Set<engine::Painter2D>(std::move(painter));
     runtime_.Get<engine::RenderSystem>();
+    // Sound comes with the window, as the null backend comes with a headless run.
+    auto& audio = runtime_.Get<engine::AudioSystem>();
+    if (options_.audio && !audio.backend())
+        audio.SetBackend(std::make_unique<SdlAudio>(runtime_.log()));
     touch_ = std::make_unique<SdlTouchInput>(runtime_.Get<engine::Input>());
     touch_->AttachWindow(window_);
     UpdateDrawableSize();

@@ -41,6 +41,8 @@ public:
         // Multisampling: off by default, since on a software renderer (Mesa's, under Xvfb) 4x
         // costs some 30 MB, a fifth of the window's memory budget.
         int msaaSamples = 0;
+        // Installs SDL_mixer sound unless the runtime already has an audio backend.
+        bool audio = true;
         // Saves the window as PNG after this many frames, then goes on.
         std::string screenshotFile;
         std::int64_t screenshotFrame = 120;

@@ -3,12 +3,15 @@
 
 #include <cstdlib>
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawBackend.h"
 #include "engine/render/Painter2D.h"
 #include "engine/render/Screen.h"
 #include "engine/render/Texture2D.h"
 #include "engine/run/Runtime.h"
+#include "platform/headless/NullAudio.h"
+#include "platform/sdl/SdlAudio.h"
 #include "tests/platform/WindowTest.h"
 
 namespace {
@@ -115,6 +118,24 @@ TEST_F(SdlPlatformTest, ScreenshotOptionSavesTheWindowAfterTheGivenFrame) {
     EXPECT_EQ(png->width, 360);
     EXPECT_EQ(png->height, 640);
     EXPECT_NEAR(png->GetPixel(10, 10).r, 0.6f, 0.01f);
+}
+
+TEST_F(SdlPlatformTest, TheWindowBringsSoundUnlessTheRuntimeHasSome) {
+    window.reset();
+    auto& audio = engine::AudioSystem::Instance();
+    audio.SetBackend(nullptr);  // as in a windowed run of the game: nothing installed yet
+    SdlPlatform::Options o = WindowOptions();
+    o.audio = true;
+    std::string error;
+    window = SdlPlatform::Create(runtime(), o, error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(audio.backendAs<platform::SdlAudio>(), nullptr)
+        << "SDL_mixer sound (silent when the machine has no sound card)";
+    window.reset();
+    audio.SetBackend(std::make_unique<platform::NullAudio>(runtime()));
+    window = SdlPlatform::Create(runtime(), o, error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(audio.backendAs<platform::NullAudio>(), nullptr) << "an installed backend stays";
 }
 
 TEST_F(SdlPlatformTest, WithoutADisplayTheReasonIsGiven) {

@@ -21,6 +21,7 @@ platform::SdlPlatform::Options WindowTest::WindowOptions() {
     platform::SdlPlatform::Options o;
     o.paceFrames = false;
     o.fixedFrameSeconds = 1.0 / 60;
+    o.audio = false;  // sound has tests of its own; most test machines have no sound card
     return o;
 }
 
