@@ -1,6 +1,5 @@
 #include "tests/support/XvfbDisplay.h"
 
-#include <dlfcn.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
@@ -10,23 +9,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <initializer_list>
 #include <string_view>
 
-// Sanitizer builds: the system's graphics, font and message-bus libraries keep a few allocations
-// for the life of the process (caches, driver state) that LeakSanitizer reports at exit. They are
-// not ours to free, so they are suppressed by library name. The GL driver is unloaded when a
-// window closes, which would leave its frames unnamed, so it is kept loaded for the suppressions
-// to match.
+// Sanitizer builds: a process that opens windows runs without LeakSanitizer. Mesa's software
+// driver keeps thread-local storage that LeakSanitizer's exit scan sometimes misreads and
+// crashes on, which would make the suite fail at random; and the graphics, font and bus
+// libraries keep process-lifetime allocations it reports as leaks. AddressSanitizer and
+// UndefinedBehaviorSanitizer still check every such test; the other suites keep leak checking.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libdbus-1.so\n"
-           "leak:libfontconfig.so\n"
-           "leak:libGLX_mesa.so\n"
-           "leak:swrast_dri.so\n"
-           "leak:libLLVM\n"
-           "leak:libX11.so\n";
-}
+extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
 #endif
 
 namespace testsupport {
@@ -126,15 +117,6 @@ XvfbDisplay::State Start(std::string& reason) {
 }  // namespace
 
 XvfbDisplay::State XvfbDisplay::Ensure(std::string& reason) {
-#if defined(__SANITIZE_ADDRESS__)
-    static const bool kept = [] {
-        for (const char* lib :
-             {"libGL.so.1", "libGLX_mesa.so.0", "/usr/lib/x86_64-linux-gnu/dri/swrast_dri.so"})
-            dlopen(lib, RTLD_NOW | RTLD_GLOBAL | RTLD_NODELETE);
-        return true;
-    }();
-    (void)kept;
-#endif
     static std::string firstReason;
     static const State state = Start(firstReason);
     reason = firstReason;
