@@ -53,6 +53,7 @@ struct TrayScene {
         platform::SdlPlatform::Options o;
         o.paceFrames = false;
         o.fixedFrameSeconds = 1.0 / 60;
+        o.audio = false;
         window = platform::SdlPlatform::Create(runtime, o, error);
         if (!window)
             return false;

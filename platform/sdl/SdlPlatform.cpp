@@ -164,13 +164,12 @@ void SdlPlatform::UpdateDrawableSize() {
 }
 
 void SdlPlatform::ApplySwapInterval() {
-    // Vertical sync as the game sets it; when the driver refuses, pacing falls to the sleep.
+    // Vertical sync as the game sets it; a driver that refuses it is paced by the sleep alone.
     const int wanted = runtime_.time().vSyncCount > 0 ? 1 : 0;
     if (wanted == swapInterval_)
         return;
     swapInterval_ = wanted;
-    if (SDL_GL_SetSwapInterval(wanted) != 0 && wanted)
-        swapInterval_ = 0;
+    SDL_GL_SetSwapInterval(wanted);
 }
 
 void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
