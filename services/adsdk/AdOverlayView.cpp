@@ -98,10 +98,7 @@ void AdOverlayView::DrawVideo(engine::Painter2D& p, const AdOverlayLayout& l,
     const Rect info{pic.x, pic.y, pic.width, barsBottom - pic.y};
     Text(p, "slot " + v.codeId, info, 40 * u, {0.6f, 0.6f, 0.65f, 1});
 
-    // Countdown, then the reward note.
-    const Rect& cd = l.videoCountdown;
-    Fill(p, cd, {0, 0, 0, 0.7f});
-    Frame(p, cd, 3 * u, {1, 1, 1, 0.5f});
+    // Countdown, then the reward note, in a box that grows to fit it.
     std::string countdown;
     if (v.completed) {
         countdown = reward ? "Reward earned" : "Done";
@@ -110,7 +107,12 @@ void AdOverlayView::DrawVideo(engine::Painter2D& p, const AdOverlayLayout& l,
         if (reward)
             countdown = "Reward in " + countdown;
     }
-    Text(p, countdown, cd, (countdown.size() > 8 ? 38 : 52) * u, {1, 1, 1, 1});
+    const float textSize = 44 * u;
+    Rect cd = l.videoCountdown;
+    cd.width = std::max(cd.width, p.MeasureText(countdown, textSize).x + 48 * u);
+    Fill(p, cd, {0, 0, 0, 0.7f});
+    Frame(p, cd, 3 * u, {1, 1, 1, 0.5f});
+    Text(p, countdown, cd, textSize, {1, 1, 1, 1});
 
     // Close button.
     const Rect& close = l.videoClose;
