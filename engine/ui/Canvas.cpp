@@ -80,6 +80,7 @@ void Canvas::Layout() {
     if (auto* rt = gameObject()->GetComponent<RectTransform>()) {
         rt->rect_ = rect_;
         rt->written_ = Vector2(position.x, position.y);
+        rt->laidParent_ = t->parent();
         rt->laidOut_ = true;
     }
 
@@ -90,6 +91,14 @@ void Canvas::Layout() {
     worldFromScreen_ = glm::inverse(screenFromWorld_);
 
     for (Transform* child : t->children()) RectTransform::LayoutTree(child, rect_);
+}
+
+bool Canvas::ScreenRectOf(const GameObject* go, Rect& out) {
+    if (!go) return false;
+    const Canvas* canvas = go->GetComponentInParent<Canvas>();
+    if (!canvas) return false;
+    out = ScreenBounds(canvas->ToScreenMatrix(go->transform()), RectTransform::RectOf(go->transform()));
+    return true;
 }
 
 Matrix4 Canvas::ToScreenMatrix(const Transform* t) const {

@@ -51,6 +51,9 @@ public:
 
     // Lays out every canvas of the current runtime now.
     static void ForceUpdateCanvases();
+    // The window-aligned box, in window pixels, around an interface object's rectangle as of
+    // the last layout; false when the object is under no canvas. Bots and tests aim with it.
+    static bool ScreenRectOf(const GameObject* go, Rect& out);
 
     void Layout();
     void Paint(Painter2D& painter);

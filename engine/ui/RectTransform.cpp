@@ -22,6 +22,7 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
     anchoredPosition = p;
     const Vector3 local = transform()->localPosition();
     written_ = Vector2(local.x, local.y);
+    laidParent_ = transform()->parent();
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
@@ -50,7 +51,8 @@ void RectTransform::Layout(const Rect& parent) {
     const Vector2 reference = aMin + (aMax - aMin) * pivot;
 
     Vector3 local = t->localPosition();
-    if (laidOut_ && (local.x != written_.x || local.y != written_.y)) {
+    const bool moved = local.x != written_.x || local.y != written_.y || t->parent() != laidParent_;
+    if (laidOut_ && moved) {
         anchoredPosition = Vector2(local.x, local.y) - reference;
     }
     const Vector2 size = (aMax - aMin) + sizeDelta;
@@ -62,6 +64,7 @@ void RectTransform::Layout(const Rect& parent) {
         t->SetLocalPosition(local);
     }
     written_ = p;
+    laidParent_ = t->parent();
     laidOut_ = true;
 }
 
