@@ -5,6 +5,8 @@
 
 #include "app/AppOptions.h"
 #include "engine/assets/Resources.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/Device.h"
 #include "engine/run/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
 
@@ -30,6 +32,9 @@ int main(int argc, char** argv) {
     if (options.seed) rtOptions.seed = *options.seed;
     engine::Runtime runtime(rtOptions);
     if (!options.assetsDir.empty()) engine::Resources::Instance().SetRoot(options.assetsDir);
+    // Settled before anything reads or writes saved data.
+    if (!options.dataDir.empty()) engine::DataFolder::Instance().SetPath(options.dataDir);
+    if (!options.lang.empty()) engine::Device::Instance().SetLanguageOverride(options.lang);
 
     if (!options.headless && options.frames < 0) {
         // No window backend is built in yet: run a short headless session instead.

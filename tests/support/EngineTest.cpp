@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "engine/assets/Resources.h"
+#include "engine/device/DataFolder.h"
+#include "engine/device/Environment.h"
 
 namespace testsupport {
 
@@ -19,6 +21,12 @@ void EngineTest::Make() {
     runtime_ = std::make_unique<engine::Runtime>();
     runtime_->log().StartCapture();
     engine::Resources::Instance().SetRoot(ORBFUSE_TEST_ASSETS);
+    engine::DataFolder::Instance().SetPath(dataDir_.path());
+    // The same system language on every machine; a test that needs another sets it.
+    auto& env = engine::Environment::Instance();
+    env.Unset("LC_ALL");
+    env.Unset("LC_MESSAGES");
+    env.Set("LANG", "en_US.UTF-8");
     headless_ = std::make_unique<platform::HeadlessPlatform>(*runtime_);
 }
 

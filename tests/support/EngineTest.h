@@ -11,8 +11,9 @@
 
 namespace testsupport {
 
-// A fresh runtime per test with the build's asset tree, a temporary data folder, the log
-// captured, and helpers to step the headless frame loop.
+// A fresh runtime per test with the build's asset tree, a temporary data folder (the runtime's
+// data folder, kept across Restart), an English system locale, the log captured, and helpers to
+// step the headless frame loop.
 class EngineTest : public ::testing::Test {
 protected:
     EngineTest();

@@ -1,0 +1,103 @@
+#include "engine/device/DataFolder.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+#include <cerrno>
+#include <system_error>
+
+#include "engine/core/Log.h"
+#include "engine/device/Environment.h"
+#include "engine/run/Runtime.h"
+
+namespace fs = std::filesystem;
+
+namespace engine {
+
+namespace {
+
+// Creates every missing folder on the way, owner-only like the platform's own per-user folders.
+// Empty when the folder is there and writable, else the reason it is not.
+std::string MakeWritableFolder(const fs::path& folder) {
+    if (folder.empty())
+        return "no folder given";
+    fs::path at;
+    for (const fs::path& part : folder) {
+        at /= part;
+        struct stat st {};
+        if (::stat(at.c_str(), &st) == 0) {
+            if (!S_ISDIR(st.st_mode))
+                return at.string() + " is not a folder";
+            continue;
+        }
+        if (errno != ENOENT)
+            return at.string() + ": " + std::generic_category().message(errno);
+        if (::mkdir(at.c_str(), 0700) != 0 && errno != EEXIST)
+            return "cannot create " + at.string() + ": " + std::generic_category().message(errno);
+    }
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return folder.string() + " is not writable: " + std::generic_category().message(errno);
+    return {};
+}
+
+}  // namespace
+
+DataFolder::DataFolder(Runtime& runtime) : runtime_(runtime) {}
+
+DataFolder& DataFolder::Instance() {
+    return Runtime::Current().Get<DataFolder>();
+}
+
+std::optional<fs::path> DataFolder::DefaultPath(const Environment& env) {
+    fs::path base;
+    if (auto xdg = env.Get("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
+        base = *xdg;
+    } else if (auto home = env.Get("HOME")) {
+        base = fs::path(*home) / ".local" / "share";
+    } else {
+        return std::nullopt;
+    }
+    return base / kOrganisation / kApplication;
+}
+
+fs::path DataFolder::FallbackPath(const Environment& env) {
+    fs::path temp = "/tmp";
+    if (auto tmpdir = env.Get("TMPDIR"); tmpdir && fs::path(*tmpdir).is_absolute())
+        temp = *tmpdir;
+    return temp / ("OrbFuse-" + std::to_string(::getuid()));
+}
+
+bool DataFolder::SetPath(const fs::path& folder) {
+    return Settle(folder, "the data folder");
+}
+
+const fs::path& DataFolder::path() {
+    if (!settled_) {
+        if (auto def = DefaultPath(Environment::Instance())) {
+            Settle(*def, "the per-user data folder");
+        } else {
+            Settle({}, "the per-user data folder (neither XDG_DATA_HOME nor HOME is set)");
+        }
+    }
+    return path_;
+}
+
+bool DataFolder::Settle(const fs::path& wanted, std::string_view why) {
+    settled_ = true;
+    const std::string problem = MakeWritableFolder(wanted);
+    if (problem.empty()) {
+        path_ = wanted;
+        fallback_ = false;
+        return true;
+    }
+    path_ = FallbackPath(Environment::Instance());
+    fallback_ = true;
+    const std::string fallbackProblem = MakeWritableFolder(path_);
+    std::string line = "cannot use " + std::string(why) + " " + wanted.string() + " (" + problem +
+                       "); keeping data in " + path_.string() + " instead";
+    if (!fallbackProblem.empty())
+        line += ", which is not usable either (" + fallbackProblem + ")";
+    runtime_.log().Write(LogLevel::Error, line);
+    return false;
+}
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+namespace engine {
+
+class Environment;
+class Runtime;
+
+// The game's persistent data folder: the save file, preferences and analytics log live here.
+// It is the --data-dir folder when given, else the per-user folder the platform layer would
+// choose for this game. A folder that cannot be made or written to is replaced by one under the
+// system temp folder, with a log line, so the game still runs (its data then lasts only as long
+// as the temp folder does).
+class DataFolder {
+public:
+    static constexpr const char* kOrganisation = "OrbFuse";
+    static constexpr const char* kApplication = "OrbFuse";
+
+    explicit DataFolder(Runtime& runtime);
+    static DataFolder& Instance();
+
+    // Uses folder from now on, creating it when missing. Returns false when it fell back.
+    bool SetPath(const std::filesystem::path& folder);
+    // The folder in use; the first call without SetPath settles on DefaultPath().
+    const std::filesystem::path& path();
+    std::filesystem::path File(std::string_view name) { return path() / name; }
+    bool usingFallback() const { return fallback_; }
+
+    // $XDG_DATA_HOME/OrbFuse/OrbFuse, else $HOME/.local/share/OrbFuse/OrbFuse (the folder
+    // SDL_GetPrefPath names on Linux); nullopt when neither variable is usable.
+    static std::optional<std::filesystem::path> DefaultPath(const Environment& env);
+    // The stand-in folder under the system temp folder ($TMPDIR, else /tmp), one per user.
+    static std::filesystem::path FallbackPath(const Environment& env);
+
+private:
+    bool Settle(const std::filesystem::path& wanted, std::string_view why);
+
+    Runtime& runtime_;
+    std::filesystem::path path_;
+    bool settled_ = false;
+    bool fallback_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/device/JavaStandInClass.h"
+#include "engine/device/JavaValue.h"
+
+namespace engine {
+
+class Runtime;
+
+enum class JavaCallKind { New, CallStatic, GetStatic, Call, GetField };
+
+// One call across the bridge, as text, so tests can compare whole sequences.
+struct JavaCall {
+    JavaCallKind kind = JavaCallKind::Call;
+    std::string className;
+    std::string member;             // method or field name; "<init>" for new
+    std::string object;             // Class#id of the receiver of an instance call, else empty
+    std::vector<std::string> args;  // JavaValue::ToText of each argument
+    std::string result = "null";    // JavaValue::ToText of the result
+    bool answered = false;          // false when no stand-in knew the class or member
+
+    // e.g. "new android.content.Intent() -> android.content.Intent#1",
+    // "android.content.Intent.ACTION_VIEW -> android.intent.action.VIEW",
+    // "android.content.Intent#1.setAction(android.intent.action.VIEW) -> null"
+    std::string ToString() const;
+};
+
+// The bridge to Android-style classes. On a phone it would reach the Java side; on the desktop
+// the classes are stand-ins that services register, and every call is recorded in order. A call
+// to a class or member nobody registered gives a log line and a null result; nothing throws
+// across the bridge.
+//
+// Game and service code reaches it through the JavaClass and JavaObject handles.
+class JavaBridge {
+public:
+    explicit JavaBridge(Runtime& runtime);
+    static JavaBridge& Instance();
+    // The current runtime's bridge, or null outside any runtime.
+    static JavaBridge* CurrentOrNull();
+
+    // Replaces a stand-in registered earlier under the same name.
+    void RegisterClass(std::shared_ptr<JavaStandInClass> standIn);
+    void UnregisterClass(std::string_view name);
+    JavaStandInClass* FindClass(std::string_view name) const;
+
+    JavaValue New(std::string_view className, JavaArgs args);
+    JavaValue CallStatic(std::string_view className, std::string_view method, JavaArgs args);
+    JavaValue GetStatic(std::string_view className, std::string_view field);
+    JavaValue Call(const std::shared_ptr<JavaStandInObject>& target, std::string_view method,
+                   JavaArgs args);
+    JavaValue GetField(const std::shared_ptr<JavaStandInObject>& target, std::string_view field);
+
+    // The most recent calls, oldest first: at most maxRecordedCalls are kept, so a long run
+    // that keeps asking (a service polled every frame) does not grow without end.
+    const std::deque<JavaCall>& calls() const { return calls_; }
+    std::vector<std::string> CallTexts() const;
+    void ClearCalls() { calls_.clear(); }
+    std::uint64_t totalCalls() const { return nextSequence_; }
+    std::size_t maxRecordedCalls = 10000;
+
+    // Logs a result that came back as another type than the caller asked for.
+    void ReportResultType(std::string_view className, std::string_view member, JavaType wanted,
+                          const JavaValue& got);
+
+private:
+    template <class Fn>
+    JavaValue Dispatch(JavaCall call, JavaArgs args, Fn&& answer);
+    void Number(const JavaValue& value);
+
+    Runtime& runtime_;
+    std::map<std::string, std::shared_ptr<JavaStandInClass>, std::less<>> classes_;
+    std::deque<JavaCall> calls_;
+    std::uint64_t nextSequence_ = 0;
+    int nextObjectId_ = 0;
+};
+
+}  // namespace engine

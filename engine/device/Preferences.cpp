@@ -1,0 +1,199 @@
+#include "engine/device/Preferences.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "engine/device/AtomicFile.h"
+#include "engine/device/DataFolder.h"
+#include "engine/run/Runtime.h"
+
+namespace engine {
+
+namespace {
+
+// Written with floats as floats, so the file shows 0.1 rather than the double nearest to 0.1f.
+using PrefsJson = nlohmann::basic_json<std::map, std::vector, std::string, bool, std::int64_t,
+                                       std::uint64_t, float>;
+
+}  // namespace
+
+Preferences::Preferences(Runtime& runtime)
+    : runtime_(runtime), file_(DataFolder::Instance().File(kFileName)) {
+    Load();
+    pauseHook_ = runtime_.onPause.size();
+    runtime_.onPause.push_back([this](bool paused) {
+        if (paused)
+            Save();
+    });
+    quitHook_ = runtime_.onQuit.size();
+    runtime_.onQuit.push_back([this] { Save(); });
+}
+
+Preferences::~Preferences() {
+    // The runtime's notification lists are plain lists that outlive a replaced store.
+    if (pauseHook_ < runtime_.onPause.size())
+        runtime_.onPause[pauseHook_] = [](bool) {};
+    if (quitHook_ < runtime_.onQuit.size())
+        runtime_.onQuit[quitHook_] = [] {};
+}
+
+Preferences& Preferences::Instance() {
+    return Runtime::Current().Get<Preferences>();
+}
+
+void Preferences::Load() {
+    std::string text;
+    std::string error;
+    switch (AtomicFile::Read(file_, text, &error)) {
+        case AtomicFile::ReadStatus::Missing:
+            return;
+        case AtomicFile::ReadStatus::Failed:
+            runtime_.log().Write(LogLevel::Error,
+                                 "cannot read the preferences (" + error + "); using defaults");
+            return;
+        case AtomicFile::ReadStatus::Ok:
+            break;
+    }
+    // Read with doubles, so a number too large for a float spoils only its own entry.
+    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    if (doc.is_discarded() || !doc.is_object()) {
+        std::string line = "the preference file " + file_.string() +
+                           (doc.is_discarded() ? " is not valid JSON" : " is not a JSON object");
+        if (AtomicFile::SetAside(file_, &error)) {
+            line += "; set aside as " + AtomicFile::DamagedPath(file_).string();
+        } else {
+            line += "; could not set it aside (" + error + ")";
+        }
+        runtime_.log().Write(LogLevel::Error, line + "; using defaults");
+        // The next save replaces the damaged file even if nothing is set before it.
+        dirty_ = true;
+        return;
+    }
+    for (const auto& [key, value] : doc.items()) {
+        if (value.is_number_unsigned()) {
+            const auto v = value.get<std::uint64_t>();
+            if (v <= static_cast<std::uint64_t>(std::numeric_limits<int>::max())) {
+                values_[key] = static_cast<int>(v);
+                continue;
+            }
+        } else if (value.is_number_integer()) {
+            const auto v = value.get<std::int64_t>();
+            if (v >= std::numeric_limits<int>::min() && v <= std::numeric_limits<int>::max()) {
+                values_[key] = static_cast<int>(v);
+                continue;
+            }
+        } else if (value.is_number_float()) {
+            const double d = value.get<double>();
+            const float v = static_cast<float>(d);
+            if (std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max()) {
+                values_[key] = v;
+                continue;
+            }
+        } else if (value.is_string()) {
+            values_[key] = value.get<std::string>();
+            continue;
+        }
+        runtime_.log().Write(LogLevel::Warning, "the preference file " + file_.string() +
+                                                    " holds an unusable value for \"" + key +
+                                                    "\": " + value.dump() + "; ignored");
+        dirty_ = true;
+    }
+}
+
+int Preferences::GetInt(std::string_view key, int defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return defaultValue;
+    const int* v = std::get_if<int>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+float Preferences::GetFloat(std::string_view key, float defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return defaultValue;
+    const float* v = std::get_if<float>(&it->second);
+    return v ? *v : defaultValue;
+}
+
+std::string Preferences::GetString(std::string_view key, std::string_view defaultValue) const {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return std::string(defaultValue);
+    const std::string* v = std::get_if<std::string>(&it->second);
+    return v ? *v : std::string(defaultValue);
+}
+
+void Preferences::Put(std::string_view key, Value value) {
+    auto it = values_.find(key);
+    if (it == values_.end()) {
+        values_.emplace(std::string(key), std::move(value));
+    } else if (it->second == value) {
+        return;
+    } else {
+        it->second = std::move(value);
+    }
+    dirty_ = true;
+}
+
+void Preferences::SetInt(std::string_view key, int value) {
+    Put(key, value);
+}
+
+void Preferences::SetFloat(std::string_view key, float value) {
+    if (!std::isfinite(value)) {
+        runtime_.log().Write(LogLevel::Warning, "preference \"" + std::string(key) +
+                                                    "\" not set: " + std::to_string(value) +
+                                                    " cannot be stored");
+        return;
+    }
+    Put(key, value);
+}
+
+void Preferences::SetString(std::string_view key, std::string_view value) {
+    Put(key, std::string(value));
+}
+
+bool Preferences::HasKey(std::string_view key) const {
+    return values_.find(key) != values_.end();
+}
+
+void Preferences::DeleteKey(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        return;
+    values_.erase(it);
+    dirty_ = true;
+}
+
+void Preferences::DeleteAll() {
+    if (values_.empty())
+        return;
+    values_.clear();
+    dirty_ = true;
+}
+
+bool Preferences::Save() {
+    if (!dirty_)
+        return true;
+    PrefsJson doc = PrefsJson::object();
+    for (const auto& [key, value] : values_)
+        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+    // Text that is not UTF-8 would make the whole file unwritable; it is stored with
+    // replacement characters instead.
+    const std::string text = doc.dump(2, ' ', false, PrefsJson::error_handler_t::replace) + "\n";
+    std::string error;
+    if (!AtomicFile::Write(file_, text, &error)) {
+        runtime_.log().Write(LogLevel::Error, "cannot save the preferences (" + error + ")");
+        return false;
+    }
+    dirty_ = false;
+    return true;
+}
+
+}  // namespace engine
