@@ -2,6 +2,8 @@
 
 #include <memory>
 
+#include "engine/core/Lifetime.h"
+
 namespace engine {
 
 class GameObject;
@@ -25,6 +27,8 @@ public:
     void SetEnabled(bool on);
     // Enabled and on an object that is active in the hierarchy.
     bool isActiveAndEnabled() const;
+    // Ends when the component is freed (with its object or on its own).
+    const Lifetime& lifetime() const { return lifetime_; }
 
     virtual std::unique_ptr<Component> Clone() const = 0;
 
@@ -51,6 +55,7 @@ private:
     bool awoken_ = false;
     bool started_ = false;
     bool enableNotified_ = false;
+    Lifetime lifetime_;
 };
 
 // Base for concrete components: supplies Clone() through the copy constructor.

@@ -35,6 +35,7 @@ void GameObject::NotifyActiveChanged(bool wasActive) {
         scene_->AwakeTree(this);
         return;
     }
+    ++deactivationCount_;
     for (auto& c : components_) {
         if (c->enableNotified_) {
             c->enableNotified_ = false;

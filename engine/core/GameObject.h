@@ -1,11 +1,13 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -38,6 +40,11 @@ public:
 
     // True once Destroy was called; the object is freed at the end of the frame.
     bool destroyed() const { return destroyed_; }
+    // Ends when the object is freed; systems holding on to the object watch it.
+    const Lifetime& lifetime() const { return lifetime_; }
+    // How many times the object went from active to inactive in the hierarchy. Routines compare
+    // it with the count at their start: switching the host off stops them even if it is back on.
+    std::uint32_t deactivationCount() const { return deactivationCount_; }
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
@@ -100,6 +107,8 @@ private:
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
     bool destroyed_ = false;
+    std::uint32_t deactivationCount_ = 0;
+    Lifetime lifetime_;  // last member, so watchers see the end before the components go
 };
 
 // Clones a tree (a prefab or a live object) into the current scene. Awake runs at once on every

@@ -23,8 +23,11 @@ struct Time {
 
     // The wall clock, in seconds; replaceable so tests control what "now" is.
     std::function<double()> wallClock;
+    // Wall seconds since start-up (since the clock was set); the unscaled time without a clock.
     double RealtimeSinceStartup() const;
     double startWall = 0;
+    // Installs a wall clock and counts real time since start-up from its present reading.
+    void SetWallClock(std::function<double()> clock);
 };
 
 }  // namespace engine

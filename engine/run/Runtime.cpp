@@ -107,6 +107,10 @@ void Runtime::RunFrame(double realDelta) {
     time_.unscaledTime += realDelta;
     const float scaled = std::min(static_cast<float>(realDelta), time_.maximumDeltaTime) * time_.timeScale;
     time_.frameCount += 1;
+    // Game time moves at the start of the frame, so input hooks and Start already see this
+    // frame's time; fixed steps show fixedDeltaTime while they run.
+    time_.deltaTime = scaled;
+    time_.time += scaled;
 
     RunHooks(FramePhase::Input);
     scene_.RunPendingStarts();
@@ -128,7 +132,6 @@ void Runtime::RunFrame(double realDelta) {
     if (fixedStepsLastFrame_ == maxFixedStepsPerFrame) fixedAccumulator_ = 0;  // do not spiral
 
     time_.deltaTime = scaled;
-    time_.time += scaled;
     scene_.RunPendingStarts();
     scene_.Update();
     RunHooks(FramePhase::Update);

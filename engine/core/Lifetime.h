@@ -1,0 +1,44 @@
+#pragma once
+
+#include <memory>
+
+namespace engine {
+
+// Lets a system that keeps a raw pointer to an object or component (routines, delayed calls,
+// tweens) ask later whether it still exists, without touching freed memory. The owner holds a
+// Lifetime member; watchers keep a Lifetime::Watch, which stays safe to ask after the owner is
+// gone. The shared flag is made on the first Watch(), so unwatched objects pay nothing.
+class Lifetime {
+public:
+    class Watch {
+    public:
+        Watch() = default;
+        bool alive() const { return flag_ && *flag_; }
+        void Reset() { flag_.reset(); }
+
+    private:
+        friend class Lifetime;
+        explicit Watch(std::shared_ptr<const bool> flag) : flag_(std::move(flag)) {}
+        std::shared_ptr<const bool> flag_;
+    };
+
+    Lifetime() = default;
+    // A copy belongs to a new object, which lives its own life.
+    Lifetime(const Lifetime&) {}
+    Lifetime& operator=(const Lifetime&) { return *this; }
+    ~Lifetime() {
+        if (flag_)
+            *flag_ = false;
+    }
+
+    Watch watch() const {
+        if (!flag_)
+            flag_ = std::make_shared<bool>(true);
+        return Watch(flag_);
+    }
+
+private:
+    mutable std::shared_ptr<bool> flag_;
+};
+
+}  // namespace engine
