@@ -101,6 +101,30 @@ TEST_F(WidgetInputTest, ButtonClicksOnlyWhenPressAndReleaseLandOnIt) {
     EXPECT_EQ(clicks, 2);
 }
 
+TEST_F(WidgetInputTest, APressedObjectDestroyedBeforeTheReleaseIsForgotten) {
+    int clicks = 0;
+    Find("Btn")->GetComponent<engine::Button>()->onClick += [&] { ++clicks; };
+    const Vector2 on = CentreOf(Find("Btn"));
+    Press(on);
+    engine::Destroy(Find("Btn"));
+    StepFrames(2);
+    Release(on);
+    EXPECT_EQ(clicks, 0);
+    EXPECT_EQ(canvas->transform()->Find("Btn"), nullptr);
+
+    // A panel hidden between press and release neither clicks nor breaks the next tap.
+    auto* trigger = engine::PointerTrigger::Get(Find("Panel"));
+    int panelClicks = 0;
+    trigger->onPointerClick += [&](engine::PointerEventData&) { ++panelClicks; };
+    Press(CentreOf(Find("Panel")));
+    Find("Panel")->SetActive(false);
+    Release(CentreOf(canvas->transform()->Find("Panel")->gameObject()));
+    EXPECT_EQ(panelClicks, 0);
+    canvas->transform()->Find("Panel")->gameObject()->SetActive(true);
+    Tap(Find("Panel"));
+    EXPECT_EQ(panelClicks, 1);
+}
+
 TEST_F(WidgetInputTest, UnusableButtonsIgnorePressesAndLookDimmed) {
     auto* button = Find("Btn")->GetComponent<engine::Button>();
     int clicks = 0;
