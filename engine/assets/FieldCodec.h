@@ -80,7 +80,8 @@ struct FieldCodec<std::vector<T>> {
     }
 };
 
-// Enums are authored by name; declare the names with ENGINE_ENUM_NAMES in a header.
+// Enums are authored by name (or by value): specialise EnumNames<E> with a kNames table of
+// {value, "Name"} pairs next to the enum.
 template <class E>
 struct EnumNames;
 

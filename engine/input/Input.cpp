@@ -1,6 +1,7 @@
 #include "engine/input/Input.h"
 
 #include <algorithm>
+#include <string>
 
 #include "engine/run/Runtime.h"
 
@@ -11,10 +12,22 @@ Input::Input(Runtime& runtime) {
     queue_.reserve(64);
     working_.reserve(64);
     deferred_.reserve(16);
-    runtime.AddHook(FramePhase::Input, [this] { Pump(); }, -100);
+    runtime.AddHook(
+        FramePhase::Input, [this] { Pump(); }, -100);
 }
 
-Input& Input::Instance() { return Runtime::Current().Get<Input>(); }
+Input& Input::Instance() {
+    return Runtime::Current().Get<Input>();
+}
+
+const Touch& Input::GetTouch(int index) const {
+    if (index >= 0 && index < touchCount())
+        return touches_[static_cast<std::size_t>(index)];
+    static const Touch kNoTouch{-1, Vector2(0), Vector2(0), TouchPhase::Ended};
+    Log::Error("Input: GetTouch(" + std::to_string(index) + ") with " +
+               std::to_string(touchCount()) + " touches");
+    return kNoTouch;
+}
 
 void Input::PressFinger(int fingerId, const Vector2& position) {
     queue_.push_back({Kind::Press, fingerId, position});
@@ -26,7 +39,8 @@ void Input::MoveFinger(int fingerId, const Vector2& position) {
 
 void Input::MoveFingerBy(int fingerId, const Vector2& delta) {
     Vector2 at{0};
-    if (FingerPosition(fingerId, at)) MoveFinger(fingerId, at + delta);
+    if (FingerPosition(fingerId, at))
+        MoveFinger(fingerId, at + delta);
 }
 
 void Input::ReleaseFinger(int fingerId, const Vector2& position) {
@@ -35,35 +49,53 @@ void Input::ReleaseFinger(int fingerId, const Vector2& position) {
 
 void Input::ReleaseFinger(int fingerId) {
     Vector2 at{0};
-    if (FingerPosition(fingerId, at)) ReleaseFinger(fingerId, at);
+    if (FingerPosition(fingerId, at))
+        ReleaseFinger(fingerId, at);
 }
 
-void Input::CancelAll() { queue_.push_back({Kind::CancelAll, 0, {}}); }
+void Input::CancelAll() {
+    queue_.push_back({Kind::CancelAll, 0, {}});
+}
 
 bool Input::FingerPosition(int fingerId, Vector2& out) const {
     bool found = false;
     for (const Touch& t : touches_) {
-        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended && t.phase != TouchPhase::Canceled) {
+        if (t.fingerId == fingerId && t.phase != TouchPhase::Ended &&
+            t.phase != TouchPhase::Canceled) {
             out = t.position;
             found = true;
         }
     }
-    for (const RawEvent& e : queue_) {
-        if (e.kind == Kind::CancelAll) found = false;
-        if (e.fingerId != fingerId) continue;
+    auto replay = [&](const RawEvent& e) {
+        if (e.kind == Kind::CancelAll)
+            found = false;
+        if (e.fingerId != fingerId || e.kind == Kind::CancelAll)
+            return;
         if (e.kind == Kind::Release) {
             found = false;
-        } else if (e.kind != Kind::CancelAll) {
+        } else {
             out = e.position;
             found = true;
         }
-    }
+    };
+    for (const RawEvent& e : deferred_)
+        replay(e);
+    for (const RawEvent& e : queue_)
+        replay(e);
     return found;
+}
+
+bool Input::HasDeferred(int fingerId) const {
+    for (const RawEvent& e : deferred_)
+        if (e.fingerId == fingerId && e.kind != Kind::CancelAll)
+            return true;
+    return false;
 }
 
 Touch* Input::FindTouch(int fingerId) {
     for (Touch& t : touches_)
-        if (t.fingerId == fingerId) return &t;
+        if (t.fingerId == fingerId)
+            return &t;
     return nullptr;
 }
 
@@ -84,7 +116,15 @@ void Input::Pump() {
 
     for (const RawEvent& e : working_) {
         if (e.kind == Kind::CancelAll) {
-            for (Touch& t : touches_) t.phase = TouchPhase::Canceled;
+            for (Touch& t : touches_)
+                t.phase = TouchPhase::Canceled;
+            deferred_.clear();  // what came before the cancel is moot
+            continue;
+        }
+        // Once one event of a finger waits for the next frame, the rest of its events wait too,
+        // so they keep their order.
+        if (HasDeferred(e.fingerId)) {
+            deferred_.push_back(e);
             continue;
         }
         Touch* t = FindTouch(e.fingerId);
@@ -94,7 +134,8 @@ void Input::Pump() {
                     // A second press of a finger that is down reads as a move.
                     t->deltaPosition += e.position - t->position;
                     t->position = e.position;
-                    if (t->phase == TouchPhase::Stationary) t->phase = TouchPhase::Moved;
+                    if (t->phase == TouchPhase::Stationary)
+                        t->phase = TouchPhase::Moved;
                 } else if (!t) {
                     touches_.push_back({e.fingerId, e.position, Vector2(0), TouchPhase::Began});
                 } else {
@@ -102,7 +143,8 @@ void Input::Pump() {
                 }
                 break;
             case Kind::Move:
-                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)
+                    break;
                 if (t->phase == TouchPhase::Began) {
                     t->position = e.position;  // still beginning; the move shows next frame
                 } else {
@@ -112,7 +154,8 @@ void Input::Pump() {
                 }
                 break;
             case Kind::Release:
-                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled) break;
+                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)
+                    break;
                 if (t->phase == TouchPhase::Began) {
                     deferred_.push_back(e);
                 } else {

@@ -20,14 +20,15 @@ struct Touch {
 // The touch list, rebuilt at the start of every frame from the finger events that sources (the
 // SDL window, tests, bots) reported since the previous frame. An ended touch is listed in the
 // frame it ends and gone the next; a press released within one frame is listed as Began in that
-// frame and Ended in the next, so no tap is lost.
+// frame and Ended in the next, so no tap is lost. Touches are listed in the order they began.
 class Input {
 public:
     explicit Input(Runtime& runtime);
     static Input& Instance();
 
     int touchCount() const { return static_cast<int>(touches_.size()); }
-    const Touch& GetTouch(int index) const { return touches_[static_cast<std::size_t>(index)]; }
+    // An index outside the list is logged and answered with an ended touch at the origin.
+    const Touch& GetTouch(int index) const;
     const std::vector<Touch>& touches() const { return touches_; }
 
     // Finger events from a source, applied at the next frame's input step.
@@ -53,11 +54,14 @@ private:
         Vector2 position;
     };
     Touch* FindTouch(int fingerId);
+    bool HasDeferred(int fingerId) const;
 
     std::vector<Touch> touches_;
     std::vector<RawEvent> queue_;
     std::vector<RawEvent> working_;
-    std::vector<RawEvent> deferred_;  // releases of presses that began in the same frame
+    // Events held for the next frame: a release of a press that began in this frame, a press of
+    // a finger that ended in this frame, and whatever that finger did after them.
+    std::vector<RawEvent> deferred_;
 };
 
 }  // namespace engine

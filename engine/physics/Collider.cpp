@@ -1,0 +1,103 @@
+#include "engine/physics/Collider.h"
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/SphereCollider.h"
+
+namespace engine {
+
+namespace {
+
+// "material": {"bounciness": 0.1, "friction": 0.4}; missing members keep their values.
+bool ReadMaterial(PhysicMaterial& out, const nlohmann::json& j) {
+    if (!j.is_object())
+        return false;
+    PhysicMaterial m = out;
+    for (auto& [key, value] : j.items()) {
+        float* target = key == "bounciness" ? &m.bounciness
+                        : key == "friction" ? &m.friction
+                                            : nullptr;
+        if (!target || !FieldCodec<float>::Read(value, *target))
+            return false;
+    }
+    if (m.bounciness < 0 || m.bounciness > 1 || m.friction < 0)
+        return false;
+    out = m;
+    return true;
+}
+
+}  // namespace
+
+Collider::Collider(const Collider& other)
+    : Component(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
+
+Collider::~Collider() {
+    if (record_ && world_)
+        world_->DestroyCollider(record_);
+}
+
+template <class T>
+void Collider::DescribeCommon(FieldList<T>& f) {
+    f("isTrigger", &T::isTrigger_);
+    f.Custom("material", [](T& c, const nlohmann::json& j, const FieldContext&) {
+        return ReadMaterial(c.material_, j);
+    });
+}
+template void Collider::DescribeCommon<SphereCollider>(FieldList<SphereCollider>&);
+template void Collider::DescribeCommon<BoxCollider>(FieldList<BoxCollider>&);
+
+void Collider::SetTrigger(bool on) {
+    if (isTrigger_ == on)
+        return;
+    isTrigger_ = on;
+    ShapeChanged();
+}
+
+void Collider::SetMaterial(const PhysicMaterial& material) {
+    material_ = material;
+    ShapeChanged();
+}
+
+void Collider::ShapeChanged() {
+    if (record_ && world_)
+        world_->ColliderChanged(record_);
+}
+
+Rigidbody* Collider::attachedRigidbody() const {
+    return PhysicsWorld::AttachedBody(record_);
+}
+bool Collider::inWorld() const {
+    return PhysicsWorld::InWorld(record_);
+}
+std::uint64_t Collider::creationIndex() const {
+    return PhysicsWorld::Serial(record_);
+}
+
+void Collider::Awake() {
+    world_ = &PhysicsWorld::Instance();
+    record_ = world_->CreateCollider(this);
+}
+
+void Collider::OnEnable() {
+    if (record_)
+        world_->EnableCollider(record_);
+}
+
+void Collider::OnDisable() {
+    if (record_)
+        world_->DisableCollider(record_);
+}
+
+void Collider::OnDestroy() {
+    if (record_)
+        world_->DestroyCollider(record_);
+    record_ = nullptr;
+}
+
+void Collider::OnTransformParentChanged() {
+    if (record_)
+        world_->ReattachCollider(record_);
+}
+
+}  // namespace engine

@@ -1,0 +1,14 @@
+#include "engine/physics/RaycastHit.h"
+
+#include "engine/physics/Collider.h"
+
+namespace engine {
+
+Transform* RaycastHit::transform() const {
+    return collider ? collider->transform() : nullptr;
+}
+Rigidbody* RaycastHit::rigidbody() const {
+    return collider ? collider->attachedRigidbody() : nullptr;
+}
+
+}  // namespace engine
