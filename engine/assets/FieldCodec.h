@@ -1,7 +1,11 @@
 #pragma once
 
+#include <cmath>
+#include <cstdint>
+#include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Math.h"
@@ -28,6 +32,19 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
         if (!j.is_number()) return false;
         if constexpr (std::is_integral_v<T>) {
             if (!j.is_number_integer()) return false;
+            // A value the field cannot hold is refused, not silently wrapped.
+            if (j.is_number_unsigned()) {
+                if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                    return false;
+            } else if (!std::in_range<T>(j.get<std::int64_t>())) {
+                return false;
+            }
+        } else {
+            // Narrowing a double beyond the field's range is undefined; such a value is refused.
+            const double d = j.get<double>();
+            if (std::isfinite(d) && (d > static_cast<double>(std::numeric_limits<T>::max()) ||
+                                     d < static_cast<double>(std::numeric_limits<T>::lowest())))
+                return false;
         }
         out = j.get<T>();
         return true;
@@ -49,8 +66,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
         if (!j.is_array() || j.size() != N) return false;
         glm::vec<N, float, glm::defaultp> v;
         for (glm::length_t i = 0; i < N; ++i) {
-            if (!j[i].is_number()) return false;
-            v[i] = j[i].get<float>();
+            if (!FieldCodec<float>::Read(j[i], v[i])) return false;
         }
         out = v;
         return true;

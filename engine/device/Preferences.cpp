@@ -182,8 +182,11 @@ bool Preferences::Save() {
     if (!dirty_)
         return true;
     PrefsJson doc = PrefsJson::object();
-    for (const auto& [key, value] : values_)
-        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, value);
+    // Named entry, not a structured binding: clang before 16 cannot capture those.
+    for (const auto& entry : values_) {
+        const std::string& key = entry.first;
+        std::visit([&doc, &key](const auto& v) { doc[key] = v; }, entry.second);
+    }
     // Text that is not UTF-8 would make the whole file unwritable; it is stored with
     // replacement characters instead.
     const std::string text = doc.dump(2, ' ', false, PrefsJson::error_handler_t::replace) + "\n";

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "game/player/PlayerData.h"
+
+namespace engine {
+class Runtime;
+}
+
+// The single owner of the player's persistent state. Every change goes through the operations
+// below and is announced through the change events; the profile is kept in the data folder as
+// player_data (see PlayerDataJson), written when a new profile is made and by SaveGameScene.
+// Every count is held to 0 ... 2147483647.
+class PlayerManager {
+public:
+    static constexpr const char* kFileName = "player_data";
+
+    explicit PlayerManager(engine::Runtime& runtime);
+    static PlayerManager& Instance();
+
+    // Loads the profile (a new one when there is none; a damaged file is moved aside to
+    // player_data.damaged and a new profile begins). Once, after the data tables and the
+    // configuration.
+    void Init();
+    // Announces every stored value once, for the freshly built interface.
+    void OnAllUIInited();
+    // The interface's "all panels built" notification: OnAllUIInited follows it.
+    void SubscribeUIInited(engine::Event<>& onUIInited);
+    // The play controller's restart: both award flags (1024, 2048) are re-armed.
+    void SubscribeRestGame(engine::Event<>& onRestGame);
+
+    int GetMaxScore() const { return data_.maxScore; }
+    int GetCurrentScore() const { return data_.currentScore; }
+    void SetMaxScore(int score);
+    void SetCurrentScore(int score);
+    void AddCurrentScore(int score);
+
+    int GetLevel() const { return data_.playerLevel; }
+    int GetFuseNum() const { return data_.currentFuseNum; }
+    void SetLevel(int level);
+    void AddLevel(int level);
+    void SetFuseNum(int num);
+    void AddFuseNum(int num);
+
+    int GetCoinNum() const { return data_.coinNum; }
+    void AddCoinNum(int num);
+    void UseCoin(int num);
+
+    int GetCurrentSkin() const { return data_.currentSkin; }
+    void SetCurrentSkin(int index);
+    void AddSkin(int index);
+    // The owned skins (the list itself); an empty list first gets the configuration's skinId.
+    std::vector<int>& GetAllSkin();
+
+    int GetPropNum(int propId) const;
+    void SetPropNum(int propId, int num);
+    void AddPropNum(int propId, int num);
+    bool UseProp(int propId, int num);
+
+    int GetMaxSphereNum() const { return data_.maxSphereNum; }
+    void SetMaxSphereNum(int num);
+    void AddMaxSphereNum(int num);
+
+    bool GetIsSfx() const { return data_.isSfx; }
+    void SetIsSfs(bool value);
+    bool GetIsMusic() const { return data_.isMusic; }
+    void SetIsMusic(bool value);
+    bool GetIsVibbation() const { return data_.isVibbation; }
+    void SetIsVibbation(bool value);
+    bool GetIsShopFirstAds() const { return data_.isFirstShopAds; }
+    void SetIsShopFirstAds();
+    bool GetNeedleGuide() const { return data_.isNeedleGuide; }
+    void SetNeedleGuide() { data_.isNeedleGuide = true; }
+    int GetIsPingFen() const { return data_.isPingFen; }
+    void SetIsPingFen() { data_.isPingFen = 0; }
+    bool Get1024Get() const { return data_.isShow1024Get; }
+    void Set1024Get(bool value) { data_.isShow1024Get = value; }
+    bool Get2048Get() const { return data_.isShow2048Get; }
+    void Set2048Get(bool value) { data_.isShow2048Get = value; }
+
+    // The saved board (the list itself).
+    std::vector<SceneSphereData>& GetGameScene() { return data_.gameScene; }
+    // Stores the board (each sphere's sphereName and world position) and writes the profile.
+    // Takes the play controller's board list: pointers to spheres with `sphereName` and
+    // `transform()`.
+    template <class SphereList>
+    void SaveGameScene(const SphereList& spheres) {
+        BeginSceneSave(static_cast<std::size_t>(std::size(spheres)));
+        for (const auto& sphere : spheres)
+            AddSavedSphere(sphere->sphereName, sphere->transform()->position());
+        SavePlayerData();
+    }
+
+    const std::filesystem::path& storagePath() const { return storagePath_; }
+    const PlayerData& data() const { return data_; }
+
+    engine::Event<int> MaxScoreChangedEvent;
+    engine::Event<int> LevelChangedEvent;
+    engine::Event<int> CurrentScoreChangeEvent;
+    engine::Event<int> FuseSphereNumEvent;
+    engine::Event<bool> SfxChangeEvent;
+    engine::Event<bool> MusicChangeEvent;
+    engine::Event<bool> VibbationChangedEvent;
+    engine::Event<int> CoinChangedEvent;
+    engine::Event<int> CurrentSkinChangedEvent;
+    engine::Event<int> SkinNumChangedEvent;
+    engine::Event<bool> IsFirstShopAdsChangedEvent;
+    engine::Event<int, int> PropNumChangedEvent;  // prop id, count
+    engine::Event<int> MaxSphereNumChangedEvent;
+
+private:
+    void LoadPlayerData();
+    void SavePlayerData();
+    void BeginSceneSave(std::size_t count);
+    void AddSavedSphere(int sphereName, const engine::Vector3& position);
+    int SkinCount() const;
+    int* FindProp(int propId);
+
+    engine::Runtime& runtime_;
+    std::filesystem::path storagePath_;
+    PlayerData data_;
+};

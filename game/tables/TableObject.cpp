@@ -1,0 +1,9 @@
+#include "game/tables/TableObject.h"
+
+namespace Tables {
+
+TableObjectRow* TableObject::FindByPrimaryKey(const TableValue& key, bool throwError) {
+    return TableFile<TableObjectRow>::FindByPrimaryKey(key, key.IsNumber() ? false : throwError);
+}
+
+}  // namespace Tables

@@ -1,0 +1,116 @@
+// The profile must survive the program dying at any moment of a save.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <random>
+#include <thread>
+
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
+#include "engine/device/AtomicFile.h"
+#include "game/player/PlayerDataJson.h"
+#include "tests/game/player/PlayerTestSupport.h"
+
+namespace {
+
+struct SavedSphere : engine::ComponentOf<SavedSphere> {
+    int sphereName = 2;
+};
+
+class ProfileCrashSafetyTest : public playertest::ProfileTest {
+protected:
+    // A crowded board, so that each save writes a file of some size.
+    std::vector<SavedSphere*> CrowdedBoard(int count) {
+        std::vector<SavedSphere*> board;
+        for (int i = 0; i < count; ++i) {
+            auto* go = engine::GameObject::Create("s");
+            go->transform()->SetPosition({-1.6f + 0.0123f * i, -2.4f + 0.0371f * i, 0});
+            auto* s = go->AddComponent<SavedSphere>();
+            s->sphereName = 2 << (i % 12);
+            board.push_back(s);
+        }
+        return board;
+    }
+
+    // The profile as a fresh start would read it: none when it is unreadable or damaged.
+    std::optional<PlayerData> Load() {
+        std::string text, error;
+        std::vector<std::string> repairs;
+        if (engine::AtomicFile::Read(ProfilePath(), text, &error) !=
+            engine::AtomicFile::ReadStatus::Ok)
+            return std::nullopt;
+        auto data = PlayerDataJson::Read(text, error, repairs);
+        EXPECT_TRUE(repairs.empty());
+        return data;
+    }
+};
+
+TEST_F(ProfileCrashSafetyTest, KillingTheProgramDuringSavesNeverDamagesTheProfile) {
+    PlayerManager& p = Start();
+    const auto board = CrowdedBoard(400);
+    p.SaveGameScene(board);
+    std::mt19937 rng(7);
+    int lastCoins = p.GetCoinNum();
+    for (int round = 0; round < 25; ++round) {
+        p.AddCoinNum(lastCoins - p.GetCoinNum());  // each child carries on from the last save
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // The child saves again and again, each save a little different, until it is killed.
+            for (;;) {
+                p.AddCoinNum(1);
+                p.SaveGameScene(board);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(1000 + rng() % 20000));
+        kill(child, SIGKILL);
+        int status = 0;
+        waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status));
+
+        const std::optional<PlayerData> saved = Load();
+        ASSERT_TRUE(saved) << "round " << round << ": the profile does not load";
+        EXPECT_EQ(saved->gameScene.size(), board.size());
+        EXPECT_GE(saved->coinNum, lastCoins);  // an older profile never replaces a newer one
+        lastCoins = saved->coinNum;
+    }
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "player_data.damaged"));
+    // Strays from killed writes do not stand in the way of the next start or save.
+    PlayerManager& again = StartAgain();
+    EXPECT_FALSE(log().Contains("parse local data error:"));
+    EXPECT_EQ(again.GetCoinNum(), lastCoins);
+    again.SaveGameScene(std::vector<SavedSphere*>{});
+    EXPECT_FALSE(log().Contains("save player data error:"));
+    EXPECT_TRUE(Load()->gameScene.empty());
+}
+
+// What a crash of a careless writer would have left: a stray temporary file beside a cut-off
+// profile. The game still starts, keeps the remains aside and saves normally again.
+TEST_F(ProfileCrashSafetyTest, StrayTemporaryFileAndCutOffProfile) {
+    {
+        PlayerManager& p = Start();
+        p.AddCoinNum(500);
+        p.SaveGameScene(CrowdedBoard(3));
+    }
+    const std::string whole = ReadProfile();
+    for (unsigned attempt : {0u, 1u}) {
+        std::ofstream(engine::AtomicFile::TempPath(ProfilePath(), attempt), std::ios::binary)
+            << whole.substr(0, whole.size() / 3);
+    }
+    WriteProfile(whole.substr(0, whole.size() / 2));
+
+    PlayerManager& p = StartAgain();
+    EXPECT_TRUE(log().Contains("parse local data error:"));
+    EXPECT_EQ(ReadFile(dataDir() / "player_data.damaged"), whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(p.GetCoinNum(), 90);
+    p.AddCoinNum(1);
+    p.SaveGameScene(std::vector<SavedSphere*>{});
+    EXPECT_FALSE(log().Contains("save player data error:"));
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Load()->coinNum, 91);
+}
+
+}  // namespace
