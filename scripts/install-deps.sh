@@ -8,7 +8,8 @@ PACKAGES=(
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libepoxy-dev libgl1-mesa-dri mesa-utils
   libbullet-dev libglm-dev nlohmann-json3-dev libcli11-dev
-  libfontconfig-dev fonts-wqy-microhei libssl-dev
+  libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core libssl-dev
+  libpng-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
   xvfb xauth

@@ -1,6 +1,8 @@
 #include "platform/headless/HeadlessPlatform.h"
 
+#include "engine/audio/AudioSystem.h"
 #include "engine/run/Runtime.h"
+#include "platform/headless/NullAudio.h"
 
 namespace platform {
 
@@ -8,6 +10,9 @@ HeadlessPlatform::HeadlessPlatform(engine::Runtime& runtime) : runtime_(runtime)
     engine::Time& time = runtime_.time();
     time.wallClock = [&time] { return time.unscaledTime; };
     time.startWall = 0;
+    // Nothing is heard without a device; what would have sounded is recorded instead.
+    auto& audio = runtime_.Get<engine::AudioSystem>();
+    if (!audio.backend()) audio.SetBackend(std::make_unique<NullAudio>(runtime_));
 }
 
 void HeadlessPlatform::Step() {

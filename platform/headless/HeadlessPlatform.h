@@ -14,7 +14,8 @@ class HeadlessPlatform {
 public:
     static constexpr double kFrameSeconds = 1.0 / 60.0;
 
-    // Also points the runtime's wall clock at game time, so a headless run is repeatable.
+    // Also points the runtime's wall clock at game time, so a headless run is repeatable, and
+    // installs the null audio backend (NullAudio) unless a backend is already there.
     explicit HeadlessPlatform(engine::Runtime& runtime);
 
     // Runs frames until the runtime asks to quit or maxFrames have run (negative: no limit), then
