@@ -45,16 +45,22 @@ struct UiScene {
         painter = p.get();
         runtime.Set<engine::Painter2D>(std::move(p));
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
-        canvas = engine::Instantiate(engine::Resources::Instance().Load<engine::GameObject>("UI/TestCanvas"));
-        auto* grid = canvas->transform()->Find("Views/SkinView")->gameObject()->GetComponent<engine::GridView>();
+        canvas = engine::Instantiate(
+            engine::Resources::Instance().Load<engine::GameObject>("UI/TestCanvas"));
+        auto* grid = canvas->transform()
+                         ->Find("Views/SkinView")
+                         ->gameObject()
+                         ->GetComponent<engine::GridView>();
         grid->InitGridView(30, [](engine::GridView& g, int index, int, int) {
             engine::GridItem* item = g.NewListViewItem("SkinUIItem");
             item->transform()->Find("NumText")->gameObject()->GetComponent<engine::Text>()->SetText(
                 std::to_string(index));
             return item;
         });
-        canvas->transform()->Find("Btn")->gameObject()->GetComponent<engine::Animator>()->Play("BtnScale");
-        for (int i = 0; i < 10; ++i) runtime.RunFrame(1.0 / 60);  // warm: layouts and caches made
+        canvas->transform()->Find("Btn")->gameObject()->GetComponent<engine::Animator>()->Play(
+            "BtnScale");
+        for (int i = 0; i < 10; ++i)
+            runtime.RunFrame(1.0 / 60);  // warm: layouts and caches made
     }
 };
 
@@ -63,7 +69,8 @@ struct UiScene {
 void BM_UiCanvasFrame(benchmark::State& state) {
     UiScene scene;
     bench::AllocationScope allocs;
-    for (auto _ : state) scene.runtime.RunFrame(1.0 / 60);
+    for (auto _ : state)
+        scene.runtime.RunFrame(1.0 / 60);
     state.counters["allocs/frame"] =
         benchmark::Counter(static_cast<double>(allocs.Count()), benchmark::Counter::kAvgIterations);
     state.counters["quads/frame"] = benchmark::Counter(static_cast<double>(scene.painter->quads),

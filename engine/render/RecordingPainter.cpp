@@ -13,10 +13,13 @@ RecordingPainter::RecordingPainter(Runtime& runtime, Vector2 screenSize)
     texts_.reserve(64);
     clips_.reserve(8);
     // Before every other render hook, so the recording holds exactly one frame.
-    hook_ = runtime_.AddHook(FramePhase::Render, [this] { Clear(); }, -1000000);
+    hook_ = runtime_.AddHook(
+        FramePhase::Render, [this] { Clear(); }, -1000000);
 }
 
-RecordingPainter::~RecordingPainter() { runtime_.RemoveHook(hook_); }
+RecordingPainter::~RecordingPainter() {
+    runtime_.RemoveHook(hook_);
+}
 
 void RecordingPainter::Clear() {
     quads_.clear();
@@ -24,28 +27,31 @@ void RecordingPainter::Clear() {
     clips_.clear();
 }
 
-void RecordingPainter::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4],
-                                const Color& color, const Texture2D* texture) {
+void RecordingPainter::DrawQuad(const Vector2 corners[4], const Vector2 uvs[4], const Color& color,
+                                const Texture2D* texture) {
     Quad q{};
     std::copy(corners, corners + 4, q.corners);
     std::copy(uvs, uvs + 4, q.uvs);
     q.color = color;
     q.texture = texture;
     q.clipped = !clips_.empty();
-    if (q.clipped) q.clip = clips_.back();
+    if (q.clipped)
+        q.clip = clips_.back();
     quads_.push_back(q);
 }
 
 void RecordingPainter::DrawText(std::string_view utf8, const Vector2& origin, float pixelSize,
                                 const Color& color) {
     Text t{std::string(utf8), origin, pixelSize, color, {}, !clips_.empty()};
-    if (t.clipped) t.clip = clips_.back();
+    if (t.clipped)
+        t.clip = clips_.back();
     texts_.push_back(std::move(t));
 }
 
 Vector2 RecordingPainter::ApproximateMeasure(std::string_view utf8, float pixelSize) {
     float em = 0;
-    for (std::size_t i = 0; i < utf8.size();) em += IsWideGlyph(NextCodePoint(utf8, i)) ? 1.0f : 0.55f;
+    for (std::size_t i = 0; i < utf8.size();)
+        em += IsWideGlyph(NextCodePoint(utf8, i)) ? 1.0f : 0.55f;
     return {em * pixelSize, 1.2f * pixelSize};
 }
 
@@ -53,7 +59,9 @@ Vector2 RecordingPainter::MeasureText(std::string_view utf8, float pixelSize) {
     return ApproximateMeasure(utf8, pixelSize);
 }
 
-float RecordingPainter::Ascent(float pixelSize) { return ApproximateAscent(pixelSize); }
+float RecordingPainter::Ascent(float pixelSize) {
+    return ApproximateAscent(pixelSize);
+}
 
 void RecordingPainter::PushClip(const Rect& r) {
     Rect c = r;
@@ -67,12 +75,14 @@ void RecordingPainter::PushClip(const Rect& r) {
 }
 
 void RecordingPainter::PopClip() {
-    if (!clips_.empty()) clips_.pop_back();
+    if (!clips_.empty())
+        clips_.pop_back();
 }
 
 const RecordingPainter::Text* RecordingPainter::FindText(std::string_view s) const {
     for (const Text& t : texts_)
-        if (t.text == s) return &t;
+        if (t.text == s)
+            return &t;
     return nullptr;
 }
 

@@ -17,25 +17,31 @@ namespace {
 
 bool ReadTrack(const nlohmann::json& j, Animator::Property property, int width,
                Animator::Track& out) {
-    if (!j.is_array() || j.empty()) return false;
+    if (!j.is_array() || j.empty())
+        return false;
     out.property = property;
     out.keys.clear();
     for (const auto& k : j) {
-        if (!k.is_array() || k.size() != static_cast<std::size_t>(width + 1)) return false;
+        if (!k.is_array() || k.size() != static_cast<std::size_t>(width + 1))
+            return false;
         Animator::Key key;
         for (std::size_t i = 0; i < k.size(); ++i)
-            if (!k[i].is_number()) return false;
+            if (!k[i].is_number())
+                return false;
         key.time = k[0].get<float>();
-        for (int i = 0; i < width; ++i) key.value[i] = k[static_cast<std::size_t>(i + 1)].get<float>();
+        for (int i = 0; i < width; ++i)
+            key.value[i] = k[static_cast<std::size_t>(i + 1)].get<float>();
         out.keys.push_back(key);
     }
-    std::stable_sort(out.keys.begin(), out.keys.end(),
-                     [](const Animator::Key& a, const Animator::Key& b) { return a.time < b.time; });
+    std::stable_sort(
+        out.keys.begin(), out.keys.end(),
+        [](const Animator::Key& a, const Animator::Key& b) { return a.time < b.time; });
     return true;
 }
 
 bool ReadStates(Animator& a, const nlohmann::json& j) {
-    if (!j.is_array()) return false;
+    if (!j.is_array())
+        return false;
     std::vector<Animator::State> states;
     static constexpr std::pair<const char*, std::pair<Animator::Property, int>> kProps[] = {
         {"scale", {Animator::Property::Scale, 3}},
@@ -43,18 +49,22 @@ bool ReadStates(Animator& a, const nlohmann::json& j) {
         {"position", {Animator::Property::Position, 2}},
         {"alpha", {Animator::Property::Alpha, 1}}};
     for (const auto& s : j) {
-        if (!s.is_object() || !s.contains("name") || !s["name"].is_string()) return false;
+        if (!s.is_object() || !s.contains("name") || !s["name"].is_string())
+            return false;
         Animator::State state;
         state.name = s["name"].get<std::string>();
         if (auto it = s.find("loop"); it != s.end()) {
-            if (!it->is_boolean()) return false;
+            if (!it->is_boolean())
+                return false;
             state.loop = it->get<bool>();
         }
         for (const auto& [key, prop] : kProps) {
             auto it = s.find(key);
-            if (it == s.end()) continue;
+            if (it == s.end())
+                continue;
             Animator::Track track;
-            if (!ReadTrack(*it, prop.first, prop.second, track)) return false;
+            if (!ReadTrack(*it, prop.first, prop.second, track))
+                return false;
             state.length = std::max(state.length, track.keys.back().time);
             state.tracks.push_back(std::move(track));
         }
@@ -65,7 +75,8 @@ bool ReadStates(Animator& a, const nlohmann::json& j) {
 }
 
 Vector3 SampleKeys(const std::vector<Animator::Key>& keys, float t) {
-    if (t <= keys.front().time) return keys.front().value;
+    if (t <= keys.front().time)
+        return keys.front().value;
     for (std::size_t i = 1; i < keys.size(); ++i) {
         if (t <= keys[i].time) {
             const Animator::Key& a = keys[i - 1];
@@ -103,23 +114,29 @@ void Animator::Play(std::string_view name) {
     }
     if (std::find(unknown_.begin(), unknown_.end(), name) == unknown_.end()) {
         unknown_.emplace_back(name);
-        Log::Warning(ObjectPath(gameObject()) + ": Animator has no state '" + std::string(name) + "'");
+        Log::Warning(ObjectPath(gameObject()) + ": Animator has no state '" + std::string(name) +
+                     "'");
     }
 }
 
-void Animator::Stop() { playing_ = nullptr; }
+void Animator::Stop() {
+    playing_ = nullptr;
+}
 
 void Animator::Start() {
-    if (!playing_ && !defaultState.empty()) Play(defaultState);
+    if (!playing_ && !defaultState.empty())
+        Play(defaultState);
 }
 
 void Animator::Update() {
-    if (!playing_) return;
+    if (!playing_)
+        return;
     time_ += Runtime::Current().time().deltaTime * speed;
     const State& s = *playing_;
     if (s.length <= 0) {
         Sample(s, 0);
-        if (!s.loop) playing_ = nullptr;
+        if (!s.loop)
+            playing_ = nullptr;
         return;
     }
     if (time_ >= s.length) {

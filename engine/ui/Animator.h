@@ -44,7 +44,10 @@ public:
 
     Animator() = default;
     Animator(const Animator& o)
-        : ComponentOf<Animator>(o), states(o.states), defaultState(o.defaultState), speed(o.speed) {}
+        : ComponentOf<Animator>(o),
+          states(o.states),
+          defaultState(o.defaultState),
+          speed(o.speed) {}
 
     // Starts a state from its beginning; an unknown name is logged once and changes nothing.
     void Play(std::string_view name);

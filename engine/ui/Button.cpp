@@ -2,10 +2,13 @@
 
 namespace engine {
 
-void Button::Describe(FieldList<Button>& f) { DescribeSelectable(f); }
+void Button::Describe(FieldList<Button>& f) {
+    DescribeSelectable(f);
+}
 
 void Button::OnPointerClick(PointerEventData&) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     onClick.Raise();
 }
 

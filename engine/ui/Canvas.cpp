@@ -32,7 +32,9 @@ Rect ScreenBounds(const Matrix4& m, const Rect& r) {
     return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
 }
 
-bool Enabled(const Component* c) { return c && c->enabled(); }
+bool Enabled(const Component* c) {
+    return c && c->enabled();
+}
 
 }  // namespace
 
@@ -42,10 +44,16 @@ void Canvas::Describe(FieldList<Canvas>& f) {
     f("sortingOrder", &Canvas::sortingOrder);
 }
 
-void Canvas::OnEnable() { CanvasSystem::Instance().Add(this); }
-void Canvas::OnDisable() { CanvasSystem::Instance().Remove(this); }
+void Canvas::OnEnable() {
+    CanvasSystem::Instance().Add(this);
+}
+void Canvas::OnDisable() {
+    CanvasSystem::Instance().Remove(this);
+}
 
-void Canvas::ForceUpdateCanvases() { CanvasSystem::Instance().LayoutAll(); }
+void Canvas::ForceUpdateCanvases() {
+    CanvasSystem::Instance().LayoutAll();
+}
 
 void Canvas::Layout() {
     screenSize_ = CanvasSystem::Instance().ScreenSize();
@@ -74,9 +82,12 @@ void Canvas::Layout() {
         rotation = camera_.transform->rotation();
         unit = viewHeight / screen.y * scaleFactor_;
     }
-    if (t->localPosition() != position) t->SetLocalPosition(position);
-    if (t->localRotation() != rotation) t->SetLocalRotation(rotation);
-    if (t->localScale() != Vector3(unit)) t->SetLocalScale(Vector3(unit));
+    if (t->localPosition() != position)
+        t->SetLocalPosition(position);
+    if (t->localRotation() != rotation)
+        t->SetLocalRotation(rotation);
+    if (t->localScale() != Vector3(unit))
+        t->SetLocalScale(Vector3(unit));
     if (auto* rt = gameObject()->GetComponent<RectTransform>()) {
         rt->rect_ = rect_;
         rt->written_ = Vector2(position.x, position.y);
@@ -90,14 +101,18 @@ void Canvas::Layout() {
     screenFromWorld_ = canvasToScreen * glm::inverse(t->localToWorldMatrix());
     worldFromScreen_ = glm::inverse(screenFromWorld_);
 
-    for (Transform* child : t->children()) RectTransform::LayoutTree(child, rect_);
+    for (Transform* child : t->children())
+        RectTransform::LayoutTree(child, rect_);
 }
 
 bool Canvas::ScreenRectOf(const GameObject* go, Rect& out) {
-    if (!go) return false;
+    if (!go)
+        return false;
     const Canvas* canvas = go->GetComponentInParent<Canvas>();
-    if (!canvas) return false;
-    out = ScreenBounds(canvas->ToScreenMatrix(go->transform()), RectTransform::RectOf(go->transform()));
+    if (!canvas)
+        return false;
+    out = ScreenBounds(canvas->ToScreenMatrix(go->transform()),
+                       RectTransform::RectOf(go->transform()));
     return true;
 }
 
@@ -119,20 +134,25 @@ struct Canvas::Walk {
 
     void PaintTree(Painter2D& painter, Transform* t, float alpha) const {
         GameObject* go = t->gameObject();
-        if (!go->activeSelf()) return;
+        if (!go->activeSelf())
+            return;
         if (auto* g = go->GetComponent<CanvasGroup>(); Enabled(g))
             alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
         const Matrix4 m = canvas.ToScreenMatrix(t);
         for (auto& c : go->components()) {
             auto* graphic = dynamic_cast<Graphic*>(c.get());
-            if (!graphic || !graphic->enabled()) continue;
+            if (!graphic || !graphic->enabled())
+                continue;
             PaintContext ctx{painter, m, alpha, canvas.scaleFactor_};
             graphic->Paint(ctx);
         }
         const bool clips = Enabled(go->GetComponent<RectMask>());
-        if (clips) painter.PushClip(ScreenBounds(m, RectTransform::RectOf(t)));
-        for (Transform* child : t->children()) PaintTree(painter, child, alpha);
-        if (clips) painter.PopClip();
+        if (clips)
+            painter.PushClip(ScreenBounds(m, RectTransform::RectOf(t)));
+        for (Transform* child : t->children())
+            PaintTree(painter, child, alpha);
+        if (clips)
+            painter.PopClip();
     }
 
     // Children before the object itself and last sibling first: the reverse of drawing order,
@@ -140,7 +160,8 @@ struct Canvas::Walk {
     void RaycastTree(Transform* t, const Vector2& point, bool blocks,
                      std::vector<RaycastResult>& out) const {
         GameObject* go = t->gameObject();
-        if (!go->activeSelf()) return;
+        if (!go->activeSelf())
+            return;
         if (auto* g = go->GetComponent<CanvasGroup>(); Enabled(g))
             blocks = (blocks || g->ignoreParentGroups) && g->blocksRaycasts;
         const Matrix4 m = canvas.ToScreenMatrix(t);
@@ -148,20 +169,24 @@ struct Canvas::Walk {
             !ScreenBounds(m, RectTransform::RectOf(t)).Contains(point))
             return;
         const auto& kids = t->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it) RaycastTree(*it, point, blocks, out);
-        if (!blocks) return;
+        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
+            RaycastTree(*it, point, blocks, out);
+        if (!blocks)
+            return;
         bool inverted = false;
         Matrix4 inv;
         const auto& comps = go->components();
         for (auto it = comps.rbegin(); it != comps.rend(); ++it) {
             auto* graphic = dynamic_cast<Graphic*>(it->get());
-            if (!graphic || !graphic->enabled() || !graphic->raycastTarget) continue;
+            if (!graphic || !graphic->enabled() || !graphic->raycastTarget)
+                continue;
             if (!inverted) {
                 inv = glm::inverse(m);
                 inverted = true;
             }
             const Vector4 local = inv * Vector4(point, 0, 1);
-            if (graphic->HitTest({local.x, local.y})) out.push_back({go, graphic, point});
+            if (graphic->HitTest({local.x, local.y}))
+                out.push_back({go, graphic, point});
         }
     }
 };
@@ -181,35 +206,45 @@ CanvasSystem::CanvasSystem(Runtime& runtime) : runtime_(runtime) {
     runtime.AddHook(FramePhase::Render, [this] { PaintAll(); });
 }
 
-CanvasSystem& CanvasSystem::Instance() { return Runtime::Current().Get<CanvasSystem>(); }
+CanvasSystem& CanvasSystem::Instance() {
+    return Runtime::Current().Get<CanvasSystem>();
+}
 
 void CanvasSystem::Add(Canvas* canvas) {
-    if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end()) return;
-    auto pos = std::upper_bound(canvases_.begin(), canvases_.end(), canvas,
-                                [](const Canvas* a, const Canvas* b) {
-                                    return a->sortingOrder < b->sortingOrder;
-                                });
+    if (std::find(canvases_.begin(), canvases_.end(), canvas) != canvases_.end())
+        return;
+    auto pos = std::upper_bound(
+        canvases_.begin(), canvases_.end(), canvas,
+        [](const Canvas* a, const Canvas* b) { return a->sortingOrder < b->sortingOrder; });
     canvases_.insert(pos, canvas);
 }
 
-void CanvasSystem::Remove(Canvas* canvas) { std::erase(canvases_, canvas); }
+void CanvasSystem::Remove(Canvas* canvas) {
+    std::erase(canvases_, canvas);
+}
 
-Painter2D* CanvasSystem::painter() const { return runtime_.Find<Painter2D>(); }
+Painter2D* CanvasSystem::painter() const {
+    return runtime_.Find<Painter2D>();
+}
 
 Vector2 CanvasSystem::ScreenSize() const {
-    if (Painter2D* p = painter()) return p->ScreenSize();
+    if (Painter2D* p = painter())
+        return p->ScreenSize();
     return fallbackScreenSize;
 }
 
 void CanvasSystem::LayoutAll() {
-    for (Canvas* c : canvases_) c->Layout();
+    for (Canvas* c : canvases_)
+        c->Layout();
 }
 
 void CanvasSystem::PaintAll() {
     LayoutAll();
     Painter2D* p = painter();
-    if (!p) return;
-    for (Canvas* c : canvases_) c->Paint(*p);
+    if (!p)
+        return;
+    for (Canvas* c : canvases_)
+        c->Paint(*p);
 }
 
 }  // namespace engine

@@ -79,8 +79,8 @@ public:
     struct CameraView {
         const Transform* transform = nullptr;
         bool orthographic = false;
-        float fieldOfView = 60;        // vertical, degrees
-        float orthographicSize = 5;    // half the view height in world units
+        float fieldOfView = 60;      // vertical, degrees
+        float orthographicSize = 5;  // half the view height in world units
     };
     void SetCameraView(const CameraView& view) { camera_ = view; }
     const CameraView& cameraView() const { return camera_; }

@@ -14,9 +14,12 @@ bool CanvasGroup::AllowsInteraction(const GameObject* go) {
     for (const Transform* t = go->transform(); t; t = t->parent()) {
         for (auto& c : t->gameObject()->components()) {
             auto* g = dynamic_cast<const CanvasGroup*>(c.get());
-            if (!g || !g->enabled()) continue;
-            if (!g->interactable) return false;
-            if (g->ignoreParentGroups) return true;
+            if (!g || !g->enabled())
+                continue;
+            if (!g->interactable)
+                return false;
+            if (g->ignoreParentGroups)
+                return true;
         }
     }
     return true;

@@ -5,15 +5,18 @@
 
 namespace engine {
 
-GameObject* ResolveChildPath(const Component& owner, std::string_view path, std::string_view field) {
-    if (path.empty() || !owner.gameObject()) return nullptr;
+GameObject* ResolveChildPath(const Component& owner, std::string_view path,
+                             std::string_view field) {
+    if (path.empty() || !owner.gameObject())
+        return nullptr;
     Transform* t = owner.gameObject()->transform();
     std::string_view rest = path;
     while (t && !rest.empty()) {
         const std::size_t slash = rest.find('/');
         const std::string_view part = rest.substr(0, slash);
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
-        if (part == ".") continue;
+        if (part == ".")
+            continue;
         if (part == "..") {
             t = t->parent();
             continue;
@@ -29,7 +32,8 @@ GameObject* ResolveChildPath(const Component& owner, std::string_view path, std:
 }
 
 std::string ObjectPath(const GameObject* go) {
-    if (!go) return "<none>";
+    if (!go)
+        return "<none>";
     std::string out = go->name;
     for (const Transform* t = go->transform()->parent(); t; t = t->parent())
         out = t->gameObject()->name + "/" + out;

@@ -25,7 +25,8 @@ void EventSystem::Describe(FieldList<EventSystem>& f) {
 
 EventSystem* EventSystem::current() {
     Runtime* rt = Runtime::CurrentOrNull();
-    if (!rt) return nullptr;
+    if (!rt)
+        return nullptr;
     auto* systems = rt->Find<EventSystems>();
     return systems && !systems->list.empty() ? systems->list.back() : nullptr;
 }
@@ -35,10 +36,11 @@ void EventSystem::OnEnable() {
     rt.Get<EventSystems>().list.push_back(this);
     results_.reserve(32);
     // Right after the touch list is rebuilt, before any component's Update reads it.
-    inputHook_ = rt.AddHook(FramePhase::Input, [this] { Process(); }, 100);
+    inputHook_ = rt.AddHook(
+        FramePhase::Input, [this] { Process(); }, 100);
     // Last thing before the frame's destroys are carried out.
-    sweepHook_ = rt.AddHook(FramePhase::Render, [this] { ForgetDestroyed(); },
-                            std::numeric_limits<int>::max());
+    sweepHook_ = rt.AddHook(
+        FramePhase::Render, [this] { ForgetDestroyed(); }, std::numeric_limits<int>::max());
 }
 
 void EventSystem::OnDisable() {
@@ -54,19 +56,23 @@ void EventSystem::RaycastAll(const Vector2& screenPoint, std::vector<RaycastResu
     CanvasSystem& canvases = CanvasSystem::Instance();
     canvases.LayoutAll();
     const auto& list = canvases.canvases();
-    for (auto it = list.rbegin(); it != list.rend(); ++it) (*it)->Raycast(screenPoint, results);
+    for (auto it = list.rbegin(); it != list.rend(); ++it)
+        (*it)->Raycast(screenPoint, results);
 }
 
 bool EventSystem::IsPointerOverGameObject(int fingerId) const {
     for (const Slot& s : slots_)
-        if (s.used && s.data.fingerId == fingerId) return s.data.pointerCurrentRaycast != nullptr;
+        if (s.used && s.data.fingerId == fingerId)
+            return s.data.pointerCurrentRaycast != nullptr;
     return false;
 }
 
 EventSystem::Slot* EventSystem::SlotFor(int fingerId, bool create) {
     for (Slot& s : slots_)
-        if (s.used && s.data.fingerId == fingerId) return &s;
-    if (!create) return nullptr;
+        if (s.used && s.data.fingerId == fingerId)
+            return &s;
+    if (!create)
+        return nullptr;
     for (Slot& s : slots_) {
         if (!s.used) {
             s = Slot{};
@@ -91,27 +97,34 @@ void EventSystem::Press(PointerEventData& d) {
     d.dragging = false;
     d.useDragThreshold = true;
     d.rawPointerPress = hit;
-    GameObject* press =
-        ExecuteHierarchy<IPointerDownHandler>(hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
-    if (!press) press = GetEventHandler<IPointerClickHandler>(hit);
+    GameObject* press = ExecuteHierarchy<IPointerDownHandler>(
+        hit, [&](IPointerDownHandler& h) { h.OnPointerDown(d); });
+    if (!press)
+        press = GetEventHandler<IPointerClickHandler>(hit);
     d.pointerPress = press;
     d.pointerDrag = GetEventHandler<IDragHandler>(hit);
     if (d.pointerDrag)
         Execute<IInitializePotentialDragHandler>(
-            d.pointerDrag, [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
+            d.pointerDrag,
+            [&](IInitializePotentialDragHandler& h) { h.OnInitializePotentialDrag(d); });
 }
 
 void EventSystem::Move(PointerEventData& d) {
-    if (d.delta != Vector2(0)) UpdateHit(d);
-    if (!d.pointerDrag) return;
+    if (d.delta != Vector2(0))
+        UpdateHit(d);
+    if (!d.pointerDrag)
+        return;
     if (!d.dragging) {
         const bool far = glm::length(d.position - d.pressPosition) >= dragThreshold;
-        if (d.useDragThreshold && !far) return;
-        if (d.delta == Vector2(0) && !far) return;
+        if (d.useDragThreshold && !far)
+            return;
+        if (d.delta == Vector2(0) && !far)
+            return;
         d.dragging = true;
         Execute<IBeginDragHandler>(d.pointerDrag, [&](IBeginDragHandler& h) { h.OnBeginDrag(d); });
         if (d.pointerPress != d.pointerDrag) {
-            Execute<IPointerUpHandler>(d.pointerPress, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
+            Execute<IPointerUpHandler>(d.pointerPress,
+                                       [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
             d.eligibleForClick = false;
             d.pointerPress = nullptr;
             d.rawPointerPress = nullptr;
@@ -122,7 +135,8 @@ void EventSystem::Move(PointerEventData& d) {
 }
 
 void EventSystem::Release(PointerEventData& d, bool canceled) {
-    if (!canceled) UpdateHit(d);
+    if (!canceled)
+        UpdateHit(d);
     GameObject* press = d.pointerPress;
     Execute<IPointerUpHandler>(press, [&](IPointerUpHandler& h) { h.OnPointerUp(d); });
     // Check the press handler again: the up handler may have switched it off.
@@ -141,7 +155,8 @@ void EventSystem::Process() {
     for (const Touch& t : input.touches()) {
         const bool began = t.phase == TouchPhase::Began;
         Slot* slot = SlotFor(t.fingerId, began);
-        if (!slot) continue;
+        if (!slot)
+            continue;
         PointerEventData& d = slot->data;
         d.delta = began ? Vector2(0) : t.position - d.position;
         d.position = t.position;
@@ -166,9 +181,11 @@ void EventSystem::Process() {
     }
     // A finger that vanished from the list without an end (the list was reset) is let go.
     for (Slot& s : slots_) {
-        if (!s.used) continue;
+        if (!s.used)
+            continue;
         bool listed = false;
-        for (const Touch& t : input.touches()) listed |= t.fingerId == s.data.fingerId;
+        for (const Touch& t : input.touches())
+            listed |= t.fingerId == s.data.fingerId;
         if (!listed) {
             Release(s.data, true);
             s.used = false;
@@ -178,10 +195,12 @@ void EventSystem::Process() {
 
 void EventSystem::ForgetDestroyed() {
     auto forget = [](GameObject*& go) {
-        if (go && go->destroyed()) go = nullptr;
+        if (go && go->destroyed())
+            go = nullptr;
     };
     for (Slot& s : slots_) {
-        if (!s.used) continue;
+        if (!s.used)
+            continue;
         forget(s.data.pointerCurrentRaycast);
         forget(s.data.rawPointerPress);
         forget(s.data.pointerPress);
@@ -191,7 +210,8 @@ void EventSystem::ForgetDestroyed() {
 
 void EventSystem::CancelAll() {
     for (Slot& s : slots_) {
-        if (!s.used) continue;
+        if (!s.used)
+            continue;
         Release(s.data, true);
         s.used = false;
     }

@@ -24,7 +24,8 @@ public:
     static void Describe(FieldList<EventSystem>& f);
 
     EventSystem() = default;
-    EventSystem(const EventSystem& o) : ComponentOf<EventSystem>(o), dragThreshold(o.dragThreshold) {}
+    EventSystem(const EventSystem& o)
+        : ComponentOf<EventSystem>(o), dragThreshold(o.dragThreshold) {}
 
     // The event system enabled most recently in the current runtime, or nullptr.
     static EventSystem* current();

@@ -6,14 +6,20 @@
 
 namespace engine {
 
-Rect Graphic::rect() const { return RectTransform::RectOf(transform()); }
+Rect Graphic::rect() const {
+    return RectTransform::RectOf(transform());
+}
 
 RectTransform* Graphic::rectTransform() const {
     return gameObject()->GetComponent<RectTransform>();
 }
 
-Canvas* Graphic::canvas() const { return gameObject()->GetComponentInParent<Canvas>(); }
+Canvas* Graphic::canvas() const {
+    return gameObject()->GetComponentInParent<Canvas>();
+}
 
-bool Graphic::HitTest(const Vector2& local) const { return rect().Contains(local); }
+bool Graphic::HitTest(const Vector2& local) const {
+    return rect().Contains(local);
+}
 
 }  // namespace engine

@@ -28,29 +28,35 @@ GridView::GridView(const GridView& o)
       contentPath(o.contentPath) {}
 
 void GridView::Resolve() {
-    if (resolved_ || !gameObject()) return;
+    if (resolved_ || !gameObject())
+        return;
     resolved_ = true;
-    if (!gameObject()->GetComponent<RectMask>()) gameObject()->AddComponent<RectMask>();
+    if (!gameObject()->GetComponent<RectMask>())
+        gameObject()->AddComponent<RectMask>();
     for (const std::string& p : templates) {
         if (GameObject* go = ResolveChildPath(*this, p, "templates")) {
             go->SetActive(false);
             templateObjects_.push_back(go);
         }
     }
-    GameObject* content = contentPath.empty() ? nullptr : ResolveChildPath(*this, contentPath, "content");
+    GameObject* content =
+        contentPath.empty() ? nullptr : ResolveChildPath(*this, contentPath, "content");
     if (!content) {
         content = GameObject::Create("Content");
         content->transform()->SetParent(transform(), false);
     }
     content_ = content->GetComponent<RectTransform>();
-    if (!content_) content_ = content->AddComponent<RectTransform>();
+    if (!content_)
+        content_ = content->AddComponent<RectTransform>();
     content_->anchorMin = content_->anchorMax = Vector2(0, 1);
     content_->pivot = Vector2(0, 1);
     shown_.reserve(32);
     pool_.reserve(32);
 }
 
-void GridView::Awake() { Resolve(); }
+void GridView::Awake() {
+    Resolve();
+}
 
 RectTransform* GridView::content() {
     Resolve();
@@ -62,7 +68,8 @@ void GridView::InitGridView(int count, ItemCallback onGetItemByRowColumn) {
     callback_ = std::move(onGetItemByRowColumn);
     itemCount_ = std::max(0, count);
     scroll_ = 0;
-    for (GridItem* item : std::vector<GridItem*>(shown_)) Recycle(item);
+    for (GridItem* item : std::vector<GridItem*>(shown_))
+        Recycle(item);
     shown_.clear();
     Refresh();
 }
@@ -79,7 +86,8 @@ GridItem* GridView::NewListViewItem(std::string_view templateName) {
     }
     GameObject* tmpl = nullptr;
     for (GameObject* t : templateObjects_)
-        if (t->name == templateName) tmpl = t;
+        if (t->name == templateName)
+            tmpl = t;
     if (!tmpl) {
         Log::Warning(ObjectPath(gameObject()) + ": GridView has no template '" +
                      std::string(templateName) + "'");
@@ -88,7 +96,8 @@ GridItem* GridView::NewListViewItem(std::string_view templateName) {
     GameObject* copy = Instantiate(tmpl, content_->transform(), false);
     copy->name = tmpl->name;
     GridItem* item = copy->GetComponent<GridItem>();
-    if (!item) item = copy->AddComponent<GridItem>();
+    if (!item)
+        item = copy->AddComponent<GridItem>();
     item->templateName = std::string(templateName);
     item->gridView = this;
     ++created_;
@@ -105,7 +114,8 @@ void GridView::Recycle(GridItem* item) {
 void GridView::SetListItemCount(int count, bool resetPosition) {
     Resolve();
     itemCount_ = std::max(0, count);
-    if (resetPosition) scroll_ = 0;
+    if (resetPosition)
+        scroll_ = 0;
     for (std::size_t i = 0; i < shown_.size();) {
         if (shown_[i]->itemIndex >= itemCount_) {
             Recycle(shown_[i]);
@@ -119,7 +129,8 @@ void GridView::SetListItemCount(int count, bool resetPosition) {
 
 void GridView::RefreshAllShownItem() {
     Resolve();
-    for (GridItem* item : shown_) Recycle(item);
+    for (GridItem* item : shown_)
+        Recycle(item);
     shown_.clear();
     Refresh();
 }
@@ -127,7 +138,8 @@ void GridView::RefreshAllShownItem() {
 float GridView::ContentHeight() const {
     const int cols = std::max(1, columnCount);
     const int rows = (itemCount_ + cols - 1) / cols;
-    if (rows == 0) return padding.y + padding.w;
+    if (rows == 0)
+        return padding.y + padding.w;
     return padding.y + padding.w + static_cast<float>(rows) * (cellSize.y + spacing.y) - spacing.y;
 }
 
@@ -143,14 +155,16 @@ void GridView::SetScrollPosition(float y) {
 
 void GridView::MoveToItemIndex(int itemIndex, float offsetX, float offsetY) {
     (void)offsetX;  // the grid scrolls vertically only
-    if (itemIndex < 0 || itemIndex >= itemCount_) return;
+    if (itemIndex < 0 || itemIndex >= itemCount_)
+        return;
     const int row = itemIndex / std::max(1, columnCount);
     SetScrollPosition(static_cast<float>(row) * (cellSize.y + spacing.y) + offsetY);
 }
 
 GridItem* GridView::GetShownItemByItemIndex(int itemIndex) const {
     for (GridItem* item : shown_)
-        if (item->itemIndex == itemIndex) return item;
+        if (item->itemIndex == itemIndex)
+            return item;
     return nullptr;
 }
 
@@ -160,21 +174,25 @@ void GridView::Place(GridItem* item, int index) {
     item->row = index / cols;
     item->column = index % cols;
     RectTransform* rt = item->gameObject()->GetComponent<RectTransform>();
-    if (!rt) rt = item->gameObject()->AddComponent<RectTransform>();
+    if (!rt)
+        rt = item->gameObject()->AddComponent<RectTransform>();
     if (item->transform()->parent() != content_->transform())
         item->transform()->SetParent(content_->transform(), false);
     rt->anchorMin = rt->anchorMax = Vector2(0, 1);
     rt->sizeDelta = cellSize;
     const float left = padding.x + static_cast<float>(item->column) * (cellSize.x + spacing.x);
     const float top = padding.y + static_cast<float>(item->row) * (cellSize.y + spacing.y);
-    rt->SetAnchoredPosition({left + rt->pivot.x * cellSize.x, -top - (1 - rt->pivot.y) * cellSize.y});
+    rt->SetAnchoredPosition(
+        {left + rt->pivot.x * cellSize.x, -top - (1 - rt->pivot.y) * cellSize.y});
 }
 
 void GridView::Refresh() {
     Resolve();
-    if (!content_) return;
+    if (!content_)
+        return;
     Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
-    if (canvas) canvas->Layout();
+    if (canvas)
+        canvas->Layout();
     const Rect view = RectTransform::RectOf(transform());
     scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, ContentHeight() - view.height));
     laidViewport_ = view.size();
@@ -191,10 +209,12 @@ void GridView::Refresh() {
     if (rows > 0 && pitch > 0 && view.height > 0) {
         // Rows whose box overlaps [scroll, scroll + view height) in content space.
         first = static_cast<int>(std::floor((scroll_ - padding.y) / pitch));
-        if (first >= 0 && padding.y + static_cast<float>(first) * pitch + cellSize.y <= scroll_) ++first;
+        if (first >= 0 && padding.y + static_cast<float>(first) * pitch + cellSize.y <= scroll_)
+            ++first;
         first = std::max(0, first);
         last = static_cast<int>(std::floor((scroll_ + view.height - padding.y) / pitch));
-        if (last >= 0 && padding.y + static_cast<float>(last) * pitch >= scroll_ + view.height) --last;
+        if (last >= 0 && padding.y + static_cast<float>(last) * pitch >= scroll_ + view.height)
+            --last;
         last = std::min(rows - 1, last);
     }
     const int firstIndex = first * cols;
@@ -210,18 +230,22 @@ void GridView::Refresh() {
         }
     }
     for (int idx = firstIndex; idx <= lastIndex && callback_; ++idx) {
-        if (GetShownItemByItemIndex(idx)) continue;
+        if (GetShownItemByItemIndex(idx))
+            continue;
         GridItem* item = callback_(*this, idx, idx / cols, idx % cols);
-        if (!item) continue;
+        if (!item)
+            continue;
         Place(item, idx);
         shown_.push_back(item);
     }
-    if (canvas) RectTransform::LayoutTree(content_->transform(), view);
+    if (canvas)
+        RectTransform::LayoutTree(content_->transform(), view);
 }
 
 void GridView::LateUpdate() {
     const Vector2 view = RectTransform::RectOf(transform()).size();
-    if (dirty_ || view != laidViewport_ || scroll_ != laidScroll_) Refresh();
+    if (dirty_ || view != laidViewport_ || scroll_ != laidScroll_)
+        Refresh();
 }
 
 void GridView::OnBeginDrag(PointerEventData&) {}

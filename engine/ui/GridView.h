@@ -43,7 +43,8 @@ class GridView : public ComponentOf<GridView>,
                  public IDragHandler,
                  public IEndDragHandler {
 public:
-    using ItemCallback = std::function<GridItem*(GridView& grid, int itemIndex, int row, int column)>;
+    using ItemCallback =
+        std::function<GridItem*(GridView& grid, int itemIndex, int row, int column)>;
 
     int columnCount = 1;
     Vector2 cellSize{100, 100};

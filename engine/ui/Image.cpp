@@ -36,7 +36,8 @@ void Image::Describe(FieldList<Image>& f) {
 const Sprite* Image::sprite() const {
     if (!looked_) {
         looked_ = true;
-        if (!sprite_ && !spritePath.empty()) sprite_ = Resources::Instance().Load<Sprite>(spritePath);
+        if (!sprite_ && !spritePath.empty())
+            sprite_ = Resources::Instance().Load<Sprite>(spritePath);
     }
     return sprite_;
 }
@@ -55,16 +56,19 @@ void Image::SetSpritePath(std::string path) {
 void Image::SetNativeSize() {
     const Sprite* s = sprite();
     RectTransform* rt = rectTransform();
-    if (!s || !rt) return;
+    if (!s || !rt)
+        return;
     rt->SetSizeWithCurrentAnchors(0, s->rect.width);
     rt->SetSizeWithCurrentAnchors(1, s->rect.height);
 }
 
 void Image::Paint(PaintContext& ctx) {
     Rect r = rect();
-    if (r.width <= 0 || r.height <= 0) return;
+    if (r.width <= 0 || r.height <= 0)
+        return;
     const Color c = PaintColor(ctx.alpha);
-    if (c.a <= 0) return;
+    if (c.a <= 0)
+        return;
     const Sprite* s = sprite();
     const Texture2D* tex = s ? s->texture : nullptr;
     if (!tex || tex->width <= 0 || tex->height <= 0) {
@@ -110,8 +114,10 @@ void Image::Paint(PaintContext& ctx) {
     const float vs[4] = {v0, v0 + s->border.y / th, v1 - s->border.w / th, v1};
     for (int iy = 0; iy < 3; ++iy) {
         for (int ix = 0; ix < 3; ++ix) {
-            if (ix == 1 && iy == 1 && !fillCenter) continue;
-            if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy]) continue;
+            if (ix == 1 && iy == 1 && !fillCenter)
+                continue;
+            if (xs[ix + 1] <= xs[ix] || ys[iy + 1] <= ys[iy])
+                continue;
             DrawRect(ctx, xs[ix], ys[iy], xs[ix + 1], ys[iy + 1], us[ix], vs[iy], us[ix + 1],
                      vs[iy + 1], c, tex);
         }

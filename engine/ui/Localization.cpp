@@ -11,7 +11,8 @@ namespace engine {
 
 std::vector<std::vector<std::string>> ParseCsv(std::string_view csv) {
     std::vector<std::vector<std::string>> rows;
-    if (csv.substr(0, 3) == "\xEF\xBB\xBF") csv.remove_prefix(3);
+    if (csv.substr(0, 3) == "\xEF\xBB\xBF")
+        csv.remove_prefix(3);
     std::vector<std::string> row;
     std::string cell;
     bool quoted = false;
@@ -39,7 +40,8 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view csv) {
             cell.clear();
             rowHasContent = true;
         } else if (c == '\n' || c == '\r') {
-            if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n') ++i;
+            if (c == '\r' && i + 1 < csv.size() && csv[i + 1] == '\n')
+                ++i;
             if (rowHasContent || !cell.empty()) {
                 row.push_back(std::move(cell));
                 rows.push_back(std::move(row));
@@ -61,7 +63,9 @@ std::vector<std::vector<std::string>> ParseCsv(std::string_view csv) {
 
 Localization::Localization(Runtime& runtime) : runtime_(runtime) {}
 
-Localization& Localization::Instance() { return Runtime::Current().Get<Localization>(); }
+Localization& Localization::Instance() {
+    return Runtime::Current().Get<Localization>();
+}
 
 bool Localization::LoadCsv(std::string_view csv, std::string_view sourceName) {
     loaded_ = true;
@@ -70,8 +74,8 @@ bool Localization::LoadCsv(std::string_view csv, std::string_view sourceName) {
     missingLogged_.clear();
     const auto rows = ParseCsv(csv);
     if (rows.empty() || rows.front().size() < 2) {
-        runtime_.log().Write(LogLevel::Error, std::string(sourceName) +
-                                                  ": no header row \"Key,<language>...\"");
+        runtime_.log().Write(LogLevel::Error,
+                             std::string(sourceName) + ": no header row \"Key,<language>...\"");
         current_ = 0;
         currentName_.clear();
         return false;
@@ -99,7 +103,8 @@ bool Localization::LoadCsv(std::string_view csv, std::string_view sourceName) {
 }
 
 void Localization::EnsureLoaded() {
-    if (loaded_) return;
+    if (loaded_)
+        return;
     loaded_ = true;
     TextAsset* text = Resources::Instance().LoadText(kTermsPath);
     if (!text) {
@@ -130,7 +135,8 @@ bool Localization::SetCurrentLanguage(std::string_view language) {
     }
     current_ = static_cast<std::size_t>(it - languages_.begin());
     currentName_ = *it;
-    for (std::size_t i = 0; i < texts_.size(); ++i) texts_[i]->Apply();
+    for (std::size_t i = 0; i < texts_.size(); ++i)
+        texts_[i]->Apply();
     onLanguageChanged.Raise(currentName_);
     return true;
 }
@@ -152,15 +158,20 @@ std::string Localization::GetTranslation(std::string_view key) {
         return std::string(key);
     }
     const auto& values = it->second;
-    if (current_ < values.size() && !values[current_].empty()) return values[current_];
-    if (!values.empty() && !values[0].empty()) return values[0];
+    if (current_ < values.size() && !values[current_].empty())
+        return values[current_];
+    if (!values.empty() && !values[0].empty())
+        return values[0];
     return std::string(key);
 }
 
 void Localization::Register(LocalizedText* text) {
-    if (std::find(texts_.begin(), texts_.end(), text) == texts_.end()) texts_.push_back(text);
+    if (std::find(texts_.begin(), texts_.end(), text) == texts_.end())
+        texts_.push_back(text);
 }
 
-void Localization::Unregister(LocalizedText* text) { std::erase(texts_, text); }
+void Localization::Unregister(LocalizedText* text) {
+    std::erase(texts_, text);
+}
 
 }  // namespace engine

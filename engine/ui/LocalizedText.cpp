@@ -11,7 +11,8 @@ namespace engine {
 void LocalizedText::Describe(FieldList<LocalizedText>& f) {
     f("term", &LocalizedText::term);
     f.Custom("parameters", [](LocalizedText& t, const nlohmann::json& j, const FieldContext&) {
-        if (!j.is_object()) return false;
+        if (!j.is_object())
+            return false;
         for (auto& [k, v] : j.items()) {
             if (v.is_string()) {
                 t.SetParameterValue(k, v.get<std::string>());
@@ -30,7 +31,8 @@ LocalizedText::LocalizedText(const LocalizedText& o)
 
 void LocalizedText::SetTerm(std::string_view key, bool apply) {
     term = std::string(key);
-    if (apply) Apply();
+    if (apply)
+        Apply();
 }
 
 void LocalizedText::SetParameterValue(std::string_view name, std::string_view value, bool apply) {
@@ -41,22 +43,28 @@ void LocalizedText::SetParameterValue(std::string_view name, std::string_view va
             found = true;
         }
     }
-    if (!found) params_.emplace_back(std::string(name), std::string(value));
-    if (apply) Apply();
+    if (!found)
+        params_.emplace_back(std::string(name), std::string(value));
+    if (apply)
+        Apply();
 }
 
 std::string_view LocalizedText::GetParameterValue(std::string_view name) const {
     for (auto& [k, v] : params_)
-        if (k == name) return v;
+        if (k == name)
+            return v;
     return {};
 }
 
 void LocalizedText::Apply() {
-    if (!gameObject()) return;
+    if (!gameObject())
+        return;
     Localization& loc = Localization::Instance();
     Text* text = gameObject()->GetComponent<Text>();
-    if (!text) return;
-    if (term.empty()) return;
+    if (!text)
+        return;
+    if (term.empty())
+        return;
     std::string s = loc.GetTranslation(term);
     for (const auto& [name, value] : params_) {
         const std::string token = "{" + name + "}";
@@ -77,7 +85,8 @@ void LocalizedText::Awake() {
 }
 
 void LocalizedText::OnDestroy() {
-    if (registered_) Localization::Instance().Unregister(this);
+    if (registered_)
+        Localization::Instance().Unregister(this);
     registered_ = false;
 }
 

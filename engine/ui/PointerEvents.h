@@ -8,8 +8,8 @@ namespace engine {
 // One finger's pointer as the event system tracks it from press to release.
 struct PointerEventData {
     int fingerId = 0;
-    Vector2 position{0};       // window pixels, origin bottom-left
-    Vector2 delta{0};          // since the previous frame
+    Vector2 position{0};  // window pixels, origin bottom-left
+    Vector2 delta{0};     // since the previous frame
     Vector2 pressPosition{0};
     GameObject* pointerCurrentRaycast = nullptr;  // topmost raycast target under the finger
     GameObject* rawPointerPress = nullptr;        // what the press landed on
@@ -66,7 +66,8 @@ namespace pointer_events {
 template <class I>
 bool Handles(const GameObject* go) {
     for (auto& c : go->components())
-        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled()) return true;
+        if (dynamic_cast<I*>(c.get()) && c->isActiveAndEnabled())
+            return true;
     return false;
 }
 
@@ -74,7 +75,8 @@ bool Handles(const GameObject* go) {
 template <class I>
 GameObject* GetEventHandler(GameObject* go) {
     for (Transform* t = go ? go->transform() : nullptr; t; t = t->parent())
-        if (Handles<I>(t->gameObject())) return t->gameObject();
+        if (Handles<I>(t->gameObject()))
+            return t->gameObject();
     return nullptr;
 }
 
@@ -82,7 +84,8 @@ GameObject* GetEventHandler(GameObject* go) {
 // handler may deactivate or destroy objects, so each component is checked just before its call.
 template <class I, class F>
 bool Execute(GameObject* go, F&& f) {
-    if (!go) return false;
+    if (!go)
+        return false;
     bool any = false;
     const auto& comps = go->components();
     for (std::size_t i = 0; i < comps.size(); ++i) {
@@ -98,7 +101,8 @@ bool Execute(GameObject* go, F&& f) {
 template <class I, class F>
 GameObject* ExecuteHierarchy(GameObject* go, F&& f) {
     GameObject* target = GetEventHandler<I>(go);
-    if (target) Execute<I>(target, f);
+    if (target)
+        Execute<I>(target, f);
     return target;
 }
 

@@ -5,8 +5,10 @@
 namespace engine {
 
 PointerTrigger* PointerTrigger::Get(GameObject* go) {
-    if (!go) return nullptr;
-    if (auto* t = go->GetComponent<PointerTrigger>()) return t;
+    if (!go)
+        return nullptr;
+    if (auto* t = go->GetComponent<PointerTrigger>())
+        return t;
     return go->AddComponent<PointerTrigger>();
 }
 

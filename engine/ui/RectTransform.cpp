@@ -26,7 +26,8 @@ void RectTransform::SetAnchoredPosition(const Vector2& p) {
 }
 
 void RectTransform::SetSizeWithCurrentAnchors(int axis, float size) {
-    if (axis < 0 || axis > 1) return;
+    if (axis < 0 || axis > 1)
+        return;
     const Rect parent = transform()->parent() ? RectOf(transform()->parent()) : Rect{};
     const float span = (anchorMax[axis] - anchorMin[axis]) * parent.size()[axis];
     sizeDelta[axis] = size - span;
@@ -38,7 +39,8 @@ void RectTransform::GetWorldCorners(Vector3 out[4]) const {
                               {r.xMin(), r.yMax(), 0},
                               {r.xMax(), r.yMax(), 0},
                               {r.xMax(), r.yMin(), 0}};
-    for (int i = 0; i < 4; ++i) out[i] = transform()->TransformPoint(local[i]);
+    for (int i = 0; i < 4; ++i)
+        out[i] = transform()->TransformPoint(local[i]);
 }
 
 void RectTransform::Layout(const Rect& parent) {
@@ -77,12 +79,15 @@ void RectTransform::LayoutTree(Transform* t, const Rect& parentRect) {
         const Vector3 p = t->localPosition();
         own = Rect{parentRect.x - p.x, parentRect.y - p.y, parentRect.width, parentRect.height};
     }
-    for (Transform* child : t->children()) LayoutTree(child, own);
+    for (Transform* child : t->children())
+        LayoutTree(child, own);
 }
 
 Rect RectTransform::RectOf(const Transform* t) {
-    if (!t) return {};
-    if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt->rect_;
+    if (!t)
+        return {};
+    if (auto* rt = t->gameObject()->GetComponent<RectTransform>())
+        return rt->rect_;
     const Rect parent = RectOf(t->parent());
     const Vector3 p = t->localPosition();
     return Rect{parent.x - p.x, parent.y - p.y, parent.width, parent.height};

@@ -49,7 +49,7 @@ private:
     void Layout(const Rect& parentRect);
 
     Rect rect_;
-    Vector2 written_{0, 0};  // local position the last layout wrote
+    Vector2 written_{0, 0};                  // local position the last layout wrote
     const Transform* laidParent_ = nullptr;  // the parent at the last layout
     bool laidOut_ = false;
 };

@@ -22,7 +22,8 @@ bool Selectable::IsInteractable() const {
 
 void Selectable::SetInteractable(bool on) {
     interactable = on;
-    if (!on) pressed_ = false;
+    if (!on)
+        pressed_ = false;
     ApplyTint();
 }
 
@@ -43,9 +44,11 @@ void Selectable::SetTargetGraphic(Graphic* g) {
 }
 
 void Selectable::ApplyTint() {
-    if (transition != SelectableTransition::ColorTint) return;
+    if (transition != SelectableTransition::ColorTint)
+        return;
     Graphic* g = targetGraphic();
-    if (!g) return;
+    if (!g)
+        return;
     if (!IsInteractable()) {
         g->SetTint(disabledColor);
     } else if (pressed_) {
@@ -56,7 +59,8 @@ void Selectable::ApplyTint() {
 }
 
 void Selectable::OnPointerDown(PointerEventData&) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     pressed_ = true;
     ApplyTint();
 }
@@ -66,10 +70,14 @@ void Selectable::OnPointerUp(PointerEventData&) {
     ApplyTint();
 }
 
-void Selectable::Awake() { ApplyTint(); }
+void Selectable::Awake() {
+    ApplyTint();
+}
 
 // A canvas group above may change at any time; the look follows once per frame.
-void Selectable::LateUpdate() { ApplyTint(); }
+void Selectable::LateUpdate() {
+    ApplyTint();
+}
 
 void Selectable::OnDisable() {
     pressed_ = false;

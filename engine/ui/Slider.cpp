@@ -40,14 +40,17 @@ Slider::Slider(const Slider& o)
 
 float Slider::Clamped(float v) const {
     const float lo = std::min(min_, max_), hi = std::max(min_, max_);
-    if (std::isnan(v)) v = lo;
+    if (std::isnan(v))
+        v = lo;
     v = std::clamp(v, lo, hi);
-    if (whole_) v = std::round(v);
+    if (whole_)
+        v = std::round(v);
     return v;
 }
 
 float Slider::normalizedValue() const {
-    if (max_ == min_) return 0;
+    if (max_ == min_)
+        return 0;
     return Clamp01((value_ - min_) / (max_ - min_));
 }
 
@@ -57,12 +60,19 @@ void Slider::Set(float v, bool notify) {
     const bool changed = c != value_;
     value_ = c;
     UpdateVisuals();
-    if (changed && notify) onValueChanged.Raise(c);
+    if (changed && notify)
+        onValueChanged.Raise(c);
 }
 
-void Slider::SetValue(float v) { Set(v, true); }
-void Slider::SetValueWithoutNotify(float v) { Set(v, false); }
-void Slider::SetNormalizedValue(float n) { SetValue(Lerp(min_, max_, Clamp01(n))); }
+void Slider::SetValue(float v) {
+    Set(v, true);
+}
+void Slider::SetValueWithoutNotify(float v) {
+    Set(v, false);
+}
+void Slider::SetNormalizedValue(float n) {
+    SetValue(Lerp(min_, max_, Clamp01(n)));
+}
 
 void Slider::SetMinValue(float v) {
     min_ = v;
@@ -78,7 +88,8 @@ void Slider::SetWholeNumbers(bool on) {
 }
 
 void Slider::Resolve() {
-    if (resolved_ || !gameObject()) return;
+    if (resolved_ || !gameObject())
+        return;
     resolved_ = true;
     if (GameObject* go = ResolveChildPath(*this, fillRectPath, "fillRect"))
         fill_ = go->GetComponent<RectTransform>();
@@ -120,7 +131,8 @@ void Slider::UpdateVisuals() {
 // The value under the finger, measured across the area the handle (or the fill) moves in.
 void Slider::FollowPointer(const PointerEventData& data) {
     Canvas* canvas = gameObject()->GetComponentInParent<Canvas>();
-    if (!canvas) return;
+    if (!canvas)
+        return;
     Transform* area = transform();
     if (handle_ && handle_->transform()->parent()) {
         area = handle_->transform()->parent();
@@ -141,15 +153,19 @@ void Slider::FollowPointer(const PointerEventData& data) {
 
 void Slider::OnPointerDown(PointerEventData& data) {
     Selectable::OnPointerDown(data);
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     Resolve();
     FollowPointer(data);
 }
 
-void Slider::OnInitializePotentialDrag(PointerEventData& data) { data.useDragThreshold = false; }
+void Slider::OnInitializePotentialDrag(PointerEventData& data) {
+    data.useDragThreshold = false;
+}
 
 void Slider::OnDrag(PointerEventData& data) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     FollowPointer(data);
 }
 

@@ -17,15 +17,18 @@ struct Text::Metrics {
     float scale;
 
     float Width(std::string_view s, float size) const {
-        if (!painter) return RecordingPainter::ApproximateMeasure(s, size).x;
+        if (!painter)
+            return RecordingPainter::ApproximateMeasure(s, size).x;
         return painter->MeasureText(s, size * scale).x / scale;
     }
     float LineHeight(float size) const {
-        if (!painter) return RecordingPainter::ApproximateMeasure(" ", size).y;
+        if (!painter)
+            return RecordingPainter::ApproximateMeasure(" ", size).y;
         return painter->MeasureText(" ", size * scale).y / scale;
     }
     float Ascent(float size) const {
-        if (!painter) return RecordingPainter::ApproximateAscent(size);
+        if (!painter)
+            return RecordingPainter::ApproximateAscent(size);
         return painter->Ascent(size * scale) / scale;
     }
 };
@@ -59,7 +62,8 @@ Text::Text(const Text& o)
 }
 
 std::string_view Text::line(int i) const {
-    if (i < 0 || i >= lineCount()) return {};
+    if (i < 0 || i >= lineCount())
+        return {};
     const Line& l = lines_[static_cast<std::size_t>(i)];
     return std::string_view(laidText_).substr(l.start, l.length);
 }
@@ -72,7 +76,8 @@ float Text::WrapInto(const Metrics& m, float size, float maxWidth, std::vector<L
     const std::string_view s = text;
     float widest = 0;
     auto emit = [&](std::size_t a, std::size_t b) {
-        while (b > a && s[b - 1] == ' ') --b;  // trailing spaces take no room
+        while (b > a && s[b - 1] == ' ')
+            --b;  // trailing spaces take no room
         const float w = m.Width(s.substr(a, b - a), size);
         widest = std::max(widest, w);
         out.push_back({a, b - a, w});
@@ -80,9 +85,11 @@ float Text::WrapInto(const Metrics& m, float size, float maxWidth, std::vector<L
     std::size_t para = 0;
     while (para <= s.size()) {
         std::size_t end = s.find('\n', para);
-        if (end == std::string_view::npos) end = s.size();
+        if (end == std::string_view::npos)
+            end = s.size();
         std::size_t paraEnd = end;
-        if (paraEnd > para && s[paraEnd - 1] == '\r') --paraEnd;
+        if (paraEnd > para && s[paraEnd - 1] == '\r')
+            --paraEnd;
         std::size_t start = para;
         if (maxWidth < 0) {
             emit(start, paraEnd);
@@ -96,12 +103,15 @@ float Text::WrapInto(const Metrics& m, float size, float maxWidth, std::vector<L
                     const std::size_t at = i;
                     const std::uint32_t cp = NextCodePoint(s, i);
                     const bool wide = IsWideGlyph(cp);
-                    if (at > start && (wide || prevWide)) breakAt = at;
-                    if (cp == ' ') breakAt = at;
+                    if (at > start && (wide || prevWide))
+                        breakAt = at;
+                    if (cp == ' ')
+                        breakAt = at;
                     prevWide = wide;
                     if (cp != ' ' && m.Width(s.substr(start, i - start), size) > maxWidth &&
                         at > start) {
-                        if (breakAt == std::string_view::npos || breakAt <= start) breakAt = at;
+                        if (breakAt == std::string_view::npos || breakAt <= start)
+                            breakAt = at;
                         overflowed = true;
                         break;
                     }
@@ -112,11 +122,14 @@ float Text::WrapInto(const Metrics& m, float size, float maxWidth, std::vector<L
                 }
                 emit(start, breakAt);
                 start = breakAt;
-                while (start < paraEnd && s[start] == ' ') ++start;
-                if (start >= paraEnd) break;
+                while (start < paraEnd && s[start] == ' ')
+                    ++start;
+                if (start >= paraEnd)
+                    break;
             }
         }
-        if (end == s.size()) break;
+        if (end == s.size())
+            break;
         para = end + 1;
     }
     return widest;
@@ -173,7 +186,8 @@ void Text::Relayout(Painter2D* painter, float pixelScale) {
         // Lines that do not fit are dropped, keeping at least the first so a tight box still
         // reads.
         const auto fit = static_cast<std::size_t>(std::floor((r.height + 0.01f) / lineHeight_));
-        if (lines_.size() > std::max<std::size_t>(1, fit)) lines_.resize(std::max<std::size_t>(1, fit));
+        if (lines_.size() > std::max<std::size_t>(1, fit))
+            lines_.resize(std::max<std::size_t>(1, fit));
     }
 }
 
@@ -184,26 +198,33 @@ void Text::UpdateLayout() {
 }
 
 void Text::Paint(PaintContext& ctx) {
-    if (text.empty()) return;
+    if (text.empty())
+        return;
     const Color c = PaintColor(ctx.alpha);
-    if (c.a <= 0) return;
+    if (c.a <= 0)
+        return;
     const float pixelScale = glm::length(Vector3(ctx.toScreen[1]));
     Relayout(&ctx.painter, pixelScale);
-    if (lines_.empty()) return;
+    if (lines_.empty())
+        return;
 
     const Rect r = rect();
     const int a = static_cast<int>(alignment);
     const int column = a % 3, row = a / 3;
     const float block = lineHeight_ * static_cast<float>(lines_.size());
     float top = r.yMax();
-    if (row == 1) top = r.center().y + block * 0.5f;
-    if (row == 2) top = r.yMin() + block;
+    if (row == 1)
+        top = r.center().y + block * 0.5f;
+    if (row == 2)
+        top = r.yMin() + block;
     const float px = resolvedSize_ * pixelScale;
     for (std::size_t i = 0; i < lines_.size(); ++i) {
         const Line& l = lines_[i];
         float x = r.xMin();
-        if (column == 1) x = r.center().x - l.width * 0.5f;
-        if (column == 2) x = r.xMax() - l.width;
+        if (column == 1)
+            x = r.center().x - l.width * 0.5f;
+        if (column == 2)
+            x = r.xMax() - l.width;
         // Centre the glyphs in the line's box when the spacing adds room.
         const float baseline = top - lineHeight_ * static_cast<float>(i) - ascent_ -
                                (lineHeight_ - lineHeight_ / std::max(lineSpacing, 0.01f)) * 0.5f;

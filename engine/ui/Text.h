@@ -12,10 +12,10 @@ namespace engine {
 template <>
 struct EnumNames<TextAnchor> {
     static constexpr std::pair<TextAnchor, const char*> kNames[] = {
-        {TextAnchor::UpperLeft, "UpperLeft"},     {TextAnchor::UpperCenter, "UpperCenter"},
-        {TextAnchor::UpperRight, "UpperRight"},   {TextAnchor::MiddleLeft, "MiddleLeft"},
+        {TextAnchor::UpperLeft, "UpperLeft"},       {TextAnchor::UpperCenter, "UpperCenter"},
+        {TextAnchor::UpperRight, "UpperRight"},     {TextAnchor::MiddleLeft, "MiddleLeft"},
         {TextAnchor::MiddleCenter, "MiddleCenter"}, {TextAnchor::MiddleRight, "MiddleRight"},
-        {TextAnchor::LowerLeft, "LowerLeft"},     {TextAnchor::LowerCenter, "LowerCenter"},
+        {TextAnchor::LowerLeft, "LowerLeft"},       {TextAnchor::LowerCenter, "LowerCenter"},
         {TextAnchor::LowerRight, "LowerRight"}};
 };
 
@@ -55,7 +55,8 @@ public:
     Text(const Text& o);
 
     void SetText(std::string_view s) {
-        if (text != s) text = std::string(s);
+        if (text != s)
+            text = std::string(s);
     }
 
     // The size chosen by the last layout (fontSize, or the best fit), the lines it made, and the

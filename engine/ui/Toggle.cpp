@@ -26,12 +26,14 @@ Toggle::Toggle(const Toggle& o)
       isOn_(o.isOn_) {}
 
 void Toggle::Resolve() {
-    if (resolved_ || !gameObject()) return;
+    if (resolved_ || !gameObject())
+        return;
     resolved_ = true;
     graphic_ = ResolveChildPath(*this, graphicPath, "graphic");
     shown_.clear();
     for (const std::string& p : shows)
-        if (GameObject* go = ResolveChildPath(*this, p, "shows")) shown_.push_back(go);
+        if (GameObject* go = ResolveChildPath(*this, p, "shows"))
+            shown_.push_back(go);
     if (!groupPath.empty()) {
         if (GameObject* go = ResolveChildPath(*this, groupPath, "group")) {
             if (auto* g = go->GetComponent<ToggleGroup>()) {
@@ -51,7 +53,8 @@ void Toggle::Awake() {
 }
 
 void Toggle::OnDestroy() {
-    if (group_) group_->Unregister(this);
+    if (group_)
+        group_->Unregister(this);
     group_ = nullptr;
 }
 
@@ -62,26 +65,36 @@ ToggleGroup* Toggle::group() {
 
 void Toggle::SetGroup(ToggleGroup* g) {
     Resolve();
-    if (group_ == g) return;
-    if (group_) group_->Unregister(this);
+    if (group_ == g)
+        return;
+    if (group_)
+        group_->Unregister(this);
     group_ = g;
     if (group_) {
         group_->Register(this);
-        if (isOn_) group_->NotifyToggleOn(this);
+        if (isOn_)
+            group_->NotifyToggleOn(this);
     }
 }
 
-void Toggle::SetIsOn(bool on) { Set(on, true); }
-void Toggle::SetIsOnWithoutNotify(bool on) { Set(on, false); }
+void Toggle::SetIsOn(bool on) {
+    Set(on, true);
+}
+void Toggle::SetIsOnWithoutNotify(bool on) {
+    Set(on, false);
+}
 
 void Toggle::Set(bool on, bool notify) {
     Resolve();
-    if (isOn_ == on) return;
+    if (isOn_ == on)
+        return;
     isOn_ = on;
     // The others in the group go off first, so a listener of this toggle sees its view alone.
-    if (on && group_) group_->NotifyToggleOn(this);
+    if (on && group_)
+        group_->NotifyToggleOn(this);
     ApplyVisuals();
-    if (notify) onValueChanged.Raise(on);
+    if (notify)
+        onValueChanged.Raise(on);
 }
 
 void Toggle::ApplyVisuals() {
@@ -93,13 +106,16 @@ void Toggle::ApplyVisuals() {
         }
     }
     for (GameObject* go : shown_)
-        if (go->activeSelf() != isOn_) go->SetActive(isOn_);
+        if (go->activeSelf() != isOn_)
+            go->SetActive(isOn_);
 }
 
 void Toggle::OnPointerClick(PointerEventData&) {
-    if (!IsInteractable()) return;
+    if (!IsInteractable())
+        return;
     Resolve();
-    if (isOn_ && group_ && !group_->allowSwitchOff) return;
+    if (isOn_ && group_ && !group_->allowSwitchOff)
+        return;
     SetIsOn(!isOn_);
 }
 
@@ -110,41 +126,54 @@ void ToggleGroup::Describe(FieldList<ToggleGroup>& f) {
 }
 
 void ToggleGroup::Register(Toggle* t) {
-    if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end()) toggles_.push_back(t);
+    if (std::find(toggles_.begin(), toggles_.end(), t) == toggles_.end())
+        toggles_.push_back(t);
 }
 
-void ToggleGroup::Unregister(Toggle* t) { std::erase(toggles_, t); }
+void ToggleGroup::Unregister(Toggle* t) {
+    std::erase(toggles_, t);
+}
 
 void ToggleGroup::NotifyToggleOn(Toggle* on) {
     for (std::size_t i = 0; i < toggles_.size(); ++i) {
         Toggle* t = toggles_[i];
-        if (t != on && t->isOn_) t->Set(false, true);
+        if (t != on && t->isOn_)
+            t->Set(false, true);
     }
 }
 
-bool ToggleGroup::AnyTogglesOn() const { return ActiveToggle() != nullptr; }
+bool ToggleGroup::AnyTogglesOn() const {
+    return ActiveToggle() != nullptr;
+}
 
 Toggle* ToggleGroup::ActiveToggle() const {
     for (Toggle* t : toggles_)
-        if (t->isOn_) return t;
+        if (t->isOn_)
+            return t;
     return nullptr;
 }
 
 void ToggleGroup::SetAllTogglesOff() {
-    for (std::size_t i = 0; i < toggles_.size(); ++i) toggles_[i]->Set(false, true);
+    for (std::size_t i = 0; i < toggles_.size(); ++i)
+        toggles_[i]->Set(false, true);
 }
 
 void ToggleGroup::EnsureValidState() {
-    if (!allowSwitchOff && !AnyTogglesOn() && !toggles_.empty()) toggles_.front()->Set(true, true);
+    if (!allowSwitchOff && !AnyTogglesOn() && !toggles_.empty())
+        toggles_.front()->Set(true, true);
     Toggle* first = ActiveToggle();
     for (std::size_t i = 0; i < toggles_.size(); ++i)
-        if (toggles_[i] != first && toggles_[i]->isOn_) toggles_[i]->Set(false, true);
+        if (toggles_[i] != first && toggles_[i]->isOn_)
+            toggles_[i]->Set(false, true);
 }
 
-void ToggleGroup::Start() { EnsureValidState(); }
+void ToggleGroup::Start() {
+    EnsureValidState();
+}
 
 void ToggleGroup::OnDestroy() {
-    for (Toggle* t : toggles_) t->group_ = nullptr;
+    for (Toggle* t : toggles_)
+        t->group_ = nullptr;
     toggles_.clear();
 }
 

@@ -18,7 +18,8 @@ public:
     static void Describe(FieldList<ToggleGroup>& f);
 
     ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& o) : ComponentOf<ToggleGroup>(o), allowSwitchOff(o.allowSwitchOff) {}
+    ToggleGroup(const ToggleGroup& o)
+        : ComponentOf<ToggleGroup>(o), allowSwitchOff(o.allowSwitchOff) {}
 
     bool AnyTogglesOn() const;
     Toggle* ActiveToggle() const;

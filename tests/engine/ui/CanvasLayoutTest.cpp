@@ -61,10 +61,10 @@ TEST_F(CanvasLayoutTest, AnchorsAndPivotsFollowTheWindowSize) {
         float scale;  // window pixels per reference unit
     };
     const Case cases[] = {
-        {{1080, 1920}, 0, 1},     // the reference size
-        {{540, 960}, 0, 0.5f},    // half size, same aspect
-        {{1080, 1440}, 0, 1},     // wider window, matching the width
-        {{1080, 1440}, 1, 0.75f}, // wider window, matching the height
+        {{1080, 1920}, 0, 1},                    // the reference size
+        {{540, 960}, 0, 0.5f},                   // half size, same aspect
+        {{1080, 1440}, 0, 1},                    // wider window, matching the width
+        {{1080, 1440}, 1, 0.75f},                // wider window, matching the height
         {{1080, 1440}, 0.5f, std::sqrt(0.75f)},  // half-way blend in log space
     };
     GameObject* canvasGo = Build(kLayout);
@@ -90,7 +90,8 @@ TEST_F(CanvasLayoutTest, HierarchyOrderIsDrawOrderAndGroupsMultiplyAlpha) {
     auto colours = [&] {
         StepFrames(1);
         std::vector<engine::Color> out;
-        for (const auto& q : painter().quads()) out.push_back(q.color);
+        for (const auto& q : painter().quads())
+            out.push_back(q.color);
         return out;
     };
     auto c = colours();
@@ -107,7 +108,8 @@ TEST_F(CanvasLayoutTest, HierarchyOrderIsDrawOrderAndGroupsMultiplyAlpha) {
     ASSERT_EQ(c.size(), 3u);
     EXPECT_EQ(c.back(), engine::Color(1, 0, 0, 1));
 
-    auto* group = canvasGo->transform()->Find("Panel")->gameObject()->AddComponent<engine::CanvasGroup>();
+    auto* group =
+        canvasGo->transform()->Find("Panel")->gameObject()->AddComponent<engine::CanvasGroup>();
     group->alpha = 0.5f;
     c = colours();
     EXPECT_FLOAT_EQ(c[0].a, 0.5f) << "panel";

@@ -37,7 +37,8 @@ protected:
         grid = canvas->transform()->Find("SkinView")->gameObject()->GetComponent<GridView>();
         grid->InitGridView(30, [this](GridView& g, int index, int row, int column) -> GridItem* {
             ++calls;
-            if (index == missing) return nullptr;
+            if (index == missing)
+                return nullptr;
             GridItem* item = g.NewListViewItem("SkinUIItem");
             if (!item->isInitHandlerCalled) {
                 item->isInitHandlerCalled = true;
@@ -59,7 +60,8 @@ protected:
     std::vector<int> Shown() {
         std::vector<int> out;
         for (int i = 0; i < grid->itemCount(); ++i)
-            if (grid->GetShownItemByItemIndex(i)) out.push_back(i);
+            if (grid->GetShownItemByItemIndex(i))
+                out.push_back(i);
         return out;
     }
 

@@ -75,7 +75,8 @@ TEST_F(ImageTest, SlicedImagesKeepTheirBordersAndShrinkThemWhenTooSmall) {
     StepFrames(1);
     float width = 0;
     for (const auto& q : painter().quads())
-        if (q.corners[0].y == painter().quads()[0].corners[0].y) width += q.corners[2].x - q.corners[0].x;
+        if (q.corners[0].y == painter().quads()[0].corners[0].y)
+            width += q.corners[2].x - q.corners[0].x;
     EXPECT_FLOAT_EQ(width, 8) << "the side borders share the width";
 }
 

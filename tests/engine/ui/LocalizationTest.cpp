@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "engine/ui/LocalizedText.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
 #include "tests/engine/ui/UiTest.h"
 
@@ -26,9 +26,11 @@ class LocalizationTest : public testsupport::UiTest {
 protected:
     GameObject* Label(const char* term, bool active = true) {
         GameObject* go = Build(std::string(R"({"name": "Canvas", "components": [{"type": "Canvas"}],
-          "children": [{"name": "Label", "active": )") + (active ? "true" : "false") +
+          "children": [{"name": "Label", "active": )") +
+                               (active ? "true" : "false") +
                                R"(, "components": [{"type": "RectTransform"}, {"type": "Text"},
-            {"type": "LocalizedText", "term": ")" + term + R"("}]}]})");
+            {"type": "LocalizedText", "term": ")" +
+                               term + R"("}]}]})");
         return go->transform()->Find("Label")->gameObject();
     }
     static std::string TextOf(GameObject* go) { return go->GetComponent<engine::Text>()->text; }
@@ -79,7 +81,8 @@ TEST_F(LocalizationTest, MissingTermsShowTheirKeyAndLogOnce) {
     EXPECT_EQ(TextOf(b), "Test/Nope");
     Localization::Instance().SetCurrentLanguage("Chinese");
     int lines = 0;
-    for (const auto& l : log().Captured()) lines += l.text.find("no term 'Test/Nope'") != std::string::npos;
+    for (const auto& l : log().Captured())
+        lines += l.text.find("no term 'Test/Nope'") != std::string::npos;
     EXPECT_EQ(lines, 1);
 
     // An empty cell falls back to the first language.

@@ -2,12 +2,12 @@
 
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/ChildPath.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/ChildPath.h"
 #include "engine/ui/GridView.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/LocalizedText.h"
 #include "engine/ui/Localization.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/PointerTrigger.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
@@ -64,7 +64,8 @@ TEST_F(TestCanvasTest, AMissingSpriteStillLaysOutDrawsItsColourAndLogsOnce) {
     EXPECT_EQ(image->sprite(), nullptr);
     StepFrames(3);
     int lines = 0;
-    for (const auto& l : log().Captured()) lines += l.text.find("UI/TestMissingSprite") != std::string::npos;
+    for (const auto& l : log().Captured())
+        lines += l.text.find("UI/TestMissingSprite") != std::string::npos;
     EXPECT_EQ(lines, 1);
     engine::Rect r;
     ASSERT_TRUE(engine::Canvas::ScreenRectOf(image->gameObject(), r));
@@ -107,7 +108,8 @@ TEST_F(TestCanvasTest, AnimatorStatesPlayAsAuthoredAndLoop) {
     anim->Play("NoSuchState");
     anim->Play("NoSuchState");
     int lines = 0;
-    for (const auto& l : log().Captured()) lines += l.text.find("no state 'NoSuchState'") != std::string::npos;
+    for (const auto& l : log().Captured())
+        lines += l.text.find("no state 'NoSuchState'") != std::string::npos;
     EXPECT_EQ(lines, 1);
 }
 

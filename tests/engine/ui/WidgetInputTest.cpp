@@ -3,10 +3,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/RectTransform.h"
 #include "engine/ui/GridView.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerTrigger.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "engine/ui/ToggleGroup.h"
@@ -252,7 +252,8 @@ TEST_F(WidgetInputTest, AnInvisibleCanvasGroupStillBlocksUntilItStopsBlocking) {
 
 TEST_F(WidgetInputTest, PointerTriggerReportsReleaseWhereverItHappensAndClickOnlyOnIt) {
     auto* trigger = engine::PointerTrigger::Get(Find("Panel"));
-    EXPECT_EQ(trigger, Find("Panel")->GetComponent<engine::PointerTrigger>()) << "reuses the one there";
+    EXPECT_EQ(trigger, Find("Panel")->GetComponent<engine::PointerTrigger>())
+        << "reuses the one there";
     int ups = 0, clicks = 0;
     trigger->onPointerUp += [&](engine::PointerEventData&) { ++ups; };
     trigger->onPointerClick += [&](engine::PointerEventData&) { ++clicks; };
