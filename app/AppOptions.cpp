@@ -17,6 +17,39 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     app.add_option("--frames", out.frames, "End after N frames through the normal quit path")
         ->check(CLI::NonNegativeNumber);
     app.add_option("--summary", out.summaryFile, "Write a JSON summary of the run on exit");
+    app.add_option_function<std::string>(
+           "--window",
+           [&out](const std::string& size) {
+               // CLI11 has checked the form below already.
+               const std::size_t x = size.find_first_of("xX");
+               out.windowWidth = std::stoi(size.substr(0, x));
+               out.windowHeight = std::stoi(size.substr(x + 1));
+           },
+           "Window size in points, e.g. 540x960")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& size) -> std::string {
+                const std::size_t x = size.find_first_of("xX");
+                auto whole = [](const std::string& s) {
+                    return !s.empty() && s.size() <= 5 &&
+                           s.find_first_not_of("0123456789") == std::string::npos;
+                };
+                if (x == std::string::npos || !whole(size.substr(0, x)) ||
+                    !whole(size.substr(x + 1)))
+                    return "expected WIDTHxHEIGHT, e.g. 540x960";
+                const int w = std::stoi(size.substr(0, x)), h = std::stoi(size.substr(x + 1));
+                if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide ||
+                    h > kMaxWindowSide)
+                    return "each side must be between " + std::to_string(kMinWindowSide) +
+                           " and " + std::to_string(kMaxWindowSide);
+                return {};
+            },
+            ""));
+    app.add_option("--screenshot", out.screenshotFile,
+                   "Save the window as PNG after --screenshot-frame frames, then go on");
+    app.add_option("--screenshot-frame", out.screenshotFrame,
+                   "Frame after which --screenshot is taken (default 120)")
+        ->check(CLI::PositiveNumber);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {

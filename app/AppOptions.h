@@ -4,6 +4,10 @@
 #include <optional>
 #include <string>
 
+// Window sides accepted by --window, in points.
+inline constexpr int kMinWindowSide = 64;
+inline constexpr int kMaxWindowSide = 8192;
+
 // What the command line asked for.
 struct AppOptions {
     std::string dataDir;
@@ -18,7 +22,7 @@ struct AppOptions {
     int windowWidth = 540;
     int windowHeight = 960;
     std::string screenshotFile;
-    int screenshotFrame = 120;
+    std::int64_t screenshotFrame = 120;
     std::string adsSettings;
 };
 

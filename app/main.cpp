@@ -9,6 +9,7 @@
 #include "engine/device/Device.h"
 #include "engine/run/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 
 namespace {
 
@@ -36,15 +37,30 @@ int main(int argc, char** argv) {
     if (!options.dataDir.empty()) engine::DataFolder::Instance().SetPath(options.dataDir);
     if (!options.lang.empty()) engine::Device::Instance().SetLanguageOverride(options.lang);
 
-    if (!options.headless && options.frames < 0) {
-        // No window backend is built in yet: run a short headless session instead.
-        std::cerr << "orbfuse: no window backend in this build; running headless for 600 frames\n";
-        options.frames = 600;
-    }
-
     const auto wallStart = std::chrono::steady_clock::now();
-    platform::HeadlessPlatform headless(runtime);
-    const std::int64_t frames = headless.Run(options.frames);
+    std::int64_t frames = 0;
+    if (options.headless) {
+        if (!options.screenshotFile.empty())
+            std::cerr << "orbfuse: --screenshot needs a window; ignored with --headless\n";
+        platform::HeadlessPlatform headless(runtime);
+        frames = headless.Run(options.frames);
+    } else {
+        platform::SdlPlatform::Options windowOptions;
+        windowOptions.width = options.windowWidth;
+        windowOptions.height = options.windowHeight;
+        windowOptions.screenshotFile = options.screenshotFile;
+        windowOptions.screenshotFrame = options.screenshotFrame;
+        std::string error;
+        // Declared after the runtime, so the window goes first, as it must.
+        auto window = platform::SdlPlatform::Create(runtime, windowOptions, error);
+        if (!window) {
+            std::cerr << "orbfuse: cannot open the game window: " << error << "\n"
+                      << "orbfuse: to run without a window, use --headless (for example: make "
+                         "run ARGS=\"--headless --frames 600\")\n";
+            return 1;
+        }
+        frames = window->Run(options.frames);
+    }
     const double wallSeconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 

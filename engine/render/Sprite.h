@@ -13,9 +13,9 @@ namespace engine {
 class Sprite : public Asset {
 public:
     const Texture2D* texture = nullptr;
-    Rect rect;                     // pixels of the texture, origin bottom-left
-    Vector2 pivot{0.5f, 0.5f};     // normalised within rect
-    Vector4 border{0, 0, 0, 0};    // left, bottom, right, top in pixels; all zero: not sliced
+    Rect rect;                   // pixels of the texture, origin bottom-left
+    Vector2 pivot{0.5f, 0.5f};   // normalised within rect
+    Vector4 border{0, 0, 0, 0};  // left, bottom, right, top in pixels; all zero: not sliced
     float pixelsPerUnit = 100;
 
     Vector2 nativeSize() const { return rect.size(); }
@@ -27,6 +27,11 @@ public:
 
     // The sprite owns its texture when loaded on its own.
     std::unique_ptr<Texture2D> ownedTexture;
+
+    // A sprite over a rectangle of a texture the caller keeps alive.
+    static std::unique_ptr<Sprite> Create(const Texture2D* texture, const Rect& rect,
+                                          const Vector2& pivot = {0.5f, 0.5f},
+                                          float pixelsPerUnit = 100);
 };
 
 }  // namespace engine

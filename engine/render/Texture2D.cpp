@@ -1,0 +1,142 @@
+#include "engine/render/Texture2D.h"
+
+#include <png.h>
+
+#include <algorithm>
+#include <cstring>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+
+Texture2D::Texture2D(const Texture2D& other)
+    : Asset(other),
+      width(other.width),
+      height(other.height),
+      pixels(other.pixels),
+      version(other.version),
+      wrap(other.wrap),
+      filter(other.filter),
+      mipmaps(other.mipmaps),
+      readable(other.readable) {}
+
+Texture2D& Texture2D::operator=(const Texture2D& other) {
+    if (this == &other)
+        return *this;
+    Asset::operator=(other);
+    width = other.width;
+    height = other.height;
+    pixels = other.pixels;
+    wrap = other.wrap;
+    filter = other.filter;
+    mipmaps = other.mipmaps;
+    readable = other.readable;
+    pixelsReleased_ = false;
+    ++version;  // new pixels under the GPU copy this texture may already have
+    return *this;
+}
+
+// The pixels of a texture are not what drawing changes, so the backend holds textures as const;
+// letting go of the CPU copy is a memory policy, not a change of the image.
+void Texture2D::ReleasePixelsAfterUpload() const {
+    if (readable || pixels.empty())
+        return;
+    auto& self = const_cast<Texture2D&>(*this);
+    std::vector<std::uint8_t>().swap(self.pixels);
+    pixelsReleased_ = true;
+}
+
+void Texture2D::RestorePixels(std::vector<std::uint8_t> restored) const {
+    if (!pixelsReleased_)
+        return;
+    const_cast<Texture2D&>(*this).pixels = std::move(restored);
+    pixelsReleased_ = false;
+}
+
+Texture2D::~Texture2D() {
+    if (backendOwner)
+        backendOwner->OnTextureDestroyed(*this);
+}
+
+// libpng's simplified API converts every colour type and bit depth to RGBA8 for us, and reports
+// errors through the image instead of longjmp.
+std::unique_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file) {
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        Log::Warning("texture " + file.string() + ": not a readable PNG (" + image.message + ")");
+        return nullptr;
+    }
+    // Far beyond anything the game ships; refuses absurd headers before allocating for them.
+    constexpr png_uint_32 kMaxSide = 8192;
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
+        image.height > kMaxSide) {
+        Log::Warning("texture " + file.string() + ": unsupported size " +
+                     std::to_string(image.width) + "x" + std::to_string(image.height));
+        png_image_free(&image);
+        return nullptr;
+    }
+    image.format = PNG_FORMAT_RGBA;
+    auto tex = std::make_unique<Texture2D>();
+    tex->width = static_cast<int>(image.width);
+    tex->height = static_cast<int>(image.height);
+    tex->readable = false;
+    tex->pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, tex->pixels.data(), 0, nullptr)) {
+        Log::Warning("texture " + file.string() + ": damaged PNG (" + image.message + ")");
+        png_image_free(&image);
+        return nullptr;
+    }
+    return tex;
+}
+
+std::unique_ptr<Texture2D> Texture2D::Solid(int width, int height, std::uint32_t rgba) {
+    auto tex = std::make_unique<Texture2D>();
+    tex->width = std::max(width, 1);
+    tex->height = std::max(height, 1);
+    tex->pixels.resize(static_cast<std::size_t>(tex->width) * tex->height * 4);
+    const std::uint8_t px[4] = {
+        static_cast<std::uint8_t>(rgba >> 24), static_cast<std::uint8_t>(rgba >> 16),
+        static_cast<std::uint8_t>(rgba >> 8), static_cast<std::uint8_t>(rgba)};
+    for (std::size_t i = 0; i < tex->pixels.size(); i += 4)
+        std::memcpy(&tex->pixels[i], px, 4);
+    return tex;
+}
+
+Color Texture2D::GetPixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return Color(0);
+    const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+    if (i + 3 >= pixels.size())
+        return Color(0);
+    return Color(pixels[i], pixels[i + 1], pixels[i + 2], pixels[i + 3]) / 255.0f;
+}
+
+void Texture2D::SetPixel(int x, int y, const Color& color) {
+    if (x < 0 || y < 0 || x >= width || y >= height)
+        return;
+    const std::size_t i = (static_cast<std::size_t>(height - 1 - y) * width + x) * 4;
+    if (i + 3 >= pixels.size())
+        return;
+    for (int c = 0; c < 4; ++c)
+        pixels[i + c] = static_cast<std::uint8_t>(Clamp01(color[c]) * 255.0f + 0.5f);
+}
+
+bool Texture2D::SavePng(const std::filesystem::path& file) const {
+    if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height * 4)
+        return false;
+    png_image image;
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    image.width = static_cast<png_uint_32>(width);
+    image.height = static_cast<png_uint_32>(height);
+    image.format = PNG_FORMAT_RGBA;
+    const bool ok =
+        png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr) != 0;
+    if (!ok)
+        Log::Warning("texture: cannot write " + file.string() + " (" + image.message + ")");
+    return ok;
+}
+
+}  // namespace engine

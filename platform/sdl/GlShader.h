@@ -1,0 +1,33 @@
+#pragma once
+
+#include <epoxy/gl.h>
+
+#include <string>
+
+namespace platform {
+
+// A linked GLSL program. Sources are written in the common subset of GLSL 330 core and
+// GLSL ES 300 (in/out, texture(), explicit locations); only the first line differs, so moving to
+// OpenGL ES means changing kVersionHeader alone.
+class GlShader {
+public:
+    static constexpr const char* kVersionHeader = "#version 330 core\n";
+    // What OpenGL ES 3 would take instead:
+    //   "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+
+    GlShader() = default;
+    GlShader(const GlShader&) = delete;
+    GlShader& operator=(const GlShader&) = delete;
+    ~GlShader();
+
+    // Compiles and links; on failure returns false with the driver's log in error.
+    bool Build(const char* name, const char* vertexBody, const char* fragmentBody,
+               std::string& error);
+    GLuint id() const { return program_; }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(program_, name); }
+
+private:
+    GLuint program_ = 0;
+};
+
+}  // namespace platform

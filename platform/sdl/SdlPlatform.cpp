@@ -1,0 +1,308 @@
+#include "platform/sdl/SdlPlatform.h"
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <thread>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Screen.h"
+#include "engine/run/Runtime.h"
+#include "platform/sdl/FramePacer.h"
+#include "platform/sdl/GlPainter2D.h"
+#include "platform/sdl/GlSceneRenderer.h"
+#include "platform/sdl/GlTextureCache.h"
+#include "platform/sdl/GlyphAtlas.h"
+#include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlTouchInput.h"
+
+namespace platform {
+
+namespace {
+
+double Now() {
+    using namespace std::chrono;
+    return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+}  // namespace
+
+SdlPlatform::SdlPlatform(engine::Runtime& runtime, const Options& options)
+    : runtime_(runtime), options_(options) {}
+
+std::unique_ptr<SdlPlatform> SdlPlatform::Create(engine::Runtime& runtime, const Options& options,
+                                                 std::string& error) {
+    std::unique_ptr<SdlPlatform> p(new SdlPlatform(runtime, options));
+    if (!p->Open(error))
+        return nullptr;
+    return p;
+}
+
+bool SdlPlatform::Open(std::string& error) {
+    // SDL falls back to an invisible "offscreen" window when it finds no display; a player
+    // would see nothing, so that only counts when someone asked for it by name.
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const bool driverChosen = driver && *driver;
+    auto set = [](const char* name) {
+        const char* v = std::getenv(name);
+        return v && *v;
+    };
+    if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
+        error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return false;
+    }
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display to open a window on (") + SDL_GetError() + ")";
+        return false;
+    }
+    videoStarted_ = true;
+    const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (!driverChosen && (current == "offscreen" || current == "dummy")) {
+        error = "no display to open a window on (only SDL's " + current + " driver started)";
+        return false;
+    }
+    const int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
+                         (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
+    // When multisampling is asked for and the server lacks such visuals, the window still opens
+    // without it.
+    for (int samples : {std::max(options_.msaaSamples, 0), 0}) {
+        SDL_GL_ResetAttributes();
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+        SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+        SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+        SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
+        window_ = SDL_CreateWindow("Orb Fuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
+                                   flags);
+        if (window_)
+            context_ = SDL_GL_CreateContext(window_);
+        if (window_ && context_)
+            break;
+        error = SDL_GetError();
+        if (window_)
+            SDL_DestroyWindow(window_);
+        window_ = nullptr;
+        if (samples == 0)
+            break;
+    }
+    if (!window_ || !context_) {
+        error = "cannot open an OpenGL 3.3 window (" + error + ")";
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, context_);
+    if (epoxy_gl_version() < 33) {
+        error = "the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
+                std::to_string(epoxy_gl_version() % 10) + ", the game needs 3.3";
+        return false;
+    }
+    if (options_.msaaSamples > 0)
+        glEnable(GL_MULTISAMPLE);
+
+    textures_ = std::make_unique<GlTextureCache>();
+    glyphs_ = std::make_unique<GlyphAtlas>();
+    auto scene = std::make_unique<GlSceneRenderer>(*textures_);
+    if (!scene->ok()) {
+        error = "the renderer's shaders did not build: " + scene->error();
+        return false;
+    }
+    auto painter = std::make_unique<GlPainter2D>(*textures_, *glyphs_);
+    sceneRenderer_ = scene.get();
+    painter_ = painter.get();
+    runtime_.Set<engine::DrawBackend>(std::move(scene));
+    runtime_.Set<engine::Painter2D>(std::move(painter));
+    runtime_.Get<engine::RenderSystem>();
+    // Sound comes with the window, as the null backend comes with a headless run.
+    auto& audio = runtime_.Get<engine::AudioSystem>();
+    if (options_.audio && !audio.backend())
+        audio.SetBackend(std::make_unique<SdlAudio>(runtime_.log()));
+    touch_ = std::make_unique<SdlTouchInput>(runtime_.Get<engine::Input>());
+    touch_->AttachWindow(window_);
+    UpdateDrawableSize();
+    ApplySwapInterval();
+    return true;
+}
+
+SdlPlatform::~SdlPlatform() {
+    if (context_) {
+        SDL_GL_MakeCurrent(window_, context_);
+        if (painter_)
+            runtime_.Set<engine::Painter2D>(nullptr);
+        if (sceneRenderer_)
+            runtime_.Set<engine::DrawBackend>(nullptr);
+        textures_.reset();
+        SDL_GL_DeleteContext(context_);
+    }
+    glyphs_.reset();
+    touch_.reset();
+    if (window_)
+        SDL_DestroyWindow(window_);
+    if (videoStarted_)
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+bool SdlPlatform::coversChinese() const {
+    return glyphs_ && glyphs_->coversChinese();
+}
+
+void SdlPlatform::UpdateDrawableSize() {
+    int pw = 0, ph = 0, ww = 0, wh = 0;
+    SDL_GL_GetDrawableSize(window_, &pw, &ph);
+    SDL_GetWindowSize(window_, &ww, &wh);
+    drawableW_ = std::max(pw, 1);
+    drawableH_ = std::max(ph, 1);
+    const float perPoint = ww > 0 ? static_cast<float>(drawableW_) / static_cast<float>(ww) : 1;
+    runtime_.Get<engine::Screen>().Set(drawableW_, drawableH_, perPoint);
+    painter_->SetScreenSize({static_cast<float>(drawableW_), static_cast<float>(drawableH_)});
+}
+
+void SdlPlatform::ApplySwapInterval() {
+    // Vertical sync as the game sets it; a driver that refuses it is paced by the sleep alone.
+    const int wanted = runtime_.time().vSyncCount > 0 ? 1 : 0;
+    if (wanted == swapInterval_)
+        return;
+    swapInterval_ = wanted;
+    SDL_GL_SetSwapInterval(wanted);
+}
+
+void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
+    switch (e.window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            runtime_.RequestQuit();
+            break;
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESIZED:
+            UpdateDrawableSize();
+            break;
+        case SDL_WINDOWEVENT_MINIMIZED:
+        case SDL_WINDOWEVENT_HIDDEN:
+            minimized_ = true;
+            runtime_.SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_RESTORED:
+        case SDL_WINDOWEVENT_MAXIMIZED:
+        case SDL_WINDOWEVENT_SHOWN:
+            minimized_ = false;
+            UpdateDrawableSize();
+            if (focused_)
+                runtime_.SetPaused(false);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            focused_ = false;
+            runtime_.SetFocused(false);
+            runtime_.SetPaused(true);
+            break;
+        case SDL_WINDOWEVENT_FOCUS_GAINED:
+            focused_ = true;
+            runtime_.SetFocused(true);
+            if (!minimized_)
+                runtime_.SetPaused(false);
+            break;
+        default:
+            break;
+    }
+}
+
+void SdlPlatform::Dispatch(const SDL_Event& e) {
+    if (e.type == SDL_QUIT) {
+        runtime_.RequestQuit();
+    } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
+        HandleWindowEvent(e);
+    }
+    touch_->HandleEvent(e);  // mouse and fingers into the touch list; focus loss ends touches
+}
+
+void SdlPlatform::PumpEvents() {
+    SDL_Event e;
+    while (SDL_PollEvent(&e))
+        Dispatch(e);
+}
+
+bool SdlPlatform::Step() {
+    SDL_GL_MakeCurrent(window_, context_);
+    PumpEvents();
+    if (runtime_.quitRequested())
+        return false;
+    if (minimized_) {
+        // Nothing to show: wait for the window to come back instead of spinning.
+        SDL_Event e;
+        if (SDL_WaitEventTimeout(&e, 100))
+            Dispatch(e);
+        lastFrameStart_ = -1;
+        return false;
+    }
+    const double start = Now();
+    double dt = options_.fixedFrameSeconds;
+    if (dt <= 0) {
+        const int rate = runtime_.time().targetFrameRate;
+        dt = lastFrameStart_ < 0 ? (rate > 0 ? 1.0 / rate : 1.0 / 60) : start - lastFrameStart_;
+    }
+    lastFrameStart_ = start;
+
+    ApplySwapInterval();
+    glViewport(0, 0, drawableW_, drawableH_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    runtime_.RunFrame(dt);  // the render phase draws the cameras; the interface paints
+    painter_->Flush();      // and goes over the scene
+    ++frames_;
+
+    const bool screenshotDue =
+        !options_.screenshotFile.empty() && frames_ == options_.screenshotFrame;
+    if (captureNext_ || screenshotDue) {
+        capture_ = FrameCapture::ReadBack(drawableW_, drawableH_);
+        captureNext_ = false;
+    }
+    if (screenshotDue) {
+        std::string why;
+        if (capture_.SavePng(options_.screenshotFile, why)) {
+            engine::Log::Info("screenshot saved to " + options_.screenshotFile);
+        } else {
+            std::fprintf(stderr, "orbfuse: cannot save the screenshot %s: %s\n",
+                         options_.screenshotFile.c_str(), why.c_str());
+        }
+    }
+    SDL_GL_SwapWindow(window_);
+    if (afterFrame)
+        afterFrame(frames_);
+    Pace();
+    return true;
+}
+
+int SdlPlatform::RefreshRate() const {
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(window_);
+    if (display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0 && mode.refresh_rate > 0)
+        return mode.refresh_rate;
+    return 60;
+}
+
+void SdlPlatform::Pace() {
+    if (!options_.paceFrames)
+        return;
+    const engine::Time& time = runtime_.time();
+    const int rate = FramePacer::RateFor(time.vSyncCount, time.targetFrameRate, RefreshRate());
+    const double wait = pacer_.WaitFor(Now(), rate);
+    if (wait > 0)
+        std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+std::int64_t SdlPlatform::Run(std::int64_t maxFrames) {
+    const std::int64_t start = frames_;
+    while (!runtime_.quitRequested() && (maxFrames < 0 || frames_ - start < maxFrames))
+        Step();
+    runtime_.Quit();
+    return frames_ - start;
+}
+
+}  // namespace platform

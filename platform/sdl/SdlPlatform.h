@@ -1,0 +1,111 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "platform/sdl/FrameCapture.h"
+#include "platform/sdl/FramePacer.h"
+
+struct SDL_Window;
+union SDL_Event;
+typedef void* SDL_GLContext;
+
+namespace engine {
+class Runtime;
+}
+
+namespace platform {
+
+class GlPainter2D;
+class GlSceneRenderer;
+class GlTextureCache;
+class GlyphAtlas;
+class SdlTouchInput;
+
+// Runs the frame loop in a window: a resizable portrait window with an OpenGL 3.3 core context,
+// the 3D scene drawn by the engine's cameras, the 2D painter over it, frame pacing to the frame
+// rate the game asks for, window close as quit, and minimising or losing focus as application
+// pause. Installs the draw backend and the 2D painter in the runtime for as long as it lives,
+// so it must go before the runtime does.
+class SdlPlatform {
+public:
+    struct Options {
+        int width = 540;  // window size in points
+        int height = 960;
+        bool hidden = false;
+        // Sleep to the runtime's target frame rate; tests and benchmarks run flat out.
+        bool paceFrames = true;
+        // Above zero: this much game time per frame instead of the wall clock (repeatable tests).
+        double fixedFrameSeconds = 0;
+        // Multisampling: off by default, since on a software renderer (Mesa's, under Xvfb) 4x
+        // costs some 30 MB, a fifth of the window's memory budget.
+        int msaaSamples = 0;
+        // Installs SDL_mixer sound unless the runtime already has an audio backend.
+        bool audio = true;
+        // Saves the window as PNG after this many frames, then goes on.
+        std::string screenshotFile;
+        std::int64_t screenshotFrame = 120;
+    };
+
+    // nullptr when no window can be opened (no display, no OpenGL 3.3); error says why.
+    static std::unique_ptr<SdlPlatform> Create(engine::Runtime& runtime, const Options& options,
+                                               std::string& error);
+    SdlPlatform(const SdlPlatform&) = delete;
+    SdlPlatform& operator=(const SdlPlatform&) = delete;
+    ~SdlPlatform();
+
+    // Runs frames until the runtime asks to quit (window closed) or maxFrames have run
+    // (negative: no limit), then delivers the quit notification. Returns the frames run.
+    std::int64_t Run(std::int64_t maxFrames);
+    // Handles pending window events and, unless the window is minimised, runs and shows one
+    // frame. Returns whether a frame ran.
+    bool Step();
+
+    // Keeps the pixels of the next frame that runs, read just before it is shown.
+    void CaptureNextFrame() { captureNext_ = true; }
+    const FrameCapture& lastCapture() const { return capture_; }
+
+    std::int64_t frames() const { return frames_; }
+    int drawableWidth() const { return drawableW_; }
+    int drawableHeight() const { return drawableH_; }
+    SDL_Window* window() const { return window_; }
+    bool coversChinese() const;
+
+    // Called after every frame with the number of frames run so far.
+    std::function<void(std::int64_t)> afterFrame;
+
+private:
+    SdlPlatform(engine::Runtime& runtime, const Options& options);
+    bool Open(std::string& error);
+    void PumpEvents();
+    void Dispatch(const SDL_Event& e);
+    void HandleWindowEvent(const SDL_Event& e);
+    void UpdateDrawableSize();
+    void ApplySwapInterval();
+    void Pace();
+    int RefreshRate() const;
+
+    engine::Runtime& runtime_;
+    Options options_;
+    bool videoStarted_ = false;
+    SDL_Window* window_ = nullptr;
+    SDL_GLContext context_ = nullptr;
+    std::unique_ptr<GlTextureCache> textures_;
+    std::unique_ptr<GlyphAtlas> glyphs_;
+    std::unique_ptr<SdlTouchInput> touch_;
+    GlPainter2D* painter_ = nullptr;            // owned by the runtime
+    GlSceneRenderer* sceneRenderer_ = nullptr;  // owned by the runtime
+    int drawableW_ = 0, drawableH_ = 0;
+    bool minimized_ = false;
+    bool focused_ = true;
+    int swapInterval_ = -2;
+    std::int64_t frames_ = 0;
+    double lastFrameStart_ = -1;
+    FramePacer pacer_;
+    bool captureNext_ = false;
+    FrameCapture capture_;
+};
+
+}  // namespace platform

@@ -1,0 +1,154 @@
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "engine/audio/AudioSystem.h"
+#include "engine/input/Input.h"
+#include "engine/render/DrawBackend.h"
+#include "engine/render/Painter2D.h"
+#include "engine/render/Screen.h"
+#include "engine/render/Texture2D.h"
+#include "engine/run/Runtime.h"
+#include "platform/headless/NullAudio.h"
+#include "platform/sdl/SdlAudio.h"
+#include "tests/platform/WindowTest.h"
+
+namespace {
+
+using platform::SdlPlatform;
+
+class SdlPlatformTest : public testsupport::WindowTest {
+protected:
+    void Push(Uint8 windowEvent) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = windowEvent;
+        e.window.windowID = SDL_GetWindowID(window->window());
+        SDL_PushEvent(&e);
+    }
+};
+
+TEST_F(SdlPlatformTest, MinimisingOrLosingFocusPausesAndClosingQuits) {
+    std::vector<bool> pauses;
+    int quits = 0;
+    runtime().onPause.push_back([&](bool p) { pauses.push_back(p); });
+    runtime().onQuit.push_back([&] { ++quits; });
+    ASSERT_TRUE(window->Step());
+    pauses.clear();  // whatever the server said about focus when the window appeared
+
+    Push(SDL_WINDOWEVENT_MINIMIZED);
+    const std::int64_t frames = window->frames();
+    EXPECT_FALSE(window->Step()) << "a minimised window runs no frames";
+    EXPECT_TRUE(runtime().paused());
+    EXPECT_EQ(window->frames(), frames);
+    Push(SDL_WINDOWEVENT_RESTORED);
+    EXPECT_TRUE(window->Step());
+    EXPECT_FALSE(runtime().paused());
+    Push(SDL_WINDOWEVENT_FOCUS_LOST);
+    window->Step();
+    EXPECT_TRUE(runtime().paused());
+    Push(SDL_WINDOWEVENT_FOCUS_GAINED);
+    window->Step();
+    EXPECT_FALSE(runtime().paused());
+    EXPECT_EQ(pauses, (std::vector<bool>{true, false, true, false}));
+
+    Push(SDL_WINDOWEVENT_CLOSE);
+    EXPECT_EQ(window->Run(1000), 0) << "the loop ends as soon as the window is closed";
+    EXPECT_TRUE(runtime().quitRequested());
+    EXPECT_EQ(quits, 1);
+}
+
+TEST_F(SdlPlatformTest, TheMouseInTheWindowReachesTheTouchList) {
+    // The server's own pointer sits in the window too; put it where the click will be.
+    SDL_WarpMouseInWindow(window->window(), 100, 200);
+    for (int i = 0; i < 5; ++i)
+        window->Step();
+    SDL_Event e{};
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.state = SDL_PRESSED;
+    e.button.windowID = SDL_GetWindowID(window->window());
+    e.button.x = 100;
+    e.button.y = 200;
+    SDL_PushEvent(&e);
+    window->Step();
+    const engine::Input& input = runtime().Get<engine::Input>();
+    ASSERT_EQ(input.touchCount(), 1);
+    EXPECT_EQ(input.GetTouch(0).fingerId, 0);
+    EXPECT_EQ(input.GetTouch(0).phase, engine::TouchPhase::Began);
+    EXPECT_EQ(input.GetTouch(0).position, engine::Vector2(100, 960 - 200)) << "pixels, from below";
+}
+
+TEST_F(SdlPlatformTest, ResizingTheWindowResizesTheScreenAndTheFrame) {
+    MakeCamera({0, 0, -10}, {0.2f, 0.3f, 0.4f, 1});
+    SDL_SetWindowSize(window->window(), 600, 800);
+    for (int i = 0; i < 200 && engine::Screen::Instance().width() != 600; ++i)
+        window->Step();
+    ASSERT_EQ(engine::Screen::Instance().width(), 600);
+    EXPECT_EQ(engine::Screen::Instance().height(), 800);
+    EXPECT_NEAR(engine::Camera::main()->aspect(), 600.0f / 800.0f, 1e-6f);
+    const platform::FrameCapture& f = Shoot();
+    EXPECT_EQ(f.width, 600);
+    EXPECT_EQ(f.height, 800);
+    EXPECT_TRUE(testsupport::ColorNear(f.At(599, 799), {0.2f, 0.3f, 0.4f, 1}, 0.01f));
+}
+
+TEST_F(SdlPlatformTest, ScreenshotOptionSavesTheWindowAfterTheGivenFrame) {
+    window.reset();
+    SdlPlatform::Options o = WindowOptions();
+    o.width = 360;
+    o.height = 640;
+    o.screenshotFile = ScreenshotPath();
+    o.screenshotFrame = 3;
+    std::filesystem::remove(o.screenshotFile);
+    std::string error;
+    window = SdlPlatform::Create(runtime(), o, error);
+    ASSERT_NE(window, nullptr) << error;
+    engine::Camera* cam = MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+    int frame = 0;
+    // Each frame clears to a different colour; the file must hold frame 3's.
+    runtime().AddHook(engine::FramePhase::Update, [&] {
+        ++frame;
+        cam->backgroundColor = {frame * 0.2f, 0, 0, 1};
+    });
+    EXPECT_EQ(window->Run(5), 5) << "the run goes on after the screenshot";
+    auto png = engine::Texture2D::LoadFile(o.screenshotFile);
+    ASSERT_NE(png, nullptr) << o.screenshotFile;
+    EXPECT_EQ(png->width, 360);
+    EXPECT_EQ(png->height, 640);
+    EXPECT_NEAR(png->GetPixel(10, 10).r, 0.6f, 0.01f);
+}
+
+TEST_F(SdlPlatformTest, TheWindowBringsSoundUnlessTheRuntimeHasSome) {
+    window.reset();
+    auto& audio = engine::AudioSystem::Instance();
+    audio.SetBackend(nullptr);  // as in a windowed run of the game: nothing installed yet
+    SdlPlatform::Options o = WindowOptions();
+    o.audio = true;
+    std::string error;
+    window = SdlPlatform::Create(runtime(), o, error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(audio.backendAs<platform::SdlAudio>(), nullptr)
+        << "SDL_mixer sound (silent when the machine has no sound card)";
+    window.reset();
+    audio.SetBackend(std::make_unique<platform::NullAudio>(runtime()));
+    window = SdlPlatform::Create(runtime(), o, error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_NE(audio.backendAs<platform::NullAudio>(), nullptr) << "an installed backend stays";
+}
+
+TEST_F(SdlPlatformTest, WithoutADisplayTheReasonIsGiven) {
+    window.reset();
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    unsetenv("DISPLAY");
+    std::string error;
+    auto none = SdlPlatform::Create(runtime(), WindowOptions(), error);
+    setenv("DISPLAY", display.c_str(), 1);
+    EXPECT_EQ(none, nullptr);
+    EXPECT_NE(error.find("display"), std::string::npos) << error;
+    EXPECT_EQ(runtime().Find<engine::Painter2D>(), nullptr) << "nothing is left installed";
+    EXPECT_EQ(runtime().Find<engine::DrawBackend>(), nullptr);
+}
+
+}  // namespace

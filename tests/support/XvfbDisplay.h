@@ -1,0 +1,30 @@
+#pragma once
+
+#include <string>
+
+namespace testsupport {
+
+// A private X server for tests that open windows: started once per test process on a free
+// display (Xvfb picks it), 1080 x 1920 x 24, with DISPLAY pointed at it; it stops when the
+// process ends. Tests never draw on the developer's own display.
+class XvfbDisplay {
+public:
+    enum class State { Ready, NotInstalled, Failed };
+    static State Ensure(std::string& reason);
+};
+
+}  // namespace testsupport
+
+// In a test or fixture SetUp: skips when Xvfb is not installed, fails when it will not start.
+#define ORBFUSE_REQUIRE_DISPLAY()                                           \
+    do {                                                                    \
+        std::string orbfuseDisplayReason;                                   \
+        switch (::testsupport::XvfbDisplay::Ensure(orbfuseDisplayReason)) { \
+            case ::testsupport::XvfbDisplay::State::Ready:                  \
+                break;                                                      \
+            case ::testsupport::XvfbDisplay::State::NotInstalled:           \
+                GTEST_SKIP() << orbfuseDisplayReason;                       \
+            case ::testsupport::XvfbDisplay::State::Failed:                 \
+                GTEST_FAIL() << orbfuseDisplayReason;                       \
+        }                                                                   \
+    } while (0)
