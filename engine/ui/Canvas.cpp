@@ -4,7 +4,9 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Painter2D.h"
+#include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
@@ -73,13 +75,14 @@ void Canvas::Layout() {
     Vector3 position{screen.x * 0.5f, screen.y * 0.5f, 0};
     Quaternion rotation = QuaternionIdentity();
     float unit = scaleFactor_;  // world units per canvas unit
-    if (renderMode == CanvasRenderMode::ScreenSpaceCamera && camera_.transform) {
+    if (const Camera* cam = worldCamera();
+        cam && renderMode == CanvasRenderMode::ScreenSpaceCamera) {
+        const Transform* ct = cam->transform();
         const float viewHeight =
-            camera_.orthographic
-                ? 2 * camera_.orthographicSize
-                : 2 * planeDistance * std::tan(glm::radians(camera_.fieldOfView) * 0.5f);
-        position = camera_.transform->position() + camera_.transform->forward() * planeDistance;
-        rotation = camera_.transform->rotation();
+            cam->orthographic ? 2 * cam->orthographicSize
+                              : 2 * planeDistance * std::tan(glm::radians(cam->fieldOfView) * 0.5f);
+        position = ct->position() + ct->forward() * planeDistance;
+        rotation = ct->rotation();
         unit = viewHeight / screen.y * scaleFactor_;
     }
     if (t->localPosition() != position)
@@ -114,6 +117,15 @@ bool Canvas::ScreenRectOf(const GameObject* go, Rect& out) {
     out = ScreenBounds(canvas->ToScreenMatrix(go->transform()),
                        RectTransform::RectOf(go->transform()));
     return true;
+}
+
+void Canvas::SetWorldCamera(const Camera* camera) {
+    camera_ = camera;
+    cameraAlive_ = camera ? camera->lifetime().watch() : Lifetime::Watch{};
+}
+
+const Camera* Canvas::worldCamera() const {
+    return cameraAlive_.alive() ? camera_ : nullptr;
 }
 
 Matrix4 Canvas::ToScreenMatrix(const Transform* t) const {
@@ -230,7 +242,7 @@ Painter2D* CanvasSystem::painter() const {
 Vector2 CanvasSystem::ScreenSize() const {
     if (Painter2D* p = painter())
         return p->ScreenSize();
-    return fallbackScreenSize;
+    return Screen::Instance().size();
 }
 
 void CanvasSystem::LayoutAll() {

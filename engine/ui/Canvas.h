@@ -5,11 +5,13 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/Component.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
 #include "engine/core/Rect.h"
 
 namespace engine {
 
+class Camera;
 class Graphic;
 class Painter2D;
 class Runtime;
@@ -73,24 +75,19 @@ public:
     // From an object's own space to window pixels.
     Matrix4 ToScreenMatrix(const Transform* t) const;
 
-    // The camera pose the canvas stands in front of (ScreenSpaceCamera). The camera is given as
-    // its transform and projection so that the canvas needs nothing of the renderer; without one
-    // the canvas behaves as an overlay.
-    struct CameraView {
-        const Transform* transform = nullptr;
-        bool orthographic = false;
-        float fieldOfView = 60;      // vertical, degrees
-        float orthographicSize = 5;  // half the view height in world units
-    };
-    void SetCameraView(const CameraView& view) { camera_ = view; }
-    const CameraView& cameraView() const { return camera_; }
+    // The camera that renders the canvas (ScreenSpaceCamera): the canvas stands planeDistance in
+    // front of it, filling its view, so Camera::WorldToScreenPoint of an interface object's world
+    // position is the pixel where it is drawn. Without one the canvas behaves as an overlay.
+    void SetWorldCamera(const Camera* camera);
+    const Camera* worldCamera() const;
 
     void OnEnable() override;
     void OnDisable() override;
 
 private:
     struct Walk;
-    CameraView camera_;
+    const Camera* camera_ = nullptr;
+    Lifetime::Watch cameraAlive_;
     Matrix4 screenFromWorld_{1.0f};
     Matrix4 worldFromScreen_{1.0f};
     Vector2 screenSize_{0};
@@ -109,10 +106,9 @@ public:
     // Canvases in drawing order (sortingOrder, then enabling order); topmost last.
     const std::vector<Canvas*>& canvases() const { return canvases_; }
 
-    // The window size: the painter's when one is installed, else fallbackScreenSize.
+    // The window size: the painter's when one is installed, else the runtime's Screen.
     Vector2 ScreenSize() const;
     Painter2D* painter() const;
-    Vector2 fallbackScreenSize{1080, 1920};
 
     void LayoutAll();
     void PaintAll();

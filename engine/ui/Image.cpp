@@ -29,7 +29,8 @@ void DrawRect(PaintContext& ctx, float x0, float y0, float x1, float y1, float u
 
 void Image::Describe(FieldList<Image>& f) {
     DescribeGraphic(f);
-    f("sprite", &Image::spritePath)("type", &Image::type)("preserveAspect", &Image::preserveAspect);
+    f("sprite", &Image::spritePath)("imageType", &Image::type)("preserveAspect",
+                                                               &Image::preserveAspect);
     f("fillCenter", &Image::fillCenter);
 }
 

@@ -21,8 +21,8 @@ struct EnumNames<ImageType> {
 // its colour; Sliced keeps the sprite's borders unstretched (nine-slice).
 class Image : public ComponentOf<Image, Graphic> {
 public:
-    std::string spritePath;  // resource path, authored as "sprite"
-    ImageType type = ImageType::Simple;
+    std::string spritePath;              // resource path, authored as "sprite"
+    ImageType type = ImageType::Simple;  // authored as "imageType"
     bool preserveAspect = false;
     bool fillCenter = true;
 

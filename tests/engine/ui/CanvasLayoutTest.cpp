@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
@@ -132,26 +134,42 @@ TEST_F(CanvasLayoutTest, WorldPositionsConvertToTheScreenPointsDrawnAt) {
     EXPECT_NEAR(p.x, r.xMax(), 0.01f);
     EXPECT_NEAR(p.y, r.yMin(), 0.01f);
 
-    // In front of a perspective camera, a pinhole projection of the world position lands on
-    // the same pixel, so a camera's own conversion agrees with the canvas.
-    GameObject* cam = GameObject::Create("UICamera");
-    cam->transform()->SetPosition({3, 1, -20});
+    // Rendered by a camera, the canvas stands in front of it and the camera's own conversion
+    // gives the pixel the canvas draws at, for a perspective and an orthographic camera.
+    engine::Screen::Instance().Set(540, 960);
+    GameObject* camGo = GameObject::Create("UICamera");
+    camGo->transform()->SetPosition({3, 1, -20});
+    camGo->transform()->SetEulerAngles({0, 0, 0});
+    auto* cam = camGo->AddComponent<engine::Camera>();
     canvas->renderMode = engine::CanvasRenderMode::ScreenSpaceCamera;
     canvas->planeDistance = 50;
-    canvas->SetCameraView({cam->transform(), false, 60, 5});
-    StepFrames(1);
-    const engine::Vector3 w = box->transform()->position();
-    const engine::Vector3 local = w - cam->transform()->position();
-    EXPECT_NEAR(local.z, 50, 1e-3f) << "the canvas stands planeDistance in front of the camera";
-    const float halfH = std::tan(glm::radians(30.0f)) * local.z;
-    const Vector2 projected{270 + local.x / halfH * 480, 480 + local.y / halfH * 480};
-    EXPECT_NEAR(projected.x, r.xMax(), 0.05f);
-    EXPECT_NEAR(projected.y, r.yMin(), 0.05f);
-    const Vector2 back = canvas->WorldToScreenPoint(w);
-    EXPECT_NEAR(back.x, r.xMax(), 0.05f);
-    EXPECT_NEAR(back.y, r.yMin(), 0.05f);
-    const engine::Vector3 again = canvas->ScreenToWorldPoint(back);
-    EXPECT_NEAR(glm::length(again - w), 0, 1e-3f);
+    canvas->SetWorldCamera(cam);
+    for (bool ortho : {false, true}) {
+        SCOPED_TRACE(ortho ? "orthographic" : "perspective");
+        cam->orthographic = ortho;
+        cam->orthographicSize = 7;
+        StepFrames(1);
+        const engine::Vector3 w = box->transform()->position();
+        EXPECT_NEAR(glm::dot(w - camGo->transform()->position(), camGo->transform()->forward()), 50,
+                    1e-3f)
+            << "the canvas stands planeDistance in front of the camera";
+        const engine::Vector3 seen = cam->WorldToScreenPoint(w);
+        EXPECT_NEAR(seen.x, r.xMax(), 0.05f);
+        EXPECT_NEAR(seen.y, r.yMin(), 0.05f);
+        const Vector2 back = canvas->WorldToScreenPoint(w);
+        EXPECT_NEAR(back.x, r.xMax(), 0.05f);
+        EXPECT_NEAR(back.y, r.yMin(), 0.05f);
+        EXPECT_NEAR(glm::length(canvas->ScreenToWorldPoint(back) - w), 0, 1e-3f);
+        Rect again;
+        ASSERT_TRUE(Canvas::ScreenRectOf(box, again));
+        EXPECT_NEAR(again.x, r.x, 0.05f) << "drawn at the same place as without the camera";
+    }
+
+    // A camera that goes away leaves the canvas an overlay again.
+    engine::Destroy(camGo);
+    StepFrames(2);
+    EXPECT_EQ(canvas->worldCamera(), nullptr);
+    EXPECT_NEAR(box->transform()->position().x, r.xMax(), 0.01f);
 }
 
 TEST_F(CanvasLayoutTest, LocalPositionsSetByCodeStayAndReparentingKeepsThePlace) {

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -169,6 +171,43 @@ TEST_F(TestCanvasTest, TabsSwitchViewsAndTheGridFillsThroughTheGameCallback) {
     EXPECT_FALSE(grid->gameObject()->activeSelf());
     EXPECT_TRUE(canvas->transform()->Find("Views/PropView")->gameObject()->activeSelf());
     EXPECT_FALSE(painter().FindText("512"));
+}
+
+}  // namespace
+
+namespace {
+
+// The interface is built as the game's UI root builds it: camera, canvas rendered by that camera,
+// event system, each from its prefab.
+class UiPrefabsTest : public testsupport::EngineTest {};
+
+TEST_F(UiPrefabsTest, CameraCanvasAndEventSystemPrefabsWorkTogether) {
+    auto& res = engine::Resources::Instance();
+    GameObject* camGo = engine::Instantiate(res.Load<GameObject>("UI/Camera"));
+    GameObject* canvasGo = engine::Instantiate(res.Load<GameObject>("UI/Canvas"));
+    GameObject* eventsGo = engine::Instantiate(res.Load<GameObject>("UI/EventSystem"));
+    ASSERT_TRUE(camGo && canvasGo && eventsGo);
+    auto* camera = camGo->GetComponent<engine::Camera>();
+    auto* canvas = canvasGo->GetComponent<engine::Canvas>();
+    ASSERT_TRUE(camera && canvas && eventsGo->GetComponent<engine::EventSystem>());
+    EXPECT_EQ(engine::EventSystem::current(), eventsGo->GetComponent<engine::EventSystem>());
+    canvas->SetWorldCamera(camera);
+    for (const auto& line : log().Captured())
+        ADD_FAILURE() << line.text;
+
+    // An icon in the top-right corner, as the HUD's counter would be.
+    GameObject* icon = GameObject::Create("Icon");
+    icon->transform()->SetParent(canvasGo->transform(), false);
+    auto* rt = icon->AddComponent<engine::RectTransform>();
+    rt->anchorMin = rt->anchorMax = {1, 1};
+    rt->anchoredPosition = {-100, -100};
+    StepFrames(1);
+    const engine::Vector2 screen = engine::Screen::Instance().size();
+    const float s = canvas->scaleFactor();
+    const engine::Vector3 p = camera->WorldToScreenPoint(icon->transform()->position());
+    EXPECT_NEAR(p.x, screen.x - 100 * s, 0.05f);
+    EXPECT_NEAR(p.y, screen.y - 100 * s, 0.05f);
+    EXPECT_NEAR(s, screen.x / 1080, 1e-5f) << "matches the width";
 }
 
 }  // namespace
