@@ -14,6 +14,7 @@
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
+#include "platform/sdl/FramePacer.h"
 #include "platform/sdl/GlPainter2D.h"
 #include "platform/sdl/GlSceneRenderer.h"
 #include "platform/sdl/GlTextureCache.h"
@@ -287,21 +288,11 @@ int SdlPlatform::RefreshRate() const {
 }
 
 void SdlPlatform::Pace() {
-    // With vertical sync the swap usually waits already; the refresh rate is still kept as a
-    // ceiling, since some servers (Xvfb) accept sync and then do not wait at all.
-    const int rate = swapInterval_ > 0 ? RefreshRate() : runtime_.time().targetFrameRate;
-    if (!options_.paceFrames || rate <= 0) {
-        nextDeadline_ = 0;
+    if (!options_.paceFrames)
         return;
-    }
-    const double period = 1.0 / rate;
-    const double now = Now();
-    // Deadlines advance by whole periods, so small oversleeps do not add up; after a long stall
-    // the schedule starts again from now instead of racing to catch up.
-    nextDeadline_ = nextDeadline_ <= 0 ? now + period : nextDeadline_ + period;
-    if (nextDeadline_ < now - period)
-        nextDeadline_ = now + period;
-    const double wait = nextDeadline_ - now;
+    const engine::Time& time = runtime_.time();
+    const int rate = FramePacer::RateFor(time.vSyncCount, time.targetFrameRate, RefreshRate());
+    const double wait = pacer_.WaitFor(Now(), rate);
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/sdl/FrameCapture.h"
+#include "platform/sdl/FramePacer.h"
 
 struct SDL_Window;
 union SDL_Event;
@@ -102,7 +103,7 @@ private:
     int swapInterval_ = -2;
     std::int64_t frames_ = 0;
     double lastFrameStart_ = -1;
-    double nextDeadline_ = 0;
+    FramePacer pacer_;
     bool captureNext_ = false;
     FrameCapture capture_;
 };

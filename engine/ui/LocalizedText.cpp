@@ -1,0 +1,95 @@
+#include "engine/ui/LocalizedText.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/ChildPath.h"
+#include "engine/ui/Localization.h"
+#include "engine/ui/Text.h"
+
+namespace engine {
+
+void LocalizedText::Describe(FieldList<LocalizedText>& f) {
+    f("term", &LocalizedText::term);
+    f.Custom("parameters", [](LocalizedText& t, const nlohmann::json& j, const FieldContext&) {
+        if (!j.is_object())
+            return false;
+        for (auto& [k, v] : j.items()) {
+            if (v.is_string()) {
+                t.SetParameterValue(k, v.get<std::string>());
+            } else if (v.is_number()) {
+                t.SetParameterValue(k, v.dump());
+            } else {
+                return false;
+            }
+        }
+        return true;
+    });
+}
+
+LocalizedText::LocalizedText(const LocalizedText& o)
+    : ComponentOf<LocalizedText>(o), term(o.term), params_(o.params_) {}
+
+void LocalizedText::SetTerm(std::string_view key, bool apply) {
+    term = std::string(key);
+    if (apply)
+        Apply();
+}
+
+void LocalizedText::SetParameterValue(std::string_view name, std::string_view value, bool apply) {
+    bool found = false;
+    for (auto& [k, v] : params_) {
+        if (k == name) {
+            v = std::string(value);
+            found = true;
+        }
+    }
+    if (!found)
+        params_.emplace_back(std::string(name), std::string(value));
+    if (apply)
+        Apply();
+}
+
+std::string_view LocalizedText::GetParameterValue(std::string_view name) const {
+    for (auto& [k, v] : params_)
+        if (k == name)
+            return v;
+    return {};
+}
+
+void LocalizedText::Apply() {
+    if (!gameObject())
+        return;
+    Localization& loc = Localization::Instance();
+    Text* text = gameObject()->GetComponent<Text>();
+    if (!text)
+        return;
+    if (term.empty())
+        return;
+    std::string s = loc.GetTranslation(term);
+    for (const auto& [name, value] : params_) {
+        const std::string token = "{" + name + "}";
+        for (std::size_t at = s.find(token); at != std::string::npos;
+             at = s.find(token, at + value.size()))
+            s.replace(at, token.size(), value);
+    }
+    text->SetText(s);
+}
+
+// Only awoken components are told when they are destroyed, so only they stay registered.
+void LocalizedText::Awake() {
+    Localization::Instance().Register(this);
+    registered_ = true;
+    if (!gameObject()->GetComponent<Text>())
+        Log::Warning(ObjectPath(gameObject()) + ": LocalizedText has no Text to write to");
+    Apply();
+}
+
+void LocalizedText::OnDestroy() {
+    if (registered_)
+        Localization::Instance().Unregister(this);
+    registered_ = false;
+}
+
+ENGINE_REGISTER_COMPONENT(LocalizedText)
+
+}  // namespace engine
