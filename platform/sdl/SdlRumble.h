@@ -1,6 +1,6 @@
 #pragma once
 
-#include "services/haptics/RumbleBackend.h"
+#include "engine/device/RumbleBackend.h"
 
 struct _SDL_GameController;
 
@@ -8,7 +8,7 @@ namespace platform {
 
 // Rumbles the first connected game controller through SDL. A controller plugged in later is
 // picked up at the next pulse; one pulled out is let go.
-class SdlRumble : public services::RumbleBackend {
+class SdlRumble : public engine::RumbleBackend {
 public:
     SdlRumble();
     ~SdlRumble() override;

@@ -82,7 +82,7 @@ void Haptics::Init() {
                                 : "haptics: no controller to rumble; haptics are recorded only");
 }
 
-void Haptics::SetRumbleBackend(std::unique_ptr<RumbleBackend> backend) {
+void Haptics::SetRumbleBackend(std::unique_ptr<engine::RumbleBackend> backend) {
     pending_.clear();
     backend_ = std::move(backend);
 }

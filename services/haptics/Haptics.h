@@ -8,7 +8,7 @@
 #include "engine/run/Runtime.h"
 #include "services/haptics/HapticPattern.h"
 #include "services/haptics/HapticType.h"
-#include "services/haptics/RumbleBackend.h"
+#include "engine/device/RumbleBackend.h"
 
 namespace services {
 
@@ -34,8 +34,8 @@ public:
     // Ends what is still to come of the pattern playing.
     void Stop();
 
-    void SetRumbleBackend(std::unique_ptr<RumbleBackend> backend);
-    RumbleBackend* rumbleBackend() const { return backend_.get(); }
+    void SetRumbleBackend(std::unique_ptr<engine::RumbleBackend> backend);
+    engine::RumbleBackend* rumbleBackend() const { return backend_.get(); }
 
     struct Record {
         enum class Kind { Pulse, Pattern };
@@ -70,7 +70,7 @@ private:
     engine::Runtime& runtime_;
     engine::Runtime::HookId hook_ = 0;
     bool initialised_ = false;
-    std::unique_ptr<RumbleBackend> backend_;
+    std::unique_ptr<engine::RumbleBackend> backend_;
     std::vector<Segment> pending_;
     std::array<int, kHapticTypeCount> pulseCounts_{};
     std::vector<int> presetCounts_;

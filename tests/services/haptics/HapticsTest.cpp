@@ -13,7 +13,7 @@ using services::Haptics;
 using services::HapticType;
 
 // A controller that is there and keeps what it was asked to do.
-struct FakeRumble : services::RumbleBackend {
+struct FakeRumble : engine::RumbleBackend {
     struct Call {
         float low, high;
         int ms;

@@ -1,6 +1,6 @@
 #pragma once
 
-namespace services {
+namespace engine {
 
 // Something that can shake in the player's hands: a game controller's rumble motors. The
 // platform supplies it (platform/sdl); with none, haptics are only recorded.
@@ -13,4 +13,4 @@ public:
     virtual void Rumble(float lowFrequency, float highFrequency, int milliseconds) = 0;
 };
 
-}  // namespace services
+}  // namespace engine
