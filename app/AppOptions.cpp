@@ -40,8 +40,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 const int w = std::stoi(size.substr(0, x)), h = std::stoi(size.substr(x + 1));
                 if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide ||
                     h > kMaxWindowSide)
-                    return "each side must be between " + std::to_string(kMinWindowSide) +
-                           " and " + std::to_string(kMaxWindowSide);
+                    return "each side must be between " + std::to_string(kMinWindowSide) + " and " +
+                           std::to_string(kMaxWindowSide);
                 return {};
             },
             ""));
@@ -62,6 +62,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
         std::cerr << app.help();
         return 2;
     }
-    if (*seedOpt) out.seed = seed;
+    if (*seedOpt)
+        out.seed = seed;
     return std::nullopt;
 }

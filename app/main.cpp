@@ -31,23 +31,29 @@ void WriteSummary(const std::string& file, const nlohmann::ordered_json& summary
 
 int main(int argc, char** argv) {
     AppOptions options;
-    if (auto status = ParseAppOptions(argc, argv, options)) return *status;
+    if (auto status = ParseAppOptions(argc, argv, options))
+        return *status;
 
     engine::RuntimeOptions rtOptions;
     rtOptions.log = options.log;
-    if (options.seed) rtOptions.seed = *options.seed;
+    if (options.seed)
+        rtOptions.seed = *options.seed;
     engine::Runtime runtime(rtOptions);
-    if (!options.assetsDir.empty()) engine::Resources::Instance().SetRoot(options.assetsDir);
+    if (!options.assetsDir.empty())
+        engine::Resources::Instance().SetRoot(options.assetsDir);
     // Settled before anything reads or writes saved data.
-    if (!options.dataDir.empty()) engine::DataFolder::Instance().SetPath(options.dataDir);
-    if (!options.lang.empty()) engine::Device::Instance().SetLanguageOverride(options.lang);
+    if (!options.dataDir.empty())
+        engine::DataFolder::Instance().SetPath(options.dataDir);
+    if (!options.lang.empty())
+        engine::Device::Instance().SetLanguageOverride(options.lang);
 
     // Bad ad settings are reported and replaced by the defaults; the game plays on.
     std::string adProblems;
     services::LocalAdNetwork::Install(
         runtime, services::LocalAdSettings::Load(engine::DataFolder::Instance().path(),
                                                  options.adsSettings, &adProblems));
-    if (!adProblems.empty()) std::cerr << "orbfuse: " << adProblems;
+    if (!adProblems.empty())
+        std::cerr << "orbfuse: " << adProblems;
     // The phone-side classes the game reaches through the Android bridge.
     services::AnalyticsService::Install(runtime);
     services::AndroidStandIns::Install(runtime);

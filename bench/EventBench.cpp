@@ -8,7 +8,8 @@ namespace {
 void BM_EventRaise(benchmark::State& state) {
     engine::Event<int> ev;
     int sum = 0;
-    for (int i = 0; i < state.range(0); ++i) ev += [&sum](int v) { sum += v; };
+    for (int i = 0; i < state.range(0); ++i)
+        ev += [&sum](int v) { sum += v; };
     bench::AllocationScope allocs;
     for (auto _ : state) {
         ev.Raise(1);

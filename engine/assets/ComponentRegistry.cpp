@@ -9,7 +9,8 @@ ComponentRegistry& ComponentRegistry::Global() {
 
 const ComponentRegistry::Type* ComponentRegistry::Find(std::string_view name) const {
     for (auto& t : types_)
-        if (t.name == name) return &t;
+        if (t.name == name)
+            return &t;
     return nullptr;
 }
 

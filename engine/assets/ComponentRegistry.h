@@ -70,7 +70,7 @@ public:
     template <class T>
     bool Register(std::string name) {
         auto list = std::make_shared<FieldList<T>>();
-        if constexpr (requires(FieldList<T>& f) { T::Describe(f); }) {
+        if constexpr (requires(FieldList<T> & f) { T::Describe(f); }) {
             T::Describe(*list);
         }
         Type type;
@@ -80,15 +80,19 @@ public:
                             std::vector<std::string>& errors) {
             T& t = static_cast<T&>(c);
             for (auto& [key, value] : j.items()) {
-                if (key == "type" || key == "enabled") continue;
+                if (key == "type" || key == "enabled")
+                    continue;
                 bool known = false;
                 for (auto& field : list->fields()) {
-                    if (field.name != key) continue;
+                    if (field.name != key)
+                        continue;
                     known = true;
-                    if (!field.read(t, value, ctx)) errors.push_back("field '" + key + "' has a bad value");
+                    if (!field.read(t, value, ctx))
+                        errors.push_back("field '" + key + "' has a bad value");
                     break;
                 }
-                if (!known) errors.push_back("unknown field '" + key + "'");
+                if (!known)
+                    errors.push_back("unknown field '" + key + "'");
             }
         };
         Add(std::move(type));
@@ -102,10 +106,10 @@ private:
     std::vector<Type> types_;
 };
 
-#define ENGINE_REGISTER_COMPONENT(T)                                              \
-    namespace {                                                                   \
-    [[maybe_unused]] const bool kRegistered##T =                                  \
-        ::engine::ComponentRegistry::Global().Register<T>(#T);                    \
+#define ENGINE_REGISTER_COMPONENT(T)                           \
+    namespace {                                                \
+    [[maybe_unused]] const bool kRegistered##T =               \
+        ::engine::ComponentRegistry::Global().Register<T>(#T); \
     }
 
 }  // namespace engine

@@ -20,7 +20,8 @@ struct FieldCodec;
 template <>
 struct FieldCodec<bool> {
     static bool Read(const nlohmann::json& j, bool& out) {
-        if (!j.is_boolean()) return false;
+        if (!j.is_boolean())
+            return false;
         out = j.get<bool>();
         return true;
     }
@@ -29,12 +30,15 @@ struct FieldCodec<bool> {
 template <class T>
 struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v<T, bool>>> {
     static bool Read(const nlohmann::json& j, T& out) {
-        if (!j.is_number()) return false;
+        if (!j.is_number())
+            return false;
         if constexpr (std::is_integral_v<T>) {
-            if (!j.is_number_integer()) return false;
+            if (!j.is_number_integer())
+                return false;
             // A value the field cannot hold is refused, not silently wrapped.
             if (j.is_number_unsigned()) {
-                if (j.get<std::uint64_t>() > static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
+                if (j.get<std::uint64_t>() >
+                    static_cast<std::uint64_t>(std::numeric_limits<T>::max()))
                     return false;
             } else if (!std::in_range<T>(j.get<std::int64_t>())) {
                 return false;
@@ -54,7 +58,8 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
 template <>
 struct FieldCodec<std::string> {
     static bool Read(const nlohmann::json& j, std::string& out) {
-        if (!j.is_string()) return false;
+        if (!j.is_string())
+            return false;
         out = j.get<std::string>();
         return true;
     }
@@ -63,10 +68,12 @@ struct FieldCodec<std::string> {
 template <glm::length_t N>
 struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
     static bool Read(const nlohmann::json& j, glm::vec<N, float, glm::defaultp>& out) {
-        if (!j.is_array() || j.size() != N) return false;
+        if (!j.is_array() || j.size() != N)
+            return false;
         glm::vec<N, float, glm::defaultp> v;
         for (glm::length_t i = 0; i < N; ++i) {
-            if (!FieldCodec<float>::Read(j[i], v[i])) return false;
+            if (!FieldCodec<float>::Read(j[i], v[i]))
+                return false;
         }
         out = v;
         return true;
@@ -78,7 +85,8 @@ template <>
 struct FieldCodec<Quaternion> {
     static bool Read(const nlohmann::json& j, Quaternion& out) {
         Vector3 e;
-        if (!FieldCodec<Vector3>::Read(j, e)) return false;
+        if (!FieldCodec<Vector3>::Read(j, e))
+            return false;
         out = QuaternionFromEuler(e);
         return true;
     }
@@ -87,10 +95,12 @@ struct FieldCodec<Quaternion> {
 template <class T>
 struct FieldCodec<std::vector<T>> {
     static bool Read(const nlohmann::json& j, std::vector<T>& out) {
-        if (!j.is_array()) return false;
+        if (!j.is_array())
+            return false;
         std::vector<T> v(j.size());
         for (std::size_t i = 0; i < j.size(); ++i)
-            if (!FieldCodec<T>::Read(j[i], v[i])) return false;
+            if (!FieldCodec<T>::Read(j[i], v[i]))
+                return false;
         out = std::move(v);
         return true;
     }
@@ -108,7 +118,8 @@ struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {
             out = static_cast<E>(j.get<int>());
             return true;
         }
-        if (!j.is_string()) return false;
+        if (!j.is_string())
+            return false;
         const auto s = j.get<std::string>();
         for (const auto& [value, name] : EnumNames<E>::kNames) {
             if (s == name) {

@@ -26,19 +26,23 @@ struct Builder {
         copy->layer = src->layer;
         copy->SetActive(src->activeSelf());
         Transform* t = copy->transform();
-        if (parent) t->SetParent(parent, false);
+        if (parent)
+            t->SetParent(parent, false);
         t->SetLocalPosition(src->transform()->localPosition());
         t->SetLocalRotation(src->transform()->localRotation());
         t->SetLocalScale(src->transform()->localScale());
-        for (auto& c : src->components()) copy->Attach(c->Clone());
-        for (Transform* child : src->transform()->children()) CloneInto(child->gameObject(), t);
+        for (auto& c : src->components())
+            copy->Attach(c->Clone());
+        for (Transform* child : src->transform()->children())
+            CloneInto(child->gameObject(), t);
         return copy;
     }
 
     template <class T>
     bool ReadValue(const json& node, const char* key, T& out, const std::string& objectPath) {
         auto it = node.find(key);
-        if (it == node.end()) return false;
+        if (it == node.end())
+            return false;
         if (!FieldCodec<T>::Read(*it, out)) {
             Problem(objectPath, std::string("field '") + key + "' has a bad value");
             return false;
@@ -48,21 +52,23 @@ struct Builder {
 
     GameObject* Build(const json& node, Transform* parent, const std::string& parentPath) {
         if (!node.is_object()) {
-            Problem(parentPath.empty() ? "<root>" : parentPath, "a child is not an object, skipped");
+            Problem(parentPath.empty() ? "<root>" : parentPath,
+                    "a child is not an object, skipped");
             return nullptr;
         }
         std::string name = "GameObject";
         GameObject* go = nullptr;
         if (auto nested = node.find("prefab"); nested != node.end()) {
-            Prefab* source = nested->is_string() ? resources.LoadPrefab(nested->get<std::string>())
-                                                 : nullptr;
+            Prefab* source =
+                nested->is_string() ? resources.LoadPrefab(nested->get<std::string>()) : nullptr;
             if (source && source->root()) {
                 go = CloneInto(source->root(), parent);
                 name = go->name;
             } else {
                 Problem(parentPath.empty() ? "<root>" : parentPath,
-                        "nested prefab " + (nested->is_string() ? nested->get<std::string>()
-                                                                : std::string("<not a path>")) +
+                        "nested prefab " +
+                            (nested->is_string() ? nested->get<std::string>()
+                                                 : std::string("<not a path>")) +
                             " could not be loaded");
             }
         }
@@ -73,33 +79,40 @@ struct Builder {
         ReadValue(node, "name", name, pathForErrors);
         if (!go) {
             go = prefab.CreateObject(name);
-            if (parent) go->transform()->SetParent(parent, false);
+            if (parent)
+                go->transform()->SetParent(parent, false);
         }
         go->name = name;
         ReadValue(node, "tag", go->tag, pathForErrors);
         ReadValue(node, "layer", go->layer, pathForErrors);
         bool active = go->activeSelf();
-        if (ReadValue(node, "active", active, pathForErrors)) go->SetActive(active);
+        if (ReadValue(node, "active", active, pathForErrors))
+            go->SetActive(active);
 
         Transform* t = go->transform();
         Vector3 v;
-        if (ReadValue(node, "position", v, pathForErrors)) t->SetLocalPosition(v);
+        if (ReadValue(node, "position", v, pathForErrors))
+            t->SetLocalPosition(v);
         Quaternion q;
-        if (ReadValue(node, "rotation", q, pathForErrors)) t->SetLocalRotation(q);
-        if (ReadValue(node, "scale", v, pathForErrors)) t->SetLocalScale(v);
+        if (ReadValue(node, "rotation", q, pathForErrors))
+            t->SetLocalRotation(q);
+        if (ReadValue(node, "scale", v, pathForErrors))
+            t->SetLocalScale(v);
 
         if (auto comps = node.find("components"); comps != node.end()) {
             if (!comps->is_array()) {
                 Problem(pathForErrors, "'components' is not a list");
             } else {
-                for (const json& c : *comps) AddComponent(go, c, pathForErrors);
+                for (const json& c : *comps)
+                    AddComponent(go, c, pathForErrors);
             }
         }
         if (auto kids = node.find("children"); kids != node.end()) {
             if (!kids->is_array()) {
                 Problem(pathForErrors, "'children' is not a list");
             } else {
-                for (const json& k : *kids) Build(k, t, pathForErrors);
+                for (const json& k : *kids)
+                    Build(k, t, pathForErrors);
             }
         }
         return go;
@@ -125,7 +138,8 @@ struct Builder {
                 break;
             }
         }
-        if (!target) target = go->Attach(type->create());
+        if (!target)
+            target = go->Attach(type->create());
         std::vector<std::string> errors;
         type->apply(*target, c, FieldContext{file, objectPath}, errors);
         if (auto en = c.find("enabled"); en != c.end()) {
@@ -135,7 +149,8 @@ struct Builder {
                 errors.push_back("field 'enabled' has a bad value");
             }
         }
-        for (const auto& e : errors) Problem(objectPath, typeName + ": " + e);
+        for (const auto& e : errors)
+            Problem(objectPath, typeName + ": " + e);
     }
 };
 

@@ -1,8 +1,8 @@
 #include "engine/assets/Resources.h"
 
+#include <unistd.h>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
@@ -13,7 +13,8 @@ namespace engine {
 
 std::unique_ptr<TextAsset> TextAsset::LoadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
-    if (!in) return nullptr;
+    if (!in)
+        return nullptr;
     std::ostringstream ss;
     ss << in.rdbuf();
     auto asset = std::make_unique<TextAsset>();
@@ -21,18 +22,25 @@ std::unique_ptr<TextAsset> TextAsset::LoadFile(const fs::path& file) {
     return asset;
 }
 
-Resources::Resources(Runtime& runtime) : runtime_(runtime) { SetRoot(DefaultRoot()); }
+Resources::Resources(Runtime& runtime) : runtime_(runtime) {
+    SetRoot(DefaultRoot());
+}
 
-Resources& Resources::Instance() { return Runtime::Current().Get<Resources>(); }
+Resources& Resources::Instance() {
+    return Runtime::Current().Get<Resources>();
+}
 
 fs::path Resources::DefaultRoot() {
-    if (const char* env = std::getenv("ORBFUSE_ASSETS"); env && *env) return env;
+    if (const char* env = std::getenv("ORBFUSE_ASSETS"); env && *env)
+        return env;
     std::error_code ec;
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "assets" / "DataTables", ec)) return dir / "assets";
-            if (dir == dir.root_path()) break;
+            if (fs::is_directory(dir / "assets" / "DataTables", ec))
+                return dir / "assets";
+            if (dir == dir.root_path())
+                break;
         }
     }
     return fs::current_path(ec) / "assets";
@@ -42,7 +50,8 @@ void Resources::SetRoot(const fs::path& root) {
     root_ = root;
     std::error_code ec;
     canonicalRoot_ = fs::weakly_canonical(root, ec);
-    if (ec) canonicalRoot_ = root;
+    if (ec)
+        canonicalRoot_ = root;
     cache_.clear();
     prefabs_.clear();
 }
@@ -52,29 +61,32 @@ bool Resources::IsConfined(std::string_view path) const {
         path.find('\0') != std::string_view::npos)
         return false;
     for (const auto& part : fs::path(path))
-        if (part == "..") return false;
+        if (part == "..")
+            return false;
     return true;
 }
 
 std::optional<fs::path> Resources::Resolve(std::string_view path,
                                            std::span<const char* const> extensions) const {
     if (!IsConfined(path)) {
-        runtime_.log().Write(LogLevel::Error,
-                             "resource path refused (outside the asset root): " + std::string(path));
+        runtime_.log().Write(LogLevel::Error, "resource path refused (outside the asset root): " +
+                                                  std::string(path));
         return std::nullopt;
     }
     std::error_code ec;
     for (const char* ext : extensions) {
         fs::path candidate = root_ / (std::string(path) + ext);
-        if (!fs::is_regular_file(candidate, ec)) continue;
+        if (!fs::is_regular_file(candidate, ec))
+            continue;
         // A link inside the tree must not lead out of it.
         const fs::path real = fs::canonical(candidate, ec);
-        if (ec) continue;
+        if (ec)
+            continue;
         auto rel = real.lexically_relative(canonicalRoot_);
         if (rel.empty() || *rel.begin() == "..") {
-            runtime_.log().Write(LogLevel::Error,
-                                 "resource path refused (leads outside the asset root): " +
-                                     std::string(path));
+            runtime_.log().Write(
+                LogLevel::Error,
+                "resource path refused (leads outside the asset root): " + std::string(path));
             return std::nullopt;
         }
         return candidate;
@@ -86,23 +98,27 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder,
                                                std::span<const char* const> extensions) const {
     std::vector<std::string> out;
     if (!folder.empty() && !IsConfined(folder)) {
-        runtime_.log().Write(LogLevel::Error,
-                             "resource folder refused (outside the asset root): " + std::string(folder));
+        runtime_.log().Write(LogLevel::Error, "resource folder refused (outside the asset root): " +
+                                                  std::string(folder));
         return out;
     }
     const fs::path dir = root_ / std::string(folder);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-        runtime_.log().Write(LogLevel::Warning, "resource folder not found: " + std::string(folder));
+        runtime_.log().Write(LogLevel::Warning,
+                             "resource folder not found: " + std::string(folder));
         return out;
     }
-    for (auto it = fs::recursive_directory_iterator(dir, ec); !ec && it != fs::recursive_directory_iterator();
-         it.increment(ec)) {
-        if (!it->is_regular_file(ec)) continue;
+    for (auto it = fs::recursive_directory_iterator(dir, ec);
+         !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec))
+            continue;
         const std::string ext = it->path().extension().string();
         bool matches = false;
-        for (const char* e : extensions) matches |= (ext == e && *e);
-        if (!matches) continue;
+        for (const char* e : extensions)
+            matches |= (ext == e && *e);
+        if (!matches)
+            continue;
         fs::path rel = it->path().lexically_relative(root_);
         rel.replace_extension();
         out.push_back(rel.generic_string());
@@ -123,7 +139,8 @@ std::string Resources::NameOf(std::string_view path) {
 }
 
 Prefab* Resources::LoadPrefab(std::string_view path) {
-    if (auto it = prefabs_.find(path); it != prefabs_.end()) return it->second.get();
+    if (auto it = prefabs_.find(path); it != prefabs_.end())
+        return it->second.get();
     const std::string key(path);
     if (std::find(loadingPrefabs_.begin(), loadingPrefabs_.end(), key) != loadingPrefabs_.end()) {
         runtime_.log().Write(LogLevel::Error, "prefab " + key + ": nests itself, refused");

@@ -45,11 +45,13 @@ public:
             return p ? p->root() : nullptr;
         } else {
             const Key key{std::type_index(typeid(T)), std::string(path)};
-            if (auto it = cache_.find(key); it != cache_.end()) return static_cast<T*>(it->second.get());
+            if (auto it = cache_.find(key); it != cache_.end())
+                return static_cast<T*>(it->second.get());
             std::unique_ptr<T> asset;
             if (auto file = Resolve(path, T::kExtensions)) {
                 asset = T::LoadFile(*file);
-                if (!asset) LogFailure(path, "could not be decoded");
+                if (!asset)
+                    LogFailure(path, "could not be decoded");
             } else {
                 LogFailure(path, "not found");
             }
@@ -77,7 +79,8 @@ public:
             extCount = std::size(T::kExtensions);
         }
         for (const std::string& p : ListFolder(folder, std::span(exts, extCount)))
-            if (T* t = Load<T>(p)) out.push_back(t);
+            if (T* t = Load<T>(p))
+                out.push_back(t);
         return out;
     }
 

@@ -58,7 +58,8 @@ public:
         // Entries are heap-held, so a subscribe inside a callback never moves the running one.
         for (std::size_t i = 0; i < count; ++i) {
             Entry* e = entries_[i].get();
-            if (e->fn) e->fn(args...);
+            if (e->fn)
+                e->fn(args...);
         }
         --raiseDepth_;
         Compact();
@@ -76,7 +77,8 @@ private:
     };
 
     void Compact() {
-        if (raiseDepth_ > 0 || removedCount_ == 0) return;
+        if (raiseDepth_ > 0 || removedCount_ == 0)
+            return;
         std::erase_if(entries_, [](const std::unique_ptr<Entry>& e) { return e->removed; });
         removedCount_ = 0;
     }

@@ -8,13 +8,16 @@ namespace engine {
 
 bool Log::Contains(std::string_view fragment) const {
     for (const auto& line : captured_)
-        if (line.text.find(fragment) != std::string::npos) return true;
+        if (line.text.find(fragment) != std::string::npos)
+            return true;
     return false;
 }
 
 void Log::Write(LogLevel level, std::string_view text) {
-    if (capturing_) captured_.push_back({level, std::string(text)});
-    if (!Enabled()) return;
+    if (capturing_)
+        captured_.push_back({level, std::string(text)});
+    if (!Enabled())
+        return;
     if (sink_) {
         sink_(level, text);
         return;
@@ -32,8 +35,14 @@ void WriteCurrent(LogLevel level, std::string_view text) {
 }
 }  // namespace
 
-void Log::Info(std::string_view text) { WriteCurrent(LogLevel::Info, text); }
-void Log::Warning(std::string_view text) { WriteCurrent(LogLevel::Warning, text); }
-void Log::Error(std::string_view text) { WriteCurrent(LogLevel::Error, text); }
+void Log::Info(std::string_view text) {
+    WriteCurrent(LogLevel::Info, text);
+}
+void Log::Warning(std::string_view text) {
+    WriteCurrent(LogLevel::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    WriteCurrent(LogLevel::Error, text);
+}
 
 }  // namespace engine

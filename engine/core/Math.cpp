@@ -5,7 +5,9 @@
 
 namespace engine {
 
-Quaternion QuaternionIdentity() { return Quaternion(1, 0, 0, 0); }
+Quaternion QuaternionIdentity() {
+    return Quaternion(1, 0, 0, 0);
+}
 
 Quaternion QuaternionFromEuler(const Vector3& degrees) {
     const Vector3 r = glm::radians(degrees);
@@ -30,15 +32,23 @@ Vector3 EulerFromQuaternion(const Quaternion& qIn) {
     }
     auto wrap = [](float deg) {
         deg = std::fmod(deg, 360.0f);
-        if (deg < 0) deg += 360.0f;
-        if (deg >= 359.9995f) deg = 0;
+        if (deg < 0)
+            deg += 360.0f;
+        if (deg >= 359.9995f)
+            deg = 0;
         return deg;
     };
     return {wrap(glm::degrees(x)), wrap(glm::degrees(y)), wrap(glm::degrees(z))};
 }
 
-float Lerp(float a, float b, float t) { return a + (b - a) * t; }
-float Clamp(float v, float lo, float hi) { return std::min(std::max(v, lo), hi); }
-float Clamp01(float v) { return Clamp(v, 0.0f, 1.0f); }
+float Lerp(float a, float b, float t) {
+    return a + (b - a) * t;
+}
+float Clamp(float v, float lo, float hi) {
+    return std::min(std::max(v, lo), hi);
+}
+float Clamp01(float v) {
+    return Clamp(v, 0.0f, 1.0f);
+}
 
 }  // namespace engine

@@ -5,7 +5,8 @@ namespace engine {
 // Mapped by hand rather than through the standard distributions, whose output differs between
 // library implementations; a seed must give the same game everywhere.
 int Random::Range(int min, int maxExclusive) {
-    if (maxExclusive <= min) return min;
+    if (maxExclusive <= min)
+        return min;
     const std::uint64_t span =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - min);
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
@@ -22,6 +23,8 @@ float Random::Value() {
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>((1u << 24) - 1));
 }
 
-float Random::Range(float min, float max) { return min + (max - min) * Value(); }
+float Random::Range(float min, float max) {
+    return min + (max - min) * Value();
+}
 
 }  // namespace engine

@@ -4,7 +4,9 @@
 
 namespace engine {
 
-Scene::~Scene() { DestroyAll(); }
+Scene::~Scene() {
+    DestroyAll();
+}
 
 GameObject* Scene::CreateObject(std::string_view name) {
     objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name, this)));
@@ -18,7 +20,8 @@ std::unique_ptr<GameObject> Scene::CreateDetached(std::string_view name) {
 std::vector<GameObject*> Scene::roots() const {
     std::vector<GameObject*> out;
     for (auto& o : objects_)
-        if (!o->transform()->parent() && !o->destroyed_) out.push_back(o.get());
+        if (!o->transform()->parent() && !o->destroyed_)
+            out.push_back(o.get());
     return out;
 }
 
@@ -27,20 +30,24 @@ GameObject* Scene::Find(std::string_view nameOrPath) const {
     if (slash != std::string_view::npos) {
         const std::string_view rootName = nameOrPath.substr(0, slash);
         for (auto& o : objects_) {
-            if (o->destroyed_ || o->transform()->parent() || o->name != rootName) continue;
+            if (o->destroyed_ || o->transform()->parent() || o->name != rootName)
+                continue;
             if (Transform* t = o->transform()->Find(nameOrPath.substr(slash + 1)))
-                if (t->gameObject()->activeInHierarchy()) return t->gameObject();
+                if (t->gameObject()->activeInHierarchy())
+                    return t->gameObject();
         }
         return nullptr;
     }
     for (auto& o : objects_)
-        if (!o->destroyed_ && o->name == nameOrPath && o->activeInHierarchy()) return o.get();
+        if (!o->destroyed_ && o->name == nameOrPath && o->activeInHierarchy())
+            return o.get();
     return nullptr;
 }
 
 GameObject* Scene::FindWithTag(std::string_view tag) const {
     for (auto& o : objects_)
-        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+        if (!o->destroyed_ && o->tag == tag && o->activeInHierarchy())
+            return o.get();
     return nullptr;
 }
 
@@ -59,7 +66,8 @@ void Scene::Register(Component* component) {
 }
 
 void Scene::AwakeTree(GameObject* root) {
-    if (awakeSuspended_ > 0 || !root->activeInHierarchy()) return;
+    if (awakeSuspended_ > 0 || !root->activeInHierarchy())
+        return;
     // Awake for the whole tree first, then OnEnable, as a freshly loaded tree expects.
     std::vector<GameObject*> order;
     std::vector<GameObject*> stack{root};
@@ -69,7 +77,8 @@ void Scene::AwakeTree(GameObject* root) {
         order.push_back(go);
         const auto& kids = go->transform()->children();
         for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if ((*it)->gameObject()->activeSelf_) stack.push_back((*it)->gameObject());
+            if ((*it)->gameObject()->activeSelf_)
+                stack.push_back((*it)->gameObject());
     }
     for (GameObject* go : order) {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
@@ -100,7 +109,8 @@ void Scene::RunPendingStarts() {
             pendingStarts_[i] = nullptr;
             continue;
         }
-        if (!c->isActiveAndEnabled()) continue;  // starts once it is enabled
+        if (!c->isActiveAndEnabled())
+            continue;  // starts once it is enabled
         c->started_ = true;
         pendingStarts_[i] = nullptr;
         c->Start();
@@ -113,7 +123,8 @@ void Scene::ForEachLiveComponent(F&& f) {
     const std::size_t count = components_.size();
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = components_[i];
-        if (!c || !c->started_ || c->gameObject_->destroyed_ || !c->isActiveAndEnabled()) continue;
+        if (!c || !c->started_ || c->gameObject_->destroyed_ || !c->isActiveAndEnabled())
+            continue;
         f(c);
     }
 }
@@ -148,18 +159,22 @@ void Scene::BroadcastQuit() {
 }
 
 void Scene::QueueDestroy(GameObject* object) {
-    if (object->destroyed_) return;
+    if (object->destroyed_)
+        return;
     std::vector<GameObject*> stack{object};
     while (!stack.empty()) {
         GameObject* go = stack.back();
         stack.pop_back();
         go->destroyed_ = true;
-        for (Transform* child : go->transform()->children()) stack.push_back(child->gameObject());
+        for (Transform* child : go->transform()->children())
+            stack.push_back(child->gameObject());
     }
     destroyQueue_.push_back(object);
 }
 
-void Scene::QueueDestroy(Component* component) { componentDestroyQueue_.push_back(component); }
+void Scene::QueueDestroy(Component* component) {
+    componentDestroyQueue_.push_back(component);
+}
 
 void Scene::FlushDestroys() {
     while (!destroyQueue_.empty() || !componentDestroyQueue_.empty()) {
@@ -169,13 +184,16 @@ void Scene::FlushDestroys() {
             GameObject* go = c->gameObject_;
             auto it = std::find_if(go->components_.begin(), go->components_.end(),
                                    [c](auto& p) { return p.get() == c; });
-            if (it == go->components_.end()) continue;
+            if (it == go->components_.end())
+                continue;
             if (c->enableNotified_) {
                 c->enableNotified_ = false;
                 c->OnDisable();
             }
-            if (c->awoken_) c->OnDestroy();
-            std::replace(components_.begin(), components_.end(), c, static_cast<Component*>(nullptr));
+            if (c->awoken_)
+                c->OnDestroy();
+            std::replace(components_.begin(), components_.end(), c,
+                         static_cast<Component*>(nullptr));
             std::replace(pendingStarts_.begin(), pendingStarts_.end(), c,
                          static_cast<Component*>(nullptr));
             // Look the component up again: OnDestroy may have added components to the object.
@@ -205,7 +223,8 @@ void Scene::FlushDestroys() {
             }
             for (GameObject* go : subtree)
                 for (auto& c : go->components_)
-                    if (c->awoken_) c->OnDestroy();
+                    if (c->awoken_)
+                        c->OnDestroy();
             root->transform()->DetachFromParent();
             for (GameObject* go : subtree) {
                 for (auto& c : go->components_) {
@@ -230,7 +249,8 @@ void Scene::FlushDestroys() {
 
 void Scene::DestroyAll() {
     for (auto& o : objects_)
-        if (!o->transform()->parent()) QueueDestroy(o.get());
+        if (!o->transform()->parent())
+            QueueDestroy(o.get());
     FlushDestroys();
     objects_.clear();
     components_.clear();

@@ -28,8 +28,10 @@ public:
     template <class T>
     T* FindObjectOfType() const {
         for (auto& o : objects_) {
-            if (o->destroyed_ || !o->activeInHierarchy()) continue;
-            if (auto* c = o->GetComponent<T>()) return c;
+            if (o->destroyed_ || !o->activeInHierarchy())
+                continue;
+            if (auto* c = o->GetComponent<T>())
+                return c;
         }
         return nullptr;
     }

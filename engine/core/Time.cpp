@@ -4,7 +4,9 @@
 
 namespace engine {
 
-double Time::RealtimeSinceStartup() const { return wallClock ? wallClock() - startWall : unscaledTime; }
+double Time::RealtimeSinceStartup() const {
+    return wallClock ? wallClock() - startWall : unscaledTime;
+}
 
 void Time::SetWallClock(std::function<double()> clock) {
     wallClock = std::move(clock);

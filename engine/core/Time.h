@@ -8,7 +8,7 @@ namespace engine {
 // Frame timing of one runtime. Game time is scaled by timeScale; waits of routines and delayed
 // calls count game time.
 struct Time {
-    float deltaTime = 0;          // scaled seconds of this frame (fixedDeltaTime inside a fixed step)
+    float deltaTime = 0;  // scaled seconds of this frame (fixedDeltaTime inside a fixed step)
     float unscaledDeltaTime = 0;  // real seconds of this frame
     float fixedDeltaTime = 0.02f;
     float maximumDeltaTime = 1.0f / 3.0f;

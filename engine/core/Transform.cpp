@@ -7,56 +7,69 @@
 namespace engine {
 
 Transform* Transform::GetChild(int index) const {
-    if (index < 0 || index >= childCount()) return nullptr;
+    if (index < 0 || index >= childCount())
+        return nullptr;
     return children_[static_cast<std::size_t>(index)];
 }
 
 int Transform::GetSiblingIndex() const {
-    if (!parent_) return 0;
+    if (!parent_)
+        return 0;
     auto& sib = parent_->children_;
     return static_cast<int>(std::find(sib.begin(), sib.end(), this) - sib.begin());
 }
 
 void Transform::SetSiblingIndex(int index) {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& sib = parent_->children_;
     sib.erase(std::find(sib.begin(), sib.end(), this));
     index = std::clamp(index, 0, static_cast<int>(sib.size()));
     sib.insert(sib.begin() + index, this);
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(1 << 30); }
-void Transform::SetAsFirstSibling() { SetSiblingIndex(0); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(1 << 30);
+}
+void Transform::SetAsFirstSibling() {
+    SetSiblingIndex(0);
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
-        if (t == ancestor) return true;
+        if (t == ancestor)
+            return true;
     return false;
 }
 
 Transform* Transform::root() {
     Transform* t = this;
-    while (t->parent_) t = t->parent_;
+    while (t->parent_)
+        t = t->parent_;
     return t;
 }
 
 void Transform::DetachFromParent() {
-    if (!parent_) return;
+    if (!parent_)
+        return;
     auto& sib = parent_->children_;
     sib.erase(std::remove(sib.begin(), sib.end(), this), sib.end());
     parent_ = nullptr;
 }
 
 void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
-    if (newParent == parent_) return;
-    if (newParent && newParent->IsChildOf(this)) return;  // would make a cycle
+    if (newParent == parent_)
+        return;
+    if (newParent && newParent->IsChildOf(this))
+        return;  // would make a cycle
     const bool wasActive = gameObject_->activeInHierarchy();
     const Vector3 worldPos = position();
     const Quaternion worldRot = rotation();
     const Vector3 worldScale = lossyScale();
     DetachFromParent();
     parent_ = newParent;
-    if (newParent) newParent->children_.push_back(this);
+    if (newParent)
+        newParent->children_.push_back(this);
     if (worldPositionStays) {
         Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1);
         for (int i = 0; i < 3; ++i)
@@ -66,7 +79,8 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
     }
     MarkDirty();
     gameObject_->NotifyActiveChanged(wasActive);
-    for (auto& c : gameObject_->components()) c->OnTransformParentChanged();
+    for (auto& c : gameObject_->components())
+        c->OnTransformParentChanged();
 }
 
 Transform* Transform::Find(std::string_view path) const {
@@ -74,7 +88,8 @@ Transform* Transform::Find(std::string_view path) const {
     while (!path.empty()) {
         const std::size_t slash = path.find('/');
         const std::string_view part = path.substr(0, slash);
-        if (part.empty()) return nullptr;
+        if (part.empty())
+            return nullptr;
         const Transform* next = nullptr;
         for (Transform* child : current->children_) {
             if (child->gameObject_->name == part) {
@@ -82,11 +97,14 @@ Transform* Transform::Find(std::string_view path) const {
                 break;
             }
         }
-        if (!next) return nullptr;
+        if (!next)
+            return nullptr;
         current = next;
-        if (slash == std::string_view::npos) break;
+        if (slash == std::string_view::npos)
+            break;
         path.remove_prefix(slash + 1);
-        if (path.empty()) return nullptr;  // trailing slash
+        if (path.empty())
+            return nullptr;  // trailing slash
     }
     return current == this ? nullptr : const_cast<Transform*>(current);
 }
@@ -94,7 +112,8 @@ Transform* Transform::Find(std::string_view path) const {
 void Transform::MarkDirty() {
     worldDirty_ = true;
     ++version_;
-    for (Transform* c : children_) c->MarkDirty();
+    for (Transform* c : children_)
+        c->MarkDirty();
 }
 
 void Transform::SetLocalPosition(const Vector3& p) {
@@ -109,7 +128,9 @@ void Transform::SetLocalScale(const Vector3& s) {
     localScale_ = s;
     MarkDirty();
 }
-Vector3 Transform::localEulerAngles() const { return EulerFromQuaternion(localRotation_); }
+Vector3 Transform::localEulerAngles() const {
+    return EulerFromQuaternion(localRotation_);
+}
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     SetLocalRotation(QuaternionFromEuler(degrees));
 }
@@ -123,16 +144,22 @@ const Matrix4& Transform::localToWorldMatrix() const {
     }
     return world_;
 }
-Matrix4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+Matrix4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
-Vector3 Transform::position() const { return Vector3(localToWorldMatrix()[3]); }
+Vector3 Transform::position() const {
+    return Vector3(localToWorldMatrix()[3]);
+}
 Quaternion Transform::rotation() const {
     return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
 }
 Vector3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
 }
-Vector3 Transform::eulerAngles() const { return EulerFromQuaternion(rotation()); }
+Vector3 Transform::eulerAngles() const {
+    return EulerFromQuaternion(rotation());
+}
 
 void Transform::SetPosition(const Vector3& p) {
     localPosition_ = parent_ ? parent_->InverseTransformPoint(p) : p;
@@ -142,20 +169,30 @@ void Transform::SetRotation(const Quaternion& q) {
     localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
     MarkDirty();
 }
-void Transform::SetEulerAngles(const Vector3& degrees) { SetRotation(QuaternionFromEuler(degrees)); }
+void Transform::SetEulerAngles(const Vector3& degrees) {
+    SetRotation(QuaternionFromEuler(degrees));
+}
 void Transform::SetPositionAndRotation(const Vector3& p, const Quaternion& q) {
     SetRotation(q);
     SetPosition(p);
 }
 
-void Transform::Translate(const Vector3& delta) { SetPosition(position() + delta); }
+void Transform::Translate(const Vector3& delta) {
+    SetPosition(position() + delta);
+}
 void Transform::Rotate(const Vector3& eulerDegrees) {
     SetLocalRotation(localRotation_ * QuaternionFromEuler(eulerDegrees));
 }
 
-Vector3 Transform::right() const { return rotation() * Vector3(1, 0, 0); }
-Vector3 Transform::up() const { return rotation() * Vector3(0, 1, 0); }
-Vector3 Transform::forward() const { return rotation() * Vector3(0, 0, 1); }
+Vector3 Transform::right() const {
+    return rotation() * Vector3(1, 0, 0);
+}
+Vector3 Transform::up() const {
+    return rotation() * Vector3(0, 1, 0);
+}
+Vector3 Transform::forward() const {
+    return rotation() * Vector3(0, 0, 1);
+}
 
 Vector3 Transform::TransformPoint(const Vector3& local) const {
     return Vector3(localToWorldMatrix() * Vector4(local, 1));
@@ -163,8 +200,12 @@ Vector3 Transform::TransformPoint(const Vector3& local) const {
 Vector3 Transform::InverseTransformPoint(const Vector3& world) const {
     return Vector3(worldToLocalMatrix() * Vector4(world, 1));
 }
-Vector3 Transform::TransformDirection(const Vector3& local) const { return rotation() * local; }
+Vector3 Transform::TransformDirection(const Vector3& local) const {
+    return rotation() * local;
+}
 
-std::uint64_t Transform::version() const { return version_; }
+std::uint64_t Transform::version() const {
+    return version_;
+}
 
 }  // namespace engine

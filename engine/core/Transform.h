@@ -53,7 +53,7 @@ public:
     void SetEulerAngles(const Vector3& degrees);
     void SetPositionAndRotation(const Vector3& p, const Quaternion& q);
 
-    void Translate(const Vector3& delta);  // in world space
+    void Translate(const Vector3& delta);      // in world space
     void Rotate(const Vector3& eulerDegrees);  // about local axes
 
     Vector3 right() const;

@@ -189,8 +189,8 @@ void Input::SplitOverlayTouches() {
     if (overlayFingers_.empty())
         return;
     for (const Touch& t : touches_) {
-        const bool overlay = std::find(overlayFingers_.begin(), overlayFingers_.end(), t.fingerId) !=
-                             overlayFingers_.end();
+        const bool overlay = std::find(overlayFingers_.begin(), overlayFingers_.end(),
+                                       t.fingerId) != overlayFingers_.end();
         (overlay ? overlay_ : game_).push_back(t);
     }
 }

@@ -49,21 +49,23 @@ Mesh MakeSphere(std::uint32_t segments, std::uint32_t rings) {
         const float y = std::sin(lat), ring = std::cos(lat);
         const bool pole = r == 0 || r == rings;
         for (std::uint32_t s = 0; s <= segments; ++s) {
-            const float u = (static_cast<float>(s) + (pole ? 0.5f : 0.0f)) /
-                            static_cast<float>(segments);
-            const float lon = (static_cast<float>(s) / static_cast<float>(segments) - 0.5f) * 2 * kPi;
+            const float u =
+                (static_cast<float>(s) + (pole ? 0.5f : 0.0f)) / static_cast<float>(segments);
+            const float lon =
+                (static_cast<float>(s) / static_cast<float>(segments) - 0.5f) * 2 * kPi;
             const Vector3 n = pole ? Vector3(0, y > 0 ? 1 : -1, 0)
                                    : Vector3(ring * std::sin(lon), y, -ring * std::cos(lon));
-            AddVertex(m, n * 0.5f, n,
-                      {u, 1 - static_cast<float>(r) / static_cast<float>(rings)});
+            AddVertex(m, n * 0.5f, n, {u, 1 - static_cast<float>(r) / static_cast<float>(rings)});
         }
     }
     const std::uint32_t row = segments + 1;
     for (std::uint32_t r = 0; r < rings; ++r) {
         for (std::uint32_t s = 0; s < segments; ++s) {
             const std::uint32_t a = r * row + s, b = a + 1, c = a + row, d = c + 1;
-            if (r != 0) AddTriangle(m, a, d, b);
-            if (r != rings - 1) AddTriangle(m, a, c, d);
+            if (r != 0)
+                AddTriangle(m, a, d, b);
+            if (r != rings - 1)
+                AddTriangle(m, a, c, d);
         }
     }
     m.bounds = Bounds(Vector3(0), Vector3(1));

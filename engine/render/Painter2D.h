@@ -9,8 +9,17 @@ namespace engine {
 
 class Texture2D;
 
-enum class TextAnchor { UpperLeft, UpperCenter, UpperRight, MiddleLeft, MiddleCenter, MiddleRight,
-                        LowerLeft, LowerCenter, LowerRight };
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight
+};
 
 // 2D drawing in window pixels (origin bottom-left), drawn over the 3D scene in submission order.
 // The interface canvas paints through it; the draw backend implements it, and a recording

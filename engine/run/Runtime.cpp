@@ -27,16 +27,20 @@ Runtime::Runtime(const RuntimeOptions& options) : previous_(gCurrent), random_(o
 Runtime::~Runtime() {
     // Scene objects go first: their OnDestroy may still talk to engine systems.
     scene_.DestroyAll();
-    for (auto it = creationOrder_.rbegin(); it != creationOrder_.rend(); ++it) Release(*it);
+    for (auto it = creationOrder_.rbegin(); it != creationOrder_.rend(); ++it)
+        Release(*it);
     gCurrent = previous_;
 }
 
 Runtime& Runtime::Current() {
-    if (!gCurrent) throw std::logic_error("no engine runtime is alive on this thread");
+    if (!gCurrent)
+        throw std::logic_error("no engine runtime is alive on this thread");
     return *gCurrent;
 }
 
-Runtime* Runtime::CurrentOrNull() { return gCurrent; }
+Runtime* Runtime::CurrentOrNull() {
+    return gCurrent;
+}
 
 std::size_t Runtime::NextTypeId() {
     static std::atomic<std::size_t> next{0};
@@ -44,13 +48,15 @@ std::size_t Runtime::NextTypeId() {
 }
 
 void Runtime::Store(std::size_t id, void* ptr, void (*deleter)(void*)) {
-    if (singles_.size() <= id) singles_.resize(id + 1);
+    if (singles_.size() <= id)
+        singles_.resize(id + 1);
     singles_[id] = {ptr, deleter};
     creationOrder_.push_back(id);
 }
 
 void Runtime::Release(std::size_t id) {
-    if (id >= singles_.size() || !singles_[id].ptr) return;
+    if (id >= singles_.size() || !singles_[id].ptr)
+        return;
     Single s = singles_[id];
     singles_[id] = {};
     std::erase(creationOrder_, id);
@@ -70,7 +76,8 @@ Runtime::HookId Runtime::AddHook(FramePhase phase, std::function<void()> fn, int
 void Runtime::InsertHook(std::unique_ptr<Hook> h) {
     auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), h,
                                 [](const std::unique_ptr<Hook>& a, const std::unique_ptr<Hook>& b) {
-                                    if (a->phase != b->phase) return a->phase < b->phase;
+                                    if (a->phase != b->phase)
+                                        return a->phase < b->phase;
                                     return a->order < b->order;
                                 });
     hooks_.insert(pos, std::move(h));
@@ -78,9 +85,11 @@ void Runtime::InsertHook(std::unique_ptr<Hook> h) {
 
 void Runtime::RemoveHook(HookId id) {
     for (auto& h : hooks_)
-        if (h->id == id) h->removed = true;
+        if (h->id == id)
+            h->removed = true;
     for (auto& h : addedHooks_)
-        if (h->id == id) h->removed = true;
+        if (h->id == id)
+            h->removed = true;
 }
 
 void Runtime::RunHooks(FramePhase phase) {
@@ -89,13 +98,15 @@ void Runtime::RunHooks(FramePhase phase) {
     ++runningHooks_;
     for (std::size_t i = 0; i < hooks_.size(); ++i) {
         Hook* h = hooks_[i].get();
-        if (h->phase == phase && !h->removed) h->fn();
+        if (h->phase == phase && !h->removed)
+            h->fn();
     }
     --runningHooks_;
     if (runningHooks_ == 0 && !addedHooks_.empty()) {
         std::vector<std::unique_ptr<Hook>> added;
         added.swap(addedHooks_);
-        for (auto& h : added) InsertHook(std::move(h));
+        for (auto& h : added)
+            InsertHook(std::move(h));
     }
 }
 
@@ -105,7 +116,8 @@ void Runtime::RunFrame(double realDelta) {
 
     time_.unscaledDeltaTime = static_cast<float>(realDelta);
     time_.unscaledTime += realDelta;
-    const float scaled = std::min(static_cast<float>(realDelta), time_.maximumDeltaTime) * time_.timeScale;
+    const float scaled =
+        std::min(static_cast<float>(realDelta), time_.maximumDeltaTime) * time_.timeScale;
     time_.frameCount += 1;
     // Game time moves at the start of the frame, so input hooks and Start already see this
     // frame's time; fixed steps show fixedDeltaTime while they run.
@@ -129,7 +141,8 @@ void Runtime::RunFrame(double realDelta) {
         RunHooks(FramePhase::Physics);
         time_.inFixedStep = false;
     }
-    if (fixedStepsLastFrame_ == maxFixedStepsPerFrame) fixedAccumulator_ = 0;  // do not spiral
+    if (fixedStepsLastFrame_ == maxFixedStepsPerFrame)
+        fixedAccumulator_ = 0;  // do not spiral
 
     time_.deltaTime = scaled;
     scene_.RunPendingStarts();
@@ -148,19 +161,25 @@ void Runtime::RunFrame(double realDelta) {
 }
 
 void Runtime::SetPaused(bool paused) {
-    if (paused_ == paused) return;
+    if (paused_ == paused)
+        return;
     paused_ = paused;
     scene_.BroadcastPause(paused);
-    for (std::size_t i = 0; i < onPause.size(); ++i) onPause[i](paused);
+    for (std::size_t i = 0; i < onPause.size(); ++i)
+        onPause[i](paused);
 }
 
-void Runtime::SetFocused(bool focused) { scene_.BroadcastFocus(focused); }
+void Runtime::SetFocused(bool focused) {
+    scene_.BroadcastFocus(focused);
+}
 
 void Runtime::Quit() {
-    if (quitDelivered_) return;
+    if (quitDelivered_)
+        return;
     quitDelivered_ = true;
     scene_.BroadcastQuit();
-    for (std::size_t i = 0; i < onQuit.size(); ++i) onQuit[i]();
+    for (std::size_t i = 0; i < onQuit.size(); ++i)
+        onQuit[i]();
 }
 
 }  // namespace engine

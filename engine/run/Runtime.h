@@ -21,9 +21,9 @@ enum class FramePhase {
     Update,       // after the components' Update
     Routines,     // routines and delayed calls whose waits have elapsed
     Tweens,
-    LateUpdate,   // after the components' LateUpdate
+    LateUpdate,  // after the components' LateUpdate
     Render,
-    EndOfFrame,   // after deferred destroys
+    EndOfFrame,  // after deferred destroys
 };
 
 struct RuntimeOptions {
@@ -55,7 +55,8 @@ public:
     template <class T>
     T& Get() {
         const std::size_t id = TypeId<T>();
-        if (id < singles_.size() && singles_[id].ptr) return *static_cast<T*>(singles_[id].ptr);
+        if (id < singles_.size() && singles_[id].ptr)
+            return *static_cast<T*>(singles_[id].ptr);
         T* created;
         if constexpr (std::is_constructible_v<T, Runtime&>) {
             created = new T(*this);

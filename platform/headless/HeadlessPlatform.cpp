@@ -12,18 +12,21 @@ HeadlessPlatform::HeadlessPlatform(engine::Runtime& runtime) : runtime_(runtime)
     time.startWall = 0;
     // Nothing is heard without a device; what would have sounded is recorded instead.
     auto& audio = runtime_.Get<engine::AudioSystem>();
-    if (!audio.backend()) audio.SetBackend(std::make_unique<NullAudio>(runtime_));
+    if (!audio.backend())
+        audio.SetBackend(std::make_unique<NullAudio>(runtime_));
 }
 
 void HeadlessPlatform::Step() {
     runtime_.RunFrame(kFrameSeconds);
     ++frames_;
-    if (afterFrame) afterFrame(frames_);
+    if (afterFrame)
+        afterFrame(frames_);
 }
 
 std::int64_t HeadlessPlatform::Run(std::int64_t maxFrames) {
     const std::int64_t start = frames_;
-    while (!runtime_.quitRequested() && (maxFrames < 0 || frames_ - start < maxFrames)) Step();
+    while (!runtime_.quitRequested() && (maxFrames < 0 || frames_ - start < maxFrames))
+        Step();
     runtime_.Quit();
     return frames_ - start;
 }

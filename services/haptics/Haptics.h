@@ -5,10 +5,10 @@
 #include <memory>
 #include <vector>
 
+#include "engine/device/RumbleBackend.h"
 #include "engine/run/Runtime.h"
 #include "services/haptics/HapticPattern.h"
 #include "services/haptics/HapticType.h"
-#include "engine/device/RumbleBackend.h"
 
 namespace services {
 

@@ -27,8 +27,10 @@ std::unique_ptr<Texture2D> MarkedSphereTexture() {
         for (int x = 0; x < 128; ++x) {
             const float u = (x + 0.5f) / 128, v = (y + 0.5f) / 64;
             Color c = u < 0.5f ? Color(1, 0, 0, 1) : Color(0, 0, 1, 1);
-            if (v > 0.8f) c = Color(0, 1, 0, 1);
-            if (std::abs(u - 0.5f) < 0.05f && std::abs(v - 0.5f) < 0.1f) c = Color(1, 1, 0, 1);
+            if (v > 0.8f)
+                c = Color(0, 1, 0, 1);
+            if (std::abs(u - 0.5f) < 0.05f && std::abs(v - 0.5f) < 0.1f)
+                c = Color(1, 1, 0, 1);
             t->SetPixel(x, y, c);
         }
     }

@@ -8,7 +8,9 @@
 
 namespace testsupport {
 
-EngineTest::EngineTest() { Make(); }
+EngineTest::EngineTest() {
+    Make();
+}
 
 EngineTest::~EngineTest() {
     headless_.reset();
@@ -30,22 +32,27 @@ void EngineTest::Make() {
     headless_ = std::make_unique<platform::HeadlessPlatform>(*runtime_);
 }
 
-void EngineTest::Restart() { Make(); }
+void EngineTest::Restart() {
+    Make();
+}
 
 void EngineTest::StepFrames(int n) {
-    for (int i = 0; i < n; ++i) headless_->Step();
+    for (int i = 0; i < n; ++i)
+        headless_->Step();
 }
 
 bool EngineTest::RunUntil(const std::function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
-        if (condition()) return true;
+        if (condition())
+            return true;
         headless_->Step();
     }
     return condition();
 }
 
 void EngineTest::StepSeconds(double seconds) {
-    StepFrames(static_cast<int>(std::ceil(seconds / platform::HeadlessPlatform::kFrameSeconds - 1e-6)));
+    StepFrames(
+        static_cast<int>(std::ceil(seconds / platform::HeadlessPlatform::kFrameSeconds - 1e-6)));
 }
 
 }  // namespace testsupport

@@ -7,7 +7,8 @@ namespace testsupport {
 
 TempDir::TempDir() {
     std::string pattern = (std::filesystem::temp_directory_path() / "orbfuse-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::filesystem::filesystem_error("mkdtemp", std::error_code());
+    if (!mkdtemp(pattern.data()))
+        throw std::filesystem::filesystem_error("mkdtemp", std::error_code());
     path_ = pattern;
 }
 

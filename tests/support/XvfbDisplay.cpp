@@ -17,7 +17,9 @@
 // libraries keep process-lifetime allocations it reports as leaks. AddressSanitizer and
 // UndefinedBehaviorSanitizer still check every such test; the other suites keep leak checking.
 #if defined(__SANITIZE_ADDRESS__)
-extern "C" const char* __asan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __asan_default_options() {
+    return "detect_leaks=0";
+}
 #endif
 
 namespace testsupport {

@@ -27,7 +27,8 @@ struct PrefabProbe : ComponentOf<PrefabProbe> {
     void Awake() override {
         ++awakeCalls;
         // The whole tree exists when Awake runs.
-        if (Transform* p = transform()->parent()) parentNameAtAwake = p->gameObject()->name;
+        if (Transform* p = transform()->parent())
+            parentNameAtAwake = p->gameObject()->name;
     }
 };
 ENGINE_REGISTER_COMPONENT(PrefabProbe)
@@ -120,7 +121,8 @@ TEST_F(PrefabTest, MalformedOrMissingPrefabGivesNothingAndLogs) {
 }
 
 TEST_F(PrefabTest, NestedPrefabIsClonedWithOverrides) {
-    Write("Parts/Leaf.json", R"({"name": "Leaf", "components": [{"type": "PrefabProbe", "count": 1}]})");
+    Write("Parts/Leaf.json",
+          R"({"name": "Leaf", "components": [{"type": "PrefabProbe", "count": 1}]})");
     Write("Tree.json", R"({"name": "Tree", "children": [
         {"prefab": "Parts/Leaf", "name": "Left", "components": [{"type": "PrefabProbe", "count": 5}]},
         {"prefab": "Parts/Leaf"}]})");

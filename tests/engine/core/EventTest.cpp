@@ -49,7 +49,8 @@ TEST(Event, NestedRaiseSeesOnlyItsOwnSnapshot) {
     std::vector<int> seen;
     ev += [&](int depth) {
         seen.push_back(depth);
-        if (depth == 0) ev.Raise(1);
+        if (depth == 0)
+            ev.Raise(1);
     };
     ev.Raise(0);
     EXPECT_EQ(seen, (std::vector<int>{0, 1}));

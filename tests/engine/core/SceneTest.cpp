@@ -16,7 +16,8 @@ std::vector<std::string>* gJournal = nullptr;
 struct Recorder : engine::ComponentOf<Recorder> {
     std::string id = "r";
     void Note(const std::string& what) {
-        if (gJournal) gJournal->push_back(id + ":" + what);
+        if (gJournal)
+            gJournal->push_back(id + ":" + what);
     }
     void Awake() override { Note("Awake"); }
     void OnEnable() override { Note("OnEnable"); }
@@ -92,9 +93,14 @@ TEST_F(SceneTest, FindWalksChildNamesBySlashPath) {
         GameObject* expected;
     };
     const Case cases[] = {
-        {"Panel", panel},  {"Panel/Button", button}, {"Panel/Missing", nullptr},
-        {"Button", nullptr}, {"", nullptr},           {"Panel/", nullptr},
-        {"/Panel", nullptr}, {"Panel//Button", nullptr},
+        {"Panel", panel},
+        {"Panel/Button", button},
+        {"Panel/Missing", nullptr},
+        {"Button", nullptr},
+        {"", nullptr},
+        {"Panel/", nullptr},
+        {"/Panel", nullptr},
+        {"Panel//Button", nullptr},
     };
     for (const auto& c : cases) {
         engine::Transform* t = root->transform()->Find(c.path);
@@ -130,8 +136,8 @@ TEST(EulerAngles, AppliedZThenXThenY) {
     EXPECT_NEAR(v.x, 0, 1e-5);
     EXPECT_NEAR(v.y, 0, 1e-5);
     EXPECT_NEAR(v.z, 1, 1e-5);
-    for (const engine::Vector3 e : {engine::Vector3(10, 20, 30), engine::Vector3(0, 270, 45),
-                                    engine::Vector3(300, 10, 0)}) {
+    for (const engine::Vector3 e :
+         {engine::Vector3(10, 20, 30), engine::Vector3(0, 270, 45), engine::Vector3(300, 10, 0)}) {
         const engine::Vector3 back = engine::EulerFromQuaternion(engine::QuaternionFromEuler(e));
         const engine::Quaternion a = engine::QuaternionFromEuler(e);
         const engine::Quaternion b = engine::QuaternionFromEuler(back);

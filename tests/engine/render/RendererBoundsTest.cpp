@@ -114,15 +114,16 @@ TEST_F(RendererBoundsTest, SphereFrontShowsTheMiddleOfTheTexture) {
         float u, v;
     };
     const Probe probes[] = {
-        {{0, 0, -1}, 0.5f, 0.5f},     // nearest the camera
-        {{1, 0, 0}, 0.75f, 0.5f},     // right edge of the outline
-        {{-1, 0, 0}, 0.25f, 0.5f},    // left edge
+        {{0, 0, -1}, 0.5f, 0.5f},               // nearest the camera
+        {{1, 0, 0}, 0.75f, 0.5f},               // right edge of the outline
+        {{-1, 0, 0}, 0.25f, 0.5f},              // left edge
         {{0, 0.7071f, -0.7071f}, 0.5f, 0.75f},  // half way up the front
     };
     for (const Probe& p : probes) {
         bool found = false;
         for (const auto& v : m->vertices) {
-            if (glm::length(v.position * 2.0f - p.direction) > 1e-3f) continue;
+            if (glm::length(v.position * 2.0f - p.direction) > 1e-3f)
+                continue;
             found = true;
             EXPECT_NEAR(v.uv.x, p.u, 1e-4f) << p.direction.x << "," << p.direction.y;
             EXPECT_NEAR(v.uv.y, p.v, 1e-4f) << p.direction.x << "," << p.direction.y;
