@@ -21,21 +21,8 @@ struct Builder {
     }
 
     GameObject* CloneInto(const GameObject* src, Transform* parent) {
-        GameObject* copy = prefab.CreateObject(src->name);
-        copy->tag = src->tag;
-        copy->layer = src->layer;
-        copy->SetActive(src->activeSelf());
-        Transform* t = copy->transform();
-        if (parent)
-            t->SetParent(parent, false);
-        t->SetLocalPosition(src->transform()->localPosition());
-        t->SetLocalRotation(src->transform()->localRotation());
-        t->SetLocalScale(src->transform()->localScale());
-        for (auto& c : src->components())
-            copy->Attach(c->Clone());
-        for (Transform* child : src->transform()->children())
-            CloneInto(child->gameObject(), t);
-        return copy;
+        return CopyTree(src, parent,
+                        [this](std::string_view name) { return prefab.CreateObject(name); });
     }
 
     template <class T>

@@ -64,41 +64,32 @@ Component* GameObject::Attach(std::unique_ptr<Component> component) {
 
 namespace {
 
-GameObject* CloneTree(Scene& scene, const GameObject* src, Transform* parent) {
-    GameObject* copy = scene.CreateObject(src->name);
-    copy->tag = src->tag;
-    copy->layer = src->layer;
-    if (!src->activeSelf())
-        copy->SetActive(false);
-    Transform* t = copy->transform();
-    if (parent)
-        t->SetParent(parent, false);
-    t->SetLocalPosition(src->transform()->localPosition());
-    t->SetLocalRotation(src->transform()->localRotation());
-    t->SetLocalScale(src->transform()->localScale());
-    for (auto& c : src->components())
-        copy->Attach(c->Clone());
-    for (Transform* child : src->transform()->children())
-        CloneTree(scene, child->gameObject(), t);
-    return copy;
-}
-
-}  // namespace
-
-GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+// Clones original into the scene with its wake-up held back until place() has put the copy where
+// it belongs, so Awake sees the final parent and pose.
+template <class Place>
+GameObject* InstantiateAndPlace(const GameObject* original, Place&& place) {
     if (!original)
         return nullptr;
     Scene& scene = Runtime::Current().scene();
     GameObject* copy;
     {
         Scene::AwakeSuspension hold(scene);
-        copy = CloneTree(scene, original, nullptr);
-        if (parent)
-            copy->transform()->SetParent(parent, worldPositionStays);
+        copy = CopyTree(original, nullptr,
+                        [&scene](std::string_view name) { return scene.CreateObject(name); });
+        place(copy->transform());
     }
     if (copy->activeInHierarchy())
         scene.AwakeTree(copy);
     return copy;
+}
+
+}  // namespace
+
+GameObject* Instantiate(const GameObject* original, Transform* parent, bool worldPositionStays) {
+    return InstantiateAndPlace(original, [&](Transform* t) {
+        if (parent)
+            t->SetParent(parent, worldPositionStays);
+    });
 }
 
 GameObject* Instantiate(const GameObject* original) {
@@ -107,20 +98,11 @@ GameObject* Instantiate(const GameObject* original) {
 
 GameObject* Instantiate(const GameObject* original, const Vector3& position,
                         const Quaternion& rotation, Transform* parent) {
-    if (!original)
-        return nullptr;
-    Scene& scene = Runtime::Current().scene();
-    GameObject* copy;
-    {
-        Scene::AwakeSuspension hold(scene);
-        copy = CloneTree(scene, original, nullptr);
+    return InstantiateAndPlace(original, [&](Transform* t) {
         if (parent)
-            copy->transform()->SetParent(parent, false);
-        copy->transform()->SetPositionAndRotation(position, rotation);
-    }
-    if (copy->activeInHierarchy())
-        scene.AwakeTree(copy);
-    return copy;
+            t->SetParent(parent, false);
+        t->SetPositionAndRotation(position, rotation);
+    });
 }
 
 void Destroy(GameObject* object) {

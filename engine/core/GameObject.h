@@ -119,6 +119,28 @@ private:
     Lifetime lifetime_;  // last member, so watchers see the end before the components go
 };
 
+// Copies a tree (names, tags, layers, active flags, local poses, cloned components) into objects
+// made by makeObject(name), under parent. Components are attached without waking; callers decide
+// when the copy comes alive.
+template <class MakeObject>
+GameObject* CopyTree(const GameObject* src, Transform* parent, MakeObject&& makeObject) {
+    GameObject* copy = makeObject(src->name);
+    copy->tag = src->tag;
+    copy->layer = src->layer;
+    copy->SetActive(src->activeSelf());
+    Transform* t = copy->transform();
+    if (parent)
+        t->SetParent(parent, false);
+    t->SetLocalPosition(src->transform()->localPosition());
+    t->SetLocalRotation(src->transform()->localRotation());
+    t->SetLocalScale(src->transform()->localScale());
+    for (auto& c : src->components())
+        copy->Attach(c->Clone());
+    for (Transform* child : src->transform()->children())
+        CopyTree(child->gameObject(), t, makeObject);
+    return copy;
+}
+
 // Clones a tree (a prefab or a live object) into the current scene. Awake runs at once on every
 // component of an active object; Start runs before the next frame's updates.
 GameObject* Instantiate(const GameObject* original);

@@ -6,7 +6,7 @@
 
 #include "engine/render/RecordingPainter.h"
 #include "engine/ui/Canvas.h"
-#include "engine/ui/Utf8.h"
+#include "engine/core/Utf8.h"
 
 namespace engine {
 

@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/GlyphAtlas.h"
 
@@ -94,7 +95,7 @@ void GlPainter2D::DrawText(std::string_view utf8, const Vector2& origin, float p
     float pen = origin.x;
     const float baseline = snap ? std::round(origin.y) : origin.y;
     for (std::size_t at = 0; at < utf8.size();) {
-        const char32_t cp = GlyphAtlas::NextCodepoint(utf8, at);
+        const char32_t cp = engine::NextCodePoint(utf8, at);
         const int before = glyphs_.imageSize();
         const GlyphAtlas::Glyph& g = glyphs_.Get(cp, size);
         if (glyphs_.imageSize() != before)

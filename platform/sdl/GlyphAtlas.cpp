@@ -8,6 +8,7 @@
 #include <cstdio>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 
 namespace platform {
 
@@ -102,7 +103,7 @@ const GlyphAtlas::Glyph& GlyphAtlas::Get(char32_t codepoint, int pixelSize) {
 float GlyphAtlas::Advance(std::string_view utf8, int pixelSize) {
     float pen = 0;
     for (std::size_t at = 0; at < utf8.size();)
-        pen += Get(NextCodepoint(utf8, at), pixelSize).advance;
+        pen += Get(engine::NextCodePoint(utf8, at), pixelSize).advance;
     return pen;
 }
 
@@ -218,45 +219,6 @@ void GlyphAtlas::Reset() {
     shelfX_ = shelfY_ = 1;
     shelfHeight_ = 0;
     ++generation_;
-}
-
-char32_t GlyphAtlas::NextCodepoint(std::string_view s, std::size_t& at) {
-    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
-    const unsigned char b0 = byte(at);
-    int extra = 0;
-    char32_t cp = 0;
-    if (b0 < 0x80) {
-        ++at;
-        return b0;
-    } else if ((b0 & 0xE0) == 0xC0) {
-        extra = 1;
-        cp = b0 & 0x1F;
-    } else if ((b0 & 0xF0) == 0xE0) {
-        extra = 2;
-        cp = b0 & 0x0F;
-    } else if ((b0 & 0xF8) == 0xF0) {
-        extra = 3;
-        cp = b0 & 0x07;
-    } else {
-        ++at;
-        return 0xFFFD;
-    }
-    if (at + extra >= s.size()) {
-        ++at;
-        return 0xFFFD;
-    }
-    for (int i = 1; i <= extra; ++i) {
-        const unsigned char b = byte(at + i);
-        if ((b & 0xC0) != 0x80) {
-            ++at;
-            return 0xFFFD;
-        }
-        cp = (cp << 6) | (b & 0x3F);
-    }
-    at += extra + 1;
-    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
-        return 0xFFFD;
-    return cp;
 }
 
 }  // namespace platform

@@ -59,9 +59,6 @@ public:
     const std::vector<std::uint8_t>& image() const { return image_; }
     std::uint64_t generation() const { return generation_; }
 
-    // Next code point of a UTF-8 text; malformed bytes come out as U+FFFD, one byte each.
-    static char32_t NextCodepoint(std::string_view text, std::size_t& at);
-
 private:
     bool SetSize(int pixelSize);
     Glyph Rasterize(char32_t codepoint, int pixelSize);

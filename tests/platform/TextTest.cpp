@@ -101,33 +101,6 @@ TEST(GlyphAtlasTest, WithoutAChineseFontTheMessageNamesThePackageAndLatinStillWo
     EXPECT_GT(atlas.Advance("Hello", 32), atlas.Advance("Hi", 32));
 }
 
-TEST(GlyphAtlasTest, ReadsUtf8AndTurnsBrokenBytesIntoReplacementCharacters) {
-    struct Case {
-        std::string text;
-        std::u32string expected;
-    };
-    const Case cases[] = {
-        {"Ab", U"Ab"},
-        {"合成", U"合成"},
-        {"\xF0\x9F\x8E\x88!", U"\U0001F388!"},
-        {"\xFF"
-         "a",
-         U"\uFFFDa"},
-        {"\xE5\x90", U"\uFFFD\uFFFD"},  // cut short at the end
-        {"\xE5"
-         "a",
-         U"\uFFFDa"},                 // continuation missing
-        {"\xED\xA0\x80", U"\uFFFD"},  // a surrogate is not a character
-        {"\xC3", U"\uFFFD"},
-    };
-    for (const Case& c : cases) {
-        std::u32string out;
-        for (std::size_t at = 0; at < c.text.size();)
-            out += GlyphAtlas::NextCodepoint(c.text, at);
-        EXPECT_EQ(out, c.expected) << c.text;
-    }
-}
-
 TEST(GlyphAtlasTest, SizesAreKeptInRange) {
     EXPECT_EQ(GlyphAtlas::SizeKey(0), 1);
     EXPECT_EQ(GlyphAtlas::SizeKey(-5), 1);

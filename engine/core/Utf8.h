@@ -41,6 +41,8 @@ inline std::uint32_t NextCodePoint(std::string_view s, std::size_t& i) {
         cp = (cp << 6) | (b & 0x3F);
     }
     i += static_cast<std::size_t>(extra) + 1;
+    if (cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF))
+        return 0xFFFD;  // beyond Unicode, or a surrogate, which is no character
     return cp;
 }
 
