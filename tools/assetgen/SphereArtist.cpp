@@ -197,11 +197,11 @@ Image SphereArtist::DrawPicture(int number, int size) const {
                 const float hx = lx, hy = ly, hz = lz + 1;
                 const float hl = std::sqrt(hx * hx + hy * hy + hz * hz);
                 const float nh = std::max(0.0f, (nx * hx + ny * hy + nz * hz) / hl);
-                const float spec = std::pow(nh, 36.0f) * 0.6f + std::pow(nh, 6.0f) * 0.08f;
+                const float specular = std::pow(nh, 36.0f) * 0.6f + std::pow(nh, 6.0f) * 0.08f;
                 const float rim = std::pow(1 - nz, 2.5f);
                 Color s = Scaled(t, light);
                 s = Mix(s, Darken(t, 0.4f), rim * 0.3f);
-                s = Lighten(s, spec);
+                s = Lighten(s, specular);
                 acc.r += s.r;
                 acc.g += s.g;
                 acc.b += s.b;
