@@ -10,10 +10,6 @@ namespace engine {
 
 namespace {
 
-// Serials are unique in the whole program, so a handle kept past its runtime never names a
-// routine of the next one.
-std::atomic<std::uint64_t> gLastSerial{0};
-
 // Frame times are sums of float deltas; a wait of exactly n frames must not miss by rounding.
 constexpr double kTimeSlack = 1e-6;
 
@@ -46,10 +42,10 @@ RoutineRunner::~RoutineRunner() {
     // Freeing a frame runs the destructors of its locals, which might start or stop routines:
     // go round until nothing is left (or nothing more can be freed).
     bool progress = true;
-    while (liveCount_ > 0 && progress) {
+    while (tasks_.live() > 0 && progress) {
         progress = false;
-        for (std::size_t i = 0; i < slots_.size(); ++i) {
-            RoutineTask& task = *slots_[i];
+        for (std::size_t i = 0; i < tasks_.size(); ++i) {
+            RoutineTask& task = tasks_[i];
             if (task.serial && !task.running) {
                 Finish(task);
                 progress = true;
@@ -84,17 +80,8 @@ RoutineHandle RoutineRunner::Start(Component* host, Routine routine) {
         }
     }
 
-    std::uint32_t slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back(std::make_unique<RoutineTask>());
-    }
-    RoutineTask& task = *slots_[slot];
-    task.serial = ++gLastSerial;
-    task.slot = slot;
+    RoutineTask& task = tasks_.Acquire();
+    const std::uint32_t slot = task.slot;
     task.runner = this;
     task.root = task.leaf = routine.Release();
     task.root.promise().task = &task;
@@ -104,7 +91,6 @@ RoutineHandle RoutineRunner::Start(Component* host, Routine routine) {
         task.hostDeactivations = host->gameObject()->deactivationCount();
     }
     order_.push_back({slot, task.serial});
-    ++liveCount_;
 
     const RoutineHandle handle{slot, task.serial};
     Resume(task);  // the first part runs at once, as part of the caller
@@ -112,10 +98,7 @@ RoutineHandle RoutineRunner::Start(Component* host, Routine routine) {
 }
 
 RoutineTask* RoutineRunner::Find(RoutineHandle handle) const {
-    if (!handle || handle.slot >= slots_.size())
-        return nullptr;
-    RoutineTask* task = slots_[handle.slot].get();
-    return task->serial == handle.serial ? task : nullptr;
+    return tasks_.Find(handle.slot, handle.serial);
 }
 
 bool RoutineRunner::IsRunning(RoutineHandle handle) const {
@@ -137,8 +120,8 @@ void RoutineRunner::Stop(RoutineHandle handle) {
 void RoutineRunner::StopAll(const Component* host) {
     if (!host)
         return;
-    for (std::size_t i = 0; i < slots_.size(); ++i) {
-        RoutineTask& task = *slots_[i];
+    for (std::size_t i = 0; i < tasks_.size(); ++i) {
+        RoutineTask& task = tasks_[i];
         if (!task.serial || task.host != host)
             continue;
         if (task.running) {
@@ -226,11 +209,8 @@ void RoutineRunner::Resume(RoutineTask& task) {
 
 void RoutineRunner::Finish(RoutineTask& task) {
     Routine::Handle root = task.root;
-    const std::uint32_t slot = task.slot;
     // Clear the record before freeing the frame: destructors of its locals may call back in.
-    task = RoutineTask{};
-    freeSlots_.push_back(slot);
-    --liveCount_;
+    tasks_.Release(task);
     root.destroy();
 }
 
@@ -240,7 +220,7 @@ void RoutineRunner::Step() {
     const std::size_t count = order_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Entry entry = order_[i];
-        RoutineTask& task = *slots_[entry.slot];
+        RoutineTask& task = tasks_[entry.slot];
         if (task.serial != entry.serial || task.running)
             continue;
         if (HostGone(task)) {
@@ -260,7 +240,7 @@ void RoutineRunner::Step() {
         if (ready)
             Resume(task);
     }
-    std::erase_if(order_, [this](const Entry& e) { return slots_[e.slot]->serial != e.serial; });
+    std::erase_if(order_, [this](const Entry& e) { return !tasks_.Holds(e.slot, e.serial); });
 }
 
 RoutineHandle StartRoutine(Component* host, Routine routine) {

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Lifetime.h"
+#include "engine/core/SerialPool.h"
 #include "engine/run/Routine.h"
 #include "engine/run/Runtime.h"
 
@@ -51,7 +52,7 @@ public:
     void StopAll(const Component* host);
     bool IsRunning(RoutineHandle handle) const;
     // Routines started and not yet ended.
-    std::size_t count() const { return liveCount_; }
+    std::size_t count() const { return tasks_.live(); }
 
     // Called by the waits from inside a routine.
     void SuspendFor(Routine::Handle h, RoutineTask::Wait wait, double seconds);
@@ -72,10 +73,8 @@ private:
 
     Runtime& runtime_;
     Runtime::HookId hook_ = 0;
-    std::vector<std::unique_ptr<RoutineTask>> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SerialPool<RoutineTask> tasks_;
     std::vector<Entry> order_;  // live routines in start order
-    std::size_t liveCount_ = 0;
 };
 
 }  // namespace engine

@@ -12,9 +12,6 @@ namespace engine {
 
 namespace {
 
-// Unique in the whole program, so a handle kept past its runtime never names a later tween.
-std::atomic<std::uint64_t> gLastSerial{0};
-
 // Frame times are sums of float deltas; a tween of exactly n frames must not miss by rounding.
 constexpr double kTimeSlack = 1e-6;
 
@@ -39,17 +36,8 @@ TweenEngine& TweenEngine::Instance() {
 TweenRecord& TweenEngine::Create(TweenProperty property, Transform* transform,
                                  const Component* component, const GameObject* object,
                                  float duration, TweenHandle& handle) {
-    std::uint32_t slot;
-    if (!freeSlots_.empty()) {
-        slot = freeSlots_.back();
-        freeSlots_.pop_back();
-    } else {
-        slot = static_cast<std::uint32_t>(slots_.size());
-        slots_.push_back(std::make_unique<TweenRecord>());
-    }
-    TweenRecord& r = *slots_[slot];
-    r.serial = ++gLastSerial;
-    r.slot = slot;
+    TweenRecord& r = records_.Acquire();
+    const std::uint32_t slot = r.slot;
     r.property = property;
     r.transform = transform;
     r.component = component;
@@ -68,16 +56,12 @@ TweenRecord& TweenEngine::Create(TweenProperty property, Transform* transform,
     r.duration = duration;
     r.createdFrame = runtime_.time().frameCount;
     active_.push_back({slot, r.serial});
-    ++liveCount_;
     handle = TweenHandle(slot, r.serial);
     return r;
 }
 
 TweenRecord* TweenEngine::Find(TweenHandle handle) {
-    if (handle.serial_ == 0 || handle.slot_ >= slots_.size())
-        return nullptr;
-    TweenRecord* r = slots_[handle.slot_].get();
-    return r->serial == handle.serial_ ? r : nullptr;
+    return records_.Find(handle.slot_, handle.serial_);
 }
 
 bool TweenEngine::TargetGone(const TweenRecord& r) const {
@@ -87,10 +71,7 @@ bool TweenEngine::TargetGone(const TweenRecord& r) const {
 }
 
 void TweenEngine::Release(TweenRecord& r) {
-    const std::uint32_t slot = r.slot;
-    r = TweenRecord{};
-    freeSlots_.push_back(slot);
-    --liveCount_;
+    records_.Release(r);
 }
 
 void TweenEngine::Report(const char* what) {
@@ -263,7 +244,7 @@ void TweenEngine::Step() {
     const std::size_t count = active_.size();
     for (std::size_t i = 0; i < count; ++i) {
         const Entry e = active_[i];
-        TweenRecord& r = *slots_[e.slot];
+        TweenRecord& r = records_[e.slot];
         if (r.serial != e.serial)
             continue;
         if (TargetGone(r)) {
@@ -281,7 +262,7 @@ void TweenEngine::Step() {
                 Release(r);
         }
     }
-    std::erase_if(active_, [this](const Entry& e) { return slots_[e.slot]->serial != e.serial; });
+    std::erase_if(active_, [this](const Entry& e) { return !records_.Holds(e.slot, e.serial); });
 }
 
 void TweenEngine::Kill(TweenHandle handle, bool complete) {
@@ -306,9 +287,9 @@ template <class Match>
 int TweenEngine::KillWhere(Match match, bool complete) {
     int killed = 0;
     // Kills may run callbacks that start tweens; slots made meanwhile are new and not matched.
-    const std::size_t count = slots_.size();
+    const std::size_t count = records_.size();
     for (std::size_t i = 0; i < count; ++i) {
-        TweenRecord& r = *slots_[i];
+        TweenRecord& r = records_[i];
         // A dead watch means the pointer compared may name a new object at the same address.
         if (r.serial && r.life.alive() && match(r)) {
             Kill(TweenHandle(r.slot, r.serial), complete);

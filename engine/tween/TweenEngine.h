@@ -7,6 +7,7 @@
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
+#include "engine/core/SerialPool.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/TweenHandle.h"
 
@@ -95,9 +96,9 @@ public:
     int KillAll(const Component* component, bool complete);
 
     // Tweens not yet killed.
-    std::size_t activeCount() const { return liveCount_; }
+    std::size_t activeCount() const { return records_.live(); }
     // Records made so far; stays put while finished tweens are replaced by new ones.
-    std::size_t poolSize() const { return slots_.size(); }
+    std::size_t poolSize() const { return records_.size(); }
 
 private:
     struct Entry {
@@ -119,10 +120,8 @@ private:
 
     Runtime& runtime_;
     Runtime::HookId hook_ = 0;
-    std::vector<std::unique_ptr<TweenRecord>> slots_;
-    std::vector<std::uint32_t> freeSlots_;
+    SerialPool<TweenRecord> records_;
     std::vector<Entry> active_;  // in creation order
-    std::size_t liveCount_ = 0;
 };
 
 }  // namespace engine
