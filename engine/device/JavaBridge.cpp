@@ -159,18 +159,22 @@ JavaValue JavaBridge::GetStatic(std::string_view className, std::string_view fie
     });
 }
 
+void JavaBridge::DescribeTarget(JavaCall& call, const std::shared_ptr<JavaStandInObject>& target) {
+    if (!target) {
+        call.object = "null";
+        return;
+    }
+    Number(JavaValue(target));
+    call.className = target->className();
+    call.object = target->Label();
+}
+
 JavaValue JavaBridge::Call(const std::shared_ptr<JavaStandInObject>& target,
                            std::string_view method, JavaArgs args) {
     JavaCall call;
     call.kind = JavaCallKind::Call;
     call.member = std::string(method);
-    if (target) {
-        Number(JavaValue(target));
-        call.className = target->className();
-        call.object = target->Label();
-    } else {
-        call.object = "null";
-    }
+    DescribeTarget(call, target);
     return Dispatch(std::move(call), args, [&]() -> std::optional<JavaValue> {
         if (!target)
             return std::nullopt;
@@ -183,13 +187,7 @@ JavaValue JavaBridge::GetField(const std::shared_ptr<JavaStandInObject>& target,
     JavaCall call;
     call.kind = JavaCallKind::GetField;
     call.member = std::string(field);
-    if (target) {
-        Number(JavaValue(target));
-        call.className = target->className();
-        call.object = target->Label();
-    } else {
-        call.object = "null";
-    }
+    DescribeTarget(call, target);
     return Dispatch(std::move(call), {}, [&]() -> std::optional<JavaValue> {
         if (!target)
             return std::nullopt;

@@ -74,6 +74,8 @@ private:
     template <class Fn>
     JavaValue Dispatch(JavaCall call, JavaArgs args, Fn&& answer);
     void Number(const JavaValue& value);
+    // Fills in the class and object label of an instance call or field read on target.
+    void DescribeTarget(JavaCall& call, const std::shared_ptr<JavaStandInObject>& target);
 
     Runtime& runtime_;
     std::map<std::string, std::shared_ptr<JavaStandInClass>, std::less<>> classes_;
