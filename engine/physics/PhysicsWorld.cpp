@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ContactSolver.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/SphereContactAlgorithm.h"
@@ -252,7 +254,7 @@ struct PhysicsWorld::Impl {
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     ContactSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btCompoundShape emptyShape{false, 0};
 
     std::vector<PhysicsColliderRecord*> allColliders;
@@ -279,14 +281,22 @@ struct PhysicsWorld::Impl {
             dispatcher.registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, &sphereContacts);
         }
         world.setForceUpdateAllAabbs(false);
-        // Piles of spheres several deep: more iterations and a firmer push-out than Bullet's
-        // defaults keep them from sinking into each other (0.8 already turns unstable).
+        // The contact solver takes the world whole and leaves sleeping bodies out itself.
+        world.getSimulationIslandManager()->setSplitIslands(false);
+        // Piles of spheres ten deep with a 16:1 mass ratio rest on these: every step starts from
+        // all of last step's impulses (the manifold points last while spheres roll), friction
+        // keeps to fixed tangents of the contact, so that it can start from last step's impulse
+        // too, and every overlap is pushed out by split impulses, which move spheres without
+        // speeding them up, so a resting pile does not buzz. The push is not warm started and
+        // needs its iterations: with fewer than eight the pile's bottom sinks in and flows.
         btContactSolverInfo& solverInfo = world.getSolverInfo();
-        solverInfo.m_numIterations = 15;
+        solverInfo.m_numIterations = 8;
+        solverInfo.m_warmstartingFactor = 1;
+        solverInfo.m_solverMode =
+            SOLVER_USE_WARMSTARTING | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
         solverInfo.m_erp2 = 0.6f;
-        // Penetrations deeper than 2 cm (a fast landing) are pushed out without adding speed, so
-        // the stiffer correction does not make landing spheres hop.
-        solverInfo.m_splitImpulsePenetrationThreshold = -0.02f;
+        solverInfo.m_splitImpulsePenetrationThreshold = 0;
+        solver.SetPushIterations(10);
         gCalculateCombinedRestitutionCallback = AverageRestitution;
         gCalculateCombinedFrictionCallback = AverageFriction;
         seen.reserve(256);
