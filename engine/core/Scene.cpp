@@ -1,8 +1,27 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine {
+
+namespace {
+thread_local Scene* gCurrentScene = nullptr;
+}
+
+Scene& Scene::Current() {
+    if (!gCurrentScene)
+        throw std::logic_error("no engine runtime is alive on this thread");
+    return *gCurrentScene;
+}
+
+Scene* Scene::CurrentOrNull() {
+    return gCurrentScene;
+}
+
+void Scene::SetCurrent(Scene* scene) {
+    gCurrentScene = scene;
+}
 
 Scene::~Scene() {
     DestroyAll();

@@ -16,6 +16,12 @@ public:
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
+    // The scene of the runtime running on this thread. The runtime installs it, so that the core
+    // needs nothing from the layers above it. Current() throws when there is none.
+    static Scene& Current();
+    static Scene* CurrentOrNull();
+    static void SetCurrent(Scene* scene);
+
     GameObject* CreateObject(std::string_view name);
     // An object that belongs to no scene: the root of a loaded prefab. Its components never run.
     static std::unique_ptr<GameObject> CreateDetached(std::string_view name);
