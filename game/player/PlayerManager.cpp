@@ -8,6 +8,7 @@
 #include "engine/device/AtomicFile.h"
 #include "engine/device/DataFolder.h"
 #include "engine/run/Runtime.h"
+#include "game/play/PlayManager.h"
 #include "game/player/PlayerDataJson.h"
 #include "game/tables/BLTools.h"
 #include "game/tables/ConfigManager.h"
@@ -33,6 +34,7 @@ PlayerManager& PlayerManager::Instance() {
 void PlayerManager::Init() {
     storagePath_ = runtime_.Get<engine::DataFolder>().File(kFileName);
     LoadPlayerData();
+    SubscribeRestGame(PlayManager::Instance().OnRestGame);
 }
 
 void PlayerManager::SubscribeUIInited(engine::Event<>& onUIInited) {
