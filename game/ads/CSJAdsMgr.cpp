@@ -134,7 +134,7 @@ void CSJAdsMgr::LoadRewareAd(const std::string& codeId) {
     data.CsjRewardAdInteractionListener.reset();
     data.CsjRewardAdListener = std::make_shared<CSJRewardAdListener>(codeId, *this);
     Native().LoadRewardVideoAd(SlotRequest(codeId).SetUserID(Const::deviceId()).Build(),
-                                data.CsjRewardAdListener);
+                               data.CsjRewardAdListener);
 }
 
 void CSJAdsMgr::LoadVideoAd(const std::string& code) {
@@ -168,7 +168,7 @@ void CSJAdsMgr::InitSplashAd() {
 void CSJAdsMgr::LoadSplashAd() {
     csjvSplashData.CsjSplashAdListener = std::make_shared<CSJSplashAdListener>(*this);
     Native().LoadSplashAd(SlotRequest(splashCodeIds).SetUserID(Const::deviceId()).Build(),
-                           csjvSplashData.CsjSplashAdListener);
+                          csjvSplashData.CsjSplashAdListener);
 }
 
 void CSJAdsMgr::ShowSplashAd() {
@@ -186,19 +186,23 @@ std::optional<float> CSJAdsMgr::RetryDelay(int code) {
 }
 
 void CSJAdsMgr::LoadBannerErrorAgain(const std::string& codeID, float seconds) {
-    engine::Invoke(this, [this, codeID] { LoadBannerAd(codeID); }, seconds);
+    engine::Invoke(
+        this, [this, codeID] { LoadBannerAd(codeID); }, seconds);
 }
 
 void CSJAdsMgr::LoadRewardErrorAgain(const std::string& codeID, float seconds) {
-    engine::Invoke(this, [this, codeID] { LoadRewareAd(codeID); }, seconds);
+    engine::Invoke(
+        this, [this, codeID] { LoadRewareAd(codeID); }, seconds);
 }
 
 void CSJAdsMgr::LoadVideoErrorAgain(const std::string& codeID, float seconds) {
-    engine::Invoke(this, [this, codeID] { LoadVideoAd(codeID); }, seconds);
+    engine::Invoke(
+        this, [this, codeID] { LoadVideoAd(codeID); }, seconds);
 }
 
 void CSJAdsMgr::LoadDrawErrorAgain(const std::string& codeID, float seconds) {
-    engine::Invoke(this, [this, codeID] { LoadDrawAD(codeID); }, seconds);
+    engine::Invoke(
+        this, [this, codeID] { LoadDrawAD(codeID); }, seconds);
 }
 
 // ---- showing ----

@@ -39,9 +39,9 @@ TEST_F(BannerTest, ALoadedBannerGoesOnScreenWithoutACallFromTheGame) {
         l.OnAdClicked(a);
     });
     Deliver();
-    for (const char* text : {"穿山甲横幅广告渲染成功,广告位id948215301",
-                             "穿山甲横幅广告开始播放,广告位id948215301",
-                             "穿山甲横幅广告被点击了,广告位id948215301"})
+    for (const char* text :
+         {"穿山甲横幅广告渲染成功,广告位id948215301", "穿山甲横幅广告开始播放,广告位id948215301",
+          "穿山甲横幅广告被点击了,广告位id948215301"})
         EXPECT_TRUE(log().Contains(text)) << text;
     // Showing leaves the slot ready; nothing is loaded again.
     EXPECT_TRUE(mgr().bannerDic.Find("948215301")->isReady);

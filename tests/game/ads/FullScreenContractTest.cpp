@@ -103,12 +103,9 @@ struct PacingCase {
 };
 
 const PacingCase kPacingCases[] = {
-    {"BeforeTheFirstVideo", -1, true, true},
-    {"BeforeTheFirstVideoNoSlot", -1, false, false},
-    {"SixtySecondsAfter", 60, true, false},
-    {"NinetySecondsIsNotEnough", 90, true, false},
-    {"NinetyOneSeconds", 91, true, true},
-    {"NinetyOneSecondsNoSlot", 91, false, false},
+    {"BeforeTheFirstVideo", -1, true, true}, {"BeforeTheFirstVideoNoSlot", -1, false, false},
+    {"SixtySecondsAfter", 60, true, false},  {"NinetySecondsIsNotEnough", 90, true, false},
+    {"NinetyOneSeconds", 91, true, true},    {"NinetyOneSecondsNoSlot", 91, false, false},
 };
 
 class PacingTest : public adstest::AdsTest, public ::testing::WithParamInterface<PacingCase> {};

@@ -28,9 +28,9 @@ TEST_F(StartUpTest, RequestsBannersThenRewardedThenFullScreenSlotsInListOrder) {
     UseSlots(slots);
     Start();
     const std::vector<std::string> expected = {
-        "RequestPermissionIfNecessary",    "LoadExpressBannerAd 900000001",
-        "LoadExpressBannerAd 900000002",   "LoadRewardVideoAd 900000003",
-        "LoadRewardVideoAd 900000004",     "LoadFullScreenVideoAd 900000005"};
+        "RequestPermissionIfNecessary",  "LoadExpressBannerAd 900000001",
+        "LoadExpressBannerAd 900000002", "LoadRewardVideoAd 900000003",
+        "LoadRewardVideoAd 900000004",   "LoadFullScreenVideoAd 900000005"};
     EXPECT_EQ(net.calls, expected) << "splash and draw-feed slots wait to be asked for";
 
     const AdSlot& banner = net.bannerLoads[0].slot;
@@ -188,7 +188,8 @@ TEST_F(LoadedOnRequestTest, SplashLoadsWithTheUserIdAndIsNeverShownOrRetried) {
         l.OnAdTimeOver();
     });
     Deliver();
-    for (const char* text : {"开屏广告开始播放", "开屏广告被点击了", "跳过开屏广告", "开屏广告超时"})
+    for (const char* text :
+         {"开屏广告开始播放", "开屏广告被点击了", "跳过开屏广告", "开屏广告超时"})
         EXPECT_TRUE(log().Contains(text)) << text;
 
     mgr().InitSplashAd();
