@@ -207,7 +207,16 @@ void CSJAdsMgr::LoadDrawErrorAgain(const std::string& codeID, float seconds) {
 
 // ---- showing ----
 
+bool CSJAdsMgr::VideoShowing() {
+    // A loaded video that is no longer ready has been asked for and has not ended yet.
+    return rewardDic.First([](const CSJRewardData& d) { return d.rewardAd && !d.isReady; }) ||
+           videoDic.First([](const CSJVideoData& d) { return d.videoAd && !d.isReady; });
+}
+
 void CSJAdsMgr::ShowReward(std::function<void()> back) {
+    // The player watches one video at a time; a second one would only fail under the first.
+    if (VideoShowing())
+        return;
     auto* entry = rewardDic.First([](const CSJRewardData& d) { return d.isReady && d.rewardAd; });
     if (!entry)
         return;
@@ -220,9 +229,7 @@ void CSJAdsMgr::ShowReward(std::function<void()> back) {
 }
 
 void CSJAdsMgr::ShowVideoAd() {
-    // A loaded video that is no longer ready is on its way to the screen or on it; a second one
-    // asked for meanwhile would only fail under it.
-    if (videoDic.First([](const CSJVideoData& d) { return d.videoAd && !d.isReady; }))
+    if (VideoShowing())
         return;
     auto* entry = videoDic.First([](const CSJVideoData& d) { return d.isReady && d.videoAd; });
     if (!entry)

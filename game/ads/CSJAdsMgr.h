@@ -50,6 +50,7 @@ public:
     // full-screen slot in list order.
     void Init(AdsMgr& adsMgr);
 
+    // Neither shows anything while one of the manager's videos is on its way or on screen.
     void ShowReward(std::function<void()> back);
     void ShowVideoAd();
     bool isAdsReady(AdsMgr::AdsType type);
@@ -107,6 +108,7 @@ private:
     void InitRewardAds();
     void InitVideoAds();
     void LoadSplashAd();
+    bool VideoShowing();
     // The SDK's ad loader, made on first need.
     services::AdNative& Native();
     // What every request carries: the slot, deep links, the image size and the orientation.

@@ -40,9 +40,9 @@ void CSJRewardAdInteractionListener::OnVideoError() {
         return;
     CSJAdsMgr& mgr = *CsjAdsMgr.get();
     engine::Log::Info("穿山甲激励视频广告播放错误,广告位ID" + codeId);
-    mgr._adsMgr->StopFullScreenAds();
     data->RewardBack = nullptr;
     data->rewardAd.reset();
+    mgr._adsMgr->StopFullScreenAds();
     mgr.LoadRewareAd(codeId);
 }
 
@@ -53,10 +53,12 @@ void CSJRewardAdInteractionListener::OnAdClose() {
     CSJAdsMgr& mgr = *CsjAdsMgr.get();
     AdsMgr& ads = *mgr._adsMgr;
     const std::string id = codeId;
+    // The video is over: out of the record before anyone hears of it, the reward too, so that
+    // no later path finds it there to run it again.
+    data->rewardAd.reset();
+    std::function<void()> back = std::exchange(data->RewardBack, nullptr);
     ads.StopFullScreenAds();
     engine::Log::Info("穿山甲激励视频广告播被关闭了,广告位ID" + id);
-    // Out of the record before it runs: no later path finds it there to run it again.
-    std::function<void()> back = std::exchange(data->RewardBack, nullptr);
     if (isComplete) {
         engine::Log::Info("发放观看广告奖励,广告id" + id);
         ads.OnAdsClose(AdsMgr::AdsType::Rewarded);
@@ -66,7 +68,6 @@ void CSJRewardAdInteractionListener::OnAdClose() {
         engine::Log::Info("广告没有观看完不发放观看广告奖励,广告id" + id);
     }
     // The reload drops this listener from the record; only locals are used from here on.
-    data->rewardAd.reset();
     mgr.LoadRewareAd(id);
     if (mgr.isAdsReady(AdsMgr::AdsType::Rewarded))
         ads.RewardedReadyChanged(true);

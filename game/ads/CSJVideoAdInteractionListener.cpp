@@ -40,10 +40,11 @@ void CSJVideoAdInteractionListener::OnAdClose() {
     if (!data)
         return;
     AdsMgr& ads = *csjAdsMgr.get()->_adsMgr;
+    End(*data);
     ads.OnAdsClose(AdsMgr::AdsType::Interstitial);
     ads.StopFullScreenAds();
     engine::Log::Info("穿山甲插屏广告被关闭,广告位ID" + codeID);
-    Reload(*data);
+    Reload();
 }
 
 void CSJVideoAdInteractionListener::OnVideoError() {
@@ -51,15 +52,19 @@ void CSJVideoAdInteractionListener::OnVideoError() {
     if (!data)
         return;
     engine::Log::Info("穿山甲插屏视频广告播放错误,广告位ID" + codeID);
+    End(*data);
     csjAdsMgr.get()->_adsMgr->StopFullScreenAds();
-    Reload(*data);
+    Reload();
 }
 
-void CSJVideoAdInteractionListener::Reload(CSJVideoData& data) {
+void CSJVideoAdInteractionListener::End(CSJVideoData& data) {
+    data.isReady = false;
+    data.videoAd.reset();
+}
+
+void CSJVideoAdInteractionListener::Reload() {
     // The reload drops this listener from the record; only locals are used from here on.
     CSJAdsMgr& mgr = *csjAdsMgr.get();
     const std::string id = codeID;
-    data.isReady = false;
-    data.videoAd.reset();
     mgr.LoadVideoAd(id);
 }

@@ -24,6 +24,8 @@ public:
 
 private:
     CSJVideoData* Record() const;
-    // The showing is over: the slot loads its next video.
-    void Reload(CSJVideoData& data);
+    // The showing is over: the video leaves the record before anyone hears of it.
+    static void End(CSJVideoData& data);
+    // The slot loads its next video.
+    void Reload();
 };

@@ -181,4 +181,29 @@ TEST_F(FullScreenSlotTest, AVideoAskedForIsNotReadyAnyMoreBeforeItPlays) {
     EXPECT_EQ(net.shownVideos[1]->codeId(), "900000002");
 }
 
+TEST_F(FullScreenSlotTest, OneVideoAtATimeWhateverItsKind) {
+    AdsMgr& ads = Start();
+    auto reward = ReadyReward();
+    auto video = ReadyVideo();
+    heard.clear();
+    ads.ShowRewardedVideo(Reward());
+    ads.ShowInterstitial();
+    EXPECT_TRUE(net.shownVideos.empty()) << "asked for under a rewarded video";
+    net.WatchRewardToEnd(reward);
+    Deliver();
+
+    ads.ShowInterstitial();
+    ASSERT_EQ(net.shownVideos.size(), 1u);
+    ReadyReward();
+    ads.ShowRewardedVideo(Reward());
+    EXPECT_EQ(net.shownRewards.size(), 1u) << "asked for under a full-screen video";
+    net.FireVideo(video, [](Listener& l) { l.OnAdClose(); });
+    Deliver();
+    EXPECT_EQ(Heard(),
+              "ready false, play, stop, close Rewarded, reward, play, ready true, close "
+              "Interstitial, stop");
+    ads.ShowRewardedVideo(Reward());
+    EXPECT_EQ(net.shownRewards.size(), 2u);
+}
+
 }  // namespace
