@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/run/Runtime.h"
+#include "game/ads/AdsMgr.h"
 #include "game/play/EventManager.h"
 #include "game/play/GroundManager.h"
 #include "game/play/ObjectPool.h"
@@ -44,6 +45,7 @@ void GameManager::Awake() {
     Tables::ModelManager::Instance().InitSystemData("");
     Manager::ConfigManager::Instance().Init();
     PlayerManager::Instance().Init();
+    AdsMgr::Instance().Init();
     EventManager::Instance();
     GroundManager::Instance()->Init();
     GameCamera = engine::Camera::main();
@@ -77,7 +79,6 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::ShowInterstitial() {
-    if (PlayerManager::Instance().GetLevel() > 3) {
-        // The full-screen ad itself is asked of the ad facade.
-    }
+    if (PlayerManager::Instance().GetLevel() > 3)
+        AdsMgr::Instance().ShowInterstitial();
 }
