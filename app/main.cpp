@@ -5,9 +5,11 @@
 
 #include "app/AppOptions.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
 #include "engine/run/Runtime.h"
+#include "game/play/GameManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRumble.h"
@@ -25,6 +27,21 @@ void WriteSummary(const std::string& file, const nlohmann::ordered_json& summary
         return;
     }
     out << summary.dump(2) << "\n";
+}
+
+// The first scene (camera and light), then the game's start-up hook, as an engine would run
+// it once the scene has loaded.
+bool StartGame() {
+    const engine::GameObject* scene =
+        engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene");
+    if (!scene) {
+        std::cerr << "orbfuse: the scene SceneGo/MainScene is missing from "
+                  << engine::Resources::Instance().root() << "\n";
+        return false;
+    }
+    engine::Instantiate(scene);
+    GameManager::Init();
+    return true;
 }
 
 }  // namespace
@@ -64,6 +81,8 @@ int main(int argc, char** argv) {
         if (!options.screenshotFile.empty())
             std::cerr << "orbfuse: --screenshot needs a window; ignored with --headless\n";
         platform::HeadlessPlatform headless(runtime);
+        if (!StartGame())
+            return 1;
         frames = headless.Run(options.frames);
     } else {
         platform::SdlPlatform::Options windowOptions;
@@ -82,6 +101,8 @@ int main(int argc, char** argv) {
         }
         // A game controller, if one is plugged in, feels the game's haptics.
         services::Haptics::Instance().SetRumbleBackend(std::make_unique<platform::SdlRumble>());
+        if (!StartGame())
+            return 1;
         frames = window->Run(options.frames);
     }
     const double wallSeconds =

@@ -8,6 +8,7 @@
 #include "engine/device/AtomicFile.h"
 #include "engine/device/DataFolder.h"
 #include "engine/run/Runtime.h"
+#include "game/play/PlayManager.h"
 #include "game/player/PlayerDataJson.h"
 #include "game/tables/BLTools.h"
 #include "game/tables/ConfigManager.h"
@@ -38,6 +39,7 @@ PlayerManager& PlayerManager::Instance() {
 void PlayerManager::Init() {
     storagePath_ = runtime_.Get<engine::DataFolder>().File(kFileName);
     LoadPlayerData();
+    SubscribeRestGame(PlayManager::Instance().OnRestGame);
     frameEndHook_ = runtime_.AddHook(engine::FramePhase::EndOfFrame, [this] {
         if (earnedUnsaved_)
             SaveEarnings();
@@ -45,12 +47,12 @@ void PlayerManager::Init() {
 }
 
 void PlayerManager::SubscribeUIInited(engine::Event<>& onUIInited) {
-    onUIInited.Subscribe([this] { OnAllUIInited(); });
+    uiInited_ = onUIInited.Connect([this] { OnAllUIInited(); });
 }
 
 void PlayerManager::SubscribeRestGame(engine::Event<>& onRestGame) {
-    onRestGame.Subscribe([this] { Set1024Get(true); });
-    onRestGame.Subscribe([this] { Set2048Get(true); });
+    restGame1024_ = onRestGame.Connect([this] { Set1024Get(true); });
+    restGame2048_ = onRestGame.Connect([this] { Set2048Get(true); });
 }
 
 void PlayerManager::LoadPlayerData() {

@@ -148,4 +148,7 @@ private:
     int savedCurrentScore_ = 0;
     int savedFuseNum_ = 0;
     std::uint64_t frameEndHook_ = 0;
+    engine::Subscription uiInited_;
+    engine::Subscription restGame1024_;
+    engine::Subscription restGame2048_;
 };
