@@ -48,7 +48,8 @@ void MBVibrations::Vibrations() {
         Pulse(kRemovalSpacing);
 }
 
-void MBVibrations::Vibrations(engine::GameObject* currentGo, engine::GameObject* otherGo) {
+void MBVibrations::Vibrations(const engine::GameObject* currentGo,
+                              const engine::GameObject* otherGo) {
     if (!PlayerManager::Instance().GetIsVibbation())
         return;
     if (currentGo == go) {

@@ -23,7 +23,7 @@ public:
     void Vibrations();
     // A collision, called from both objects of a contact: the two callbacks of one contact give
     // at most one pulse, and none within 130 ms of the last pulse.
-    void Vibrations(engine::GameObject* currentGo, engine::GameObject* otherGo);
+    void Vibrations(const engine::GameObject* currentGo, const engine::GameObject* otherGo);
     // The preset at this position of the preset list.
     void PlayAHAP(int index);
 
