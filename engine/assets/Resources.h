@@ -84,6 +84,11 @@ public:
         return out;
     }
 
+    // Does nothing, on purpose: every asset is small and loaded at most once, and what was
+    // loaded is kept for the whole run, so callers keep their pointers and a later load of the
+    // same path costs nothing. Game code may call it where it frees a scene's worth of objects.
+    void UnloadUnusedAssets() {}
+
     Prefab* LoadPrefab(std::string_view path);
     TextAsset* LoadText(std::string_view path) { return Load<TextAsset>(path); }
 

@@ -34,6 +34,9 @@ public:
 
     // Walks child names separated by '/'; an empty segment or a missing name yields nullptr.
     Transform* Find(std::string_view path) const;
+    // The first object of that name anywhere below this one, depth first in hierarchy order
+    // (a child's subtree before its next sibling), inactive ones included; nullptr when none.
+    Transform* FindDeep(std::string_view name) const;
 
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }

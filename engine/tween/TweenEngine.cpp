@@ -70,8 +70,25 @@ bool TweenEngine::TargetGone(const TweenRecord& r) const {
     return !r.life.alive() || r.object->destroyed();
 }
 
-void TweenEngine::Release(TweenRecord& r) {
+std::function<void()> TweenEngine::Retire(TweenRecord& r) {
+    std::function<void()> onKill = std::move(r.onKill);
     records_.Release(r);
+    return onKill;
+}
+
+void TweenEngine::Release(TweenRecord& r) {
+    // The record is free before the callback runs, so the callback may start or kill tweens.
+    Run(Retire(r), "an on-kill callback");
+}
+
+void TweenEngine::Run(const std::function<void()>& callback, const char* what) {
+    if (!callback)
+        return;
+    try {
+        callback();
+    } catch (...) {
+        Report(what);
+    }
 }
 
 void TweenEngine::Report(const char* what) {
@@ -205,18 +222,14 @@ void TweenEngine::Complete(TweenRecord& r) {
     ApplyEnd(r, r.loopType == LoopType::Yoyo && r.loops > 0 && r.loops % 2 == 0);
     std::function<void()> callback = std::move(r.onComplete);
     r.onComplete = nullptr;
+    std::function<void()> onKill;
     if (r.autoKill) {
-        Release(r);
+        onKill = Retire(r);
     } else {
         r.finished = true;
     }
-    if (!callback)
-        return;
-    try {
-        callback();
-    } catch (...) {
-        Report("an on-complete callback");
-    }
+    Run(callback, "an on-complete callback");
+    Run(onKill, "an on-kill callback");
 }
 
 void TweenEngine::Advance(TweenRecord& r) {
