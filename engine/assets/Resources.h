@@ -84,13 +84,11 @@ public:
         return out;
     }
 
-    // Does nothing, on purpose: every asset is small and loaded at most once, and what was
-    // loaded is kept for the whole run, so callers keep their pointers and a later load of the
-    // same path costs nothing. Game code may call it where it frees a scene's worth of objects.
-    void UnloadUnusedAssets() {}
-
     Prefab* LoadPrefab(std::string_view path);
     TextAsset* LoadText(std::string_view path) { return Load<TextAsset>(path); }
+    // Nothing to do: the game's assets are small and stay cached for the run, as loaded objects
+    // keep pointers to them.
+    void UnloadUnusedAssets() {}
 
     static constexpr const char* kPrefabExtensions[] = {".json"};
 

@@ -85,6 +85,9 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     bool hasDeadComponents_ = false;
     int awakeSuspended_ = 0;
+    static void CollectActive(GameObject* go, std::vector<GameObject*>& out);
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> awakeLists_;
+    std::size_t awakeDepth_ = 0;
 };
 
 }  // namespace engine

@@ -41,7 +41,9 @@ protected:
 class Subscription {
 public:
     Subscription() = default;
-    Subscription(const Subscription&) = delete;
+    // A copy belongs to a new owner that subscribed to nothing yet (a cloned component), as an
+    // Event copy starts without subscribers.
+    Subscription(const Subscription&) {}
     Subscription& operator=(const Subscription&) = delete;
     Subscription(Subscription&& other) noexcept
         : list_(std::move(other.list_)), entry_(other.entry_), token_(other.token_) {

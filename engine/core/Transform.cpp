@@ -87,8 +87,8 @@ Transform* Transform::FindDeep(std::string_view name) const {
     for (Transform* child : children_) {
         if (child->gameObject_->name == name)
             return child;
-        if (Transform* found = child->FindDeep(name))
-            return found;
+        if (Transform* below = child->FindDeep(name))
+            return below;
     }
     return nullptr;
 }

@@ -34,8 +34,8 @@ public:
 
     // Walks child names separated by '/'; an empty segment or a missing name yields nullptr.
     Transform* Find(std::string_view path) const;
-    // The first object of that name anywhere below this one, depth first in hierarchy order
-    // (a child's subtree before its next sibling), inactive ones included; nullptr when none.
+    // The first object of this name anywhere below, depth-first in child order, inactive ones
+    // included.
     Transform* FindDeep(std::string_view name) const;
 
     const Vector3& localPosition() const { return localPosition_; }

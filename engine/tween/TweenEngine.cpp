@@ -70,24 +70,21 @@ bool TweenEngine::TargetGone(const TweenRecord& r) const {
     return !r.life.alive() || r.object->destroyed();
 }
 
-std::function<void()> TweenEngine::Retire(TweenRecord& r) {
-    std::function<void()> onKill = std::move(r.onKill);
-    records_.Release(r);
-    return onKill;
-}
-
 void TweenEngine::Release(TweenRecord& r) {
-    // The record is free before the callback runs, so the callback may start or kill tweens.
-    Run(Retire(r), "an on-kill callback");
+    std::function<void()> callback = std::move(r.onKill);
+    const bool targetGone = TargetGone(r);
+    records_.Release(r);
+    if (!targetGone)
+        RunKillCallback(callback);
 }
 
-void TweenEngine::Run(const std::function<void()>& callback, const char* what) {
+void TweenEngine::RunKillCallback(std::function<void()>& callback) {
     if (!callback)
         return;
     try {
         callback();
     } catch (...) {
-        Report(what);
+        Report("an on-kill callback");
     }
 }
 
@@ -222,14 +219,23 @@ void TweenEngine::Complete(TweenRecord& r) {
     ApplyEnd(r, r.loopType == LoopType::Yoyo && r.loops > 0 && r.loops % 2 == 0);
     std::function<void()> callback = std::move(r.onComplete);
     r.onComplete = nullptr;
-    std::function<void()> onKill;
+    // The kill callback follows the completion callback.
+    std::function<void()> killed;
     if (r.autoKill) {
-        onKill = Retire(r);
+        killed = std::move(r.onKill);
+        r.onKill = nullptr;
+        Release(r);
     } else {
         r.finished = true;
     }
-    Run(callback, "an on-complete callback");
-    Run(onKill, "an on-kill callback");
+    if (callback) {
+        try {
+            callback();
+        } catch (...) {
+            Report("an on-complete callback");
+        }
+    }
+    RunKillCallback(killed);
 }
 
 void TweenEngine::Advance(TweenRecord& r) {

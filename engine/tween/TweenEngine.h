@@ -66,14 +66,16 @@ struct TweenRecord {
     bool finished = false;  // at its end, waiting for a kill (auto-kill off)
     std::int64_t createdFrame = 0;
     std::function<void()> onComplete;
+    // Runs once when the tween goes, however it goes: completed, killed with or without
+    // completing. Not when its target died, since what it captured usually died with it.
     std::function<void()> onKill;
 };
 
 // The tweens of one runtime, advanced in FramePhase::Tweens. A tween first moves in the frame
 // after the one it was made in and ends in the first frame at least delay + duration x loops
 // seconds later, so its timing matches routine waits. A tween whose target is destroyed ends
-// quietly (only its on-kill callback runs); one on an inactive object runs on. Running tweens
-// allocate nothing per frame; records come from a pool.
+// quietly; one on an inactive object runs on. Running tweens allocate nothing per frame;
+// records come from a pool.
 class TweenEngine {
 public:
     explicit TweenEngine(Runtime& runtime);
@@ -116,11 +118,8 @@ private:
     void Apply(TweenRecord& r, float eased);
     void ApplyEnd(TweenRecord& r, bool atStart);
     void Complete(TweenRecord& r);
-    // Returns the record to the pool and runs its on-kill callback.
     void Release(TweenRecord& r);
-    // Returns the record to the pool and hands back its on-kill callback, to run later.
-    std::function<void()> Retire(TweenRecord& r);
-    void Run(const std::function<void()>& callback, const char* what);
+    void RunKillCallback(std::function<void()>& callback);
     void Report(const char* what);
 
     Runtime& runtime_;

@@ -34,10 +34,7 @@ public:
     // Called once when the tween ends by itself or is killed with complete; not when it is
     // killed without complete or its target goes away.
     TweenHandle& OnComplete(std::function<void()> fn);
-    // Called exactly once when the tween's record goes back to the pool, however that happens:
-    // it ends by itself (after on-complete), it is killed with or without complete, or its target
-    // is destroyed (noticed in the next tween step). Not called when the runtime itself ends.
-    // What must happen once a tween is over, whichever way, belongs here.
+    // Runs once when the tween ends, completed or killed (see TweenRecord::onKill).
     TweenHandle& OnKill(std::function<void()> fn);
 
     // Stops the tween where it stands, or with complete jumps to its end value (the end of all

@@ -465,8 +465,8 @@ TEST_F(TweenTest, WithoutAutoKillAFinishedTweenStaysUntilKilled) {
 }
 
 // On-kill runs exactly once however the tween ends, after on-complete when that runs too: the
-// game ends a fusion there, which must happen once whether the move ends, is cut short or loses
-// its sphere.
+// game ends a fusion there, which must happen once whether the move ends or is cut short. A
+// target that died takes its callbacks with it: what they capture usually died too.
 TEST_F(TweenTest, OnKillRunsOnceWhicheverWayTheTweenEnds) {
     enum class End {
         ByItself,
@@ -490,7 +490,7 @@ TEST_F(TweenTest, OnKillRunsOnceWhicheverWayTheTweenEnds) {
         {"killed with complete", End::KillWithComplete, "complete kill"},
         {"killed with complete in its delay", End::KillWithCompleteInDelay, "complete kill"},
         {"killed with its target's tweens", End::KillAll, "kill"},
-        {"target destroyed", End::TargetDestroyed, "kill"},
+        {"target destroyed", End::TargetDestroyed, ""},
         {"finished without auto-kill, then killed", End::FinishedWithoutAutoKillThenKilled,
          "complete kill"},
         {"killed from its own on-complete", End::KilledFromItsOnComplete, "complete kill"},
