@@ -14,7 +14,6 @@ struct FreeBlock {
 struct Lists {
     std::mutex mutex;  // routines run on the main thread; the lock only guards odd callers
     FreeBlock* heads[FramePool::kClasses] = {};
-    std::size_t cached = 0;
 };
 
 // Never destroyed: a frame freed during static destruction must still find its list.
@@ -39,7 +38,6 @@ void* FramePool::Allocate(std::size_t size) {
         std::lock_guard lock(lists.mutex);
         if (FreeBlock* block = lists.heads[c]) {
             lists.heads[c] = block->next;
-            --lists.cached;
             return block;
         }
     }
@@ -59,13 +57,6 @@ void FramePool::Free(void* p, std::size_t size) noexcept {
     auto* block = static_cast<FreeBlock*>(p);
     block->next = lists.heads[c];
     lists.heads[c] = block;
-    ++lists.cached;
-}
-
-std::size_t FramePool::CachedBlocks() {
-    Lists& lists = TheLists();
-    std::lock_guard lock(lists.mutex);
-    return lists.cached;
 }
 
 }  // namespace engine

@@ -21,9 +21,6 @@ public:
 
     static void* Allocate(std::size_t size);
     static void Free(void* block, std::size_t size) noexcept;
-
-    // Blocks waiting on the free lists, for tests.
-    static std::size_t CachedBlocks();
 };
 
 }  // namespace engine
