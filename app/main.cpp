@@ -5,9 +5,14 @@
 
 #include "app/AppOptions.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
 #include "engine/run/Runtime.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunStats.h"
+#include "game/play/GameManager.h"
+#include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRumble.h"
@@ -25,6 +30,21 @@ void WriteSummary(const std::string& file, const nlohmann::ordered_json& summary
         return;
     }
     out << summary.dump(2) << "\n";
+}
+
+// The first scene (camera and light), then the game's start-up hook, as an engine would run
+// it once the scene has loaded.
+bool StartGame() {
+    const engine::GameObject* scene =
+        engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene");
+    if (!scene) {
+        std::cerr << "orbfuse: the scene SceneGo/MainScene is missing from "
+                  << engine::Resources::Instance().root() << "\n";
+        return false;
+    }
+    engine::Instantiate(scene);
+    GameManager::Init();
+    return true;
 }
 
 }  // namespace
@@ -58,12 +78,27 @@ int main(int argc, char** argv) {
     services::AnalyticsService::Install(runtime);
     services::AndroidStandIns::Install(runtime);
 
+    // Both once the game has started up and before its first frame: the run's counts for the
+    // summary, and with --bot the built-in player, whose run ends when it stops playing.
+    std::unique_ptr<RunStats> stats;
+    std::unique_ptr<AutoPlayer> bot;
+    auto watch = [&] {
+        stats = std::make_unique<RunStats>(runtime);
+        if (options.bot) {
+            bot = std::make_unique<AutoPlayer>(runtime);
+            bot->onFinished = [&runtime] { runtime.RequestQuit(); };
+        }
+    };
+
     const auto wallStart = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
     if (options.headless) {
         if (!options.screenshotFile.empty())
             std::cerr << "orbfuse: --screenshot needs a window; ignored with --headless\n";
         platform::HeadlessPlatform headless(runtime);
+        if (!StartGame())
+            return 1;
+        watch();
         frames = headless.Run(options.frames);
     } else {
         platform::SdlPlatform::Options windowOptions;
@@ -82,6 +117,9 @@ int main(int argc, char** argv) {
         }
         // A game controller, if one is plugged in, feels the game's haptics.
         services::Haptics::Instance().SetRumbleBackend(std::make_unique<platform::SdlRumble>());
+        if (!StartGame())
+            return 1;
+        watch();
         frames = window->Run(options.frames);
     }
     const double wallSeconds =
@@ -89,7 +127,19 @@ int main(int argc, char** argv) {
 
     if (!options.summaryFile.empty()) {
         nlohmann::ordered_json summary;
+        const PlayerManager& profile = PlayerManager::Instance();
         summary["frames"] = frames;
+        summary["drops"] = stats->drops();
+        summary["fusions"] = stats->fusions();
+        summary["score"] = profile.GetCurrentScore();
+        summary["maxScore"] = profile.GetMaxScore();
+        summary["level"] = profile.GetLevel();
+        summary["maxSphere"] = stats->maxSphere();
+        summary["deaths"] = stats->deaths();
+        summary["restarts"] = stats->restarts();
+        summary["props"] = stats->props();
+        summary["restoredSpheres"] = stats->restoredSpheres();
+        summary["boardSpheres"] = stats->boardSpheres();
         summary["wallSeconds"] = wallSeconds;
         WriteSummary(options.summaryFile, summary);
     }

@@ -86,6 +86,9 @@ public:
 
     Prefab* LoadPrefab(std::string_view path);
     TextAsset* LoadText(std::string_view path) { return Load<TextAsset>(path); }
+    // Nothing to do: the game's assets are small and stay cached for the run, as loaded objects
+    // keep pointers to them.
+    void UnloadUnusedAssets() {}
 
     static constexpr const char* kPrefabExtensions[] = {".json"};
 

@@ -83,6 +83,16 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         c->OnTransformParentChanged();
 }
 
+Transform* Transform::FindDeep(std::string_view name) const {
+    for (Transform* child : children_) {
+        if (child->gameObject_->name == name)
+            return child;
+        if (Transform* below = child->FindDeep(name))
+            return below;
+    }
+    return nullptr;
+}
+
 Transform* Transform::Find(std::string_view path) const {
     const Transform* current = this;
     while (!path.empty()) {

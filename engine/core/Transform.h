@@ -34,6 +34,9 @@ public:
 
     // Walks child names separated by '/'; an empty segment or a missing name yields nullptr.
     Transform* Find(std::string_view path) const;
+    // The first object of this name anywhere below, depth-first in child order, inactive ones
+    // included.
+    Transform* FindDeep(std::string_view name) const;
 
     const Vector3& localPosition() const { return localPosition_; }
     const Quaternion& localRotation() const { return localRotation_; }

@@ -71,7 +71,21 @@ bool TweenEngine::TargetGone(const TweenRecord& r) const {
 }
 
 void TweenEngine::Release(TweenRecord& r) {
+    std::function<void()> callback = std::move(r.onKill);
+    const bool targetGone = TargetGone(r);
     records_.Release(r);
+    if (!targetGone)
+        RunKillCallback(callback);
+}
+
+void TweenEngine::RunKillCallback(std::function<void()>& callback) {
+    if (!callback)
+        return;
+    try {
+        callback();
+    } catch (...) {
+        Report("an on-kill callback");
+    }
 }
 
 void TweenEngine::Report(const char* what) {
@@ -205,18 +219,23 @@ void TweenEngine::Complete(TweenRecord& r) {
     ApplyEnd(r, r.loopType == LoopType::Yoyo && r.loops > 0 && r.loops % 2 == 0);
     std::function<void()> callback = std::move(r.onComplete);
     r.onComplete = nullptr;
+    // The kill callback follows the completion callback.
+    std::function<void()> killed;
     if (r.autoKill) {
+        killed = std::move(r.onKill);
+        r.onKill = nullptr;
         Release(r);
     } else {
         r.finished = true;
     }
-    if (!callback)
-        return;
-    try {
-        callback();
-    } catch (...) {
-        Report("an on-complete callback");
+    if (callback) {
+        try {
+            callback();
+        } catch (...) {
+            Report("an on-complete callback");
+        }
     }
+    RunKillCallback(killed);
 }
 
 void TweenEngine::Advance(TweenRecord& r) {

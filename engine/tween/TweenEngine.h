@@ -66,6 +66,9 @@ struct TweenRecord {
     bool finished = false;  // at its end, waiting for a kill (auto-kill off)
     std::int64_t createdFrame = 0;
     std::function<void()> onComplete;
+    // Runs once when the tween goes, however it goes: completed, killed with or without
+    // completing. Not when its target died, since what it captured usually died with it.
+    std::function<void()> onKill;
 };
 
 // The tweens of one runtime, advanced in FramePhase::Tweens. A tween first moves in the frame
@@ -116,6 +119,7 @@ private:
     void ApplyEnd(TweenRecord& r, bool atStart);
     void Complete(TweenRecord& r);
     void Release(TweenRecord& r);
+    void RunKillCallback(std::function<void()>& callback);
     void Report(const char* what);
 
     Runtime& runtime_;

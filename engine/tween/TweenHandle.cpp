@@ -62,6 +62,12 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
     return *this;
 }
 
+TweenHandle& TweenHandle::OnKill(std::function<void()> fn) {
+    if (TweenRecord* r = Resolve(*this))
+        r->onKill = std::move(fn);
+    return *this;
+}
+
 void TweenHandle::Kill(bool complete) {
     Runtime* runtime = Runtime::CurrentOrNull();
     if (TweenEngine* tweens = runtime ? runtime->Find<TweenEngine>() : nullptr)

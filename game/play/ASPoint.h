@@ -1,0 +1,24 @@
+#pragma once
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/run/DelayedCalls.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+}  // namespace engine
+
+// A one-shot sound effect on its own pooled object, so effects overlap freely; back in its pool
+// 1.5 s after it started.
+class ASPoint : public engine::ComponentOf<ASPoint> {
+public:
+    engine::AudioSource* audioSource = nullptr;
+
+    void Awake() override;
+    void PlayAudio(engine::AudioClip* clip);
+    void DestroyAsPoint();
+
+private:
+    engine::InvokeHandle pending_;
+};

@@ -1,0 +1,42 @@
+#include "game/play/EventManager.h"
+
+#include "engine/run/Runtime.h"
+#include "game/play/GameManager.h"
+#include "game/play/PlayManager.h"
+
+EventManager& EventManager::Instance() {
+    return engine::Runtime::Current().Get<EventManager>();
+}
+
+void EventManager::AddHintQueue(std::function<void()> action) {
+    PlayManager::Instance().SetGamePuse();
+    EventQueue.push_back(std::move(action));
+    if (isHintQueueing)
+        return;
+    isHintQueueing = true;
+    engine::StopRoutine(eventQueueCoroutine);
+    eventQueueCoroutine = engine::StartRoutine(GameManager::Instance(), DelayedStart());
+}
+
+engine::Routine EventManager::DelayedStart() {
+    co_await waitSeconds;
+    CallHintQueue();
+}
+
+void EventManager::CallHintQueue() {
+    if (EventQueue.empty())
+        return;
+    std::function<void()> action = std::move(EventQueue.front());
+    EventQueue.erase(EventQueue.begin());
+    action();
+}
+
+void EventManager::CallHintQueueBack() {
+    if (!EventQueue.empty()) {
+        CallHintQueue();
+        return;
+    }
+    isHintQueueing = false;
+    OnCallEventEnd.Raise();
+    PlayManager::Instance().SetGamePlay();
+}

@@ -1,0 +1,29 @@
+#pragma once
+
+#include <functional>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/run/Routine.h"
+
+// The hint queue: interruptions of play (a level-up, an award, the top sphere) run one at a
+// time. Play pauses as soon as one is queued; the first runs a second later, each further one as
+// soon as the previous reports back with CallHintQueueBack, and play resumes when none is left.
+// Every queued action must end with exactly one CallHintQueueBack.
+class EventManager {
+public:
+    static EventManager& Instance();
+
+    std::vector<std::function<void()>> EventQueue;  // oldest first
+    engine::Event<> OnCallEventEnd;
+    const engine::WaitSeconds waitSeconds{1};
+    bool isHintQueueing = false;
+    engine::RoutineHandle eventQueueCoroutine;
+
+    void AddHintQueue(std::function<void()> action);
+    void CallHintQueue();
+    void CallHintQueueBack();
+
+private:
+    engine::Routine DelayedStart();
+};

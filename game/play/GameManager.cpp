@@ -1,0 +1,90 @@
+#include "game/play/GameManager.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/render/Camera.h"
+#include "engine/run/Runtime.h"
+#include "game/ads/AdsMgr.h"
+#include "game/play/AudioManager.h"
+#include "game/play/CameraShake.h"
+#include "game/play/EventManager.h"
+#include "game/play/GroundManager.h"
+#include "game/play/MBVibrations.h"
+#include "game/play/ObjectPool.h"
+#include "game/play/PlayManager.h"
+#include "game/player/PlayerManager.h"
+#include "game/tables/ConfigManager.h"
+#include "game/tables/ModelManager.h"
+
+namespace {
+
+// The driver of the current runtime, so that each test's runtime has its own.
+struct GameManagerSlot {
+    GameManager* instance = nullptr;
+};
+
+}  // namespace
+
+void GameManager::Init() {
+    if (engine::Runtime::Current().scene().FindObjectOfType<GameManager>())
+        return;
+    engine::GameObject::Create("GameManager")->AddComponent<GameManager>();
+}
+
+GameManager* GameManager::Instance() {
+    auto* slot = engine::Runtime::Current().Find<GameManagerSlot>();
+    return slot ? slot->instance : nullptr;
+}
+
+void GameManager::Awake() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    runtime.log().SetEnabled(false);
+    runtime.Get<GameManagerSlot>().instance = this;
+    runtime.time().vSyncCount = 0;
+    runtime.time().targetFrameRate = 60;
+
+    // The order is load-bearing: the field before the pools (spheres read its bounds when they
+    // are made), the camera before anything converts interface positions, play last.
+    Tables::ModelManager::Instance().InitSystemData("");
+    Manager::ConfigManager::Instance().Init();
+    PlayerManager::Instance().Init();
+    MBVibrations::Instance().Init();
+    AdsMgr::Instance().Init();
+    EventManager::Instance();
+    CameraShake::Instance().Init();
+    GroundManager::Instance()->Init();
+    GameCamera = engine::Camera::main();
+    AudioManager::Instance()->Init();
+    ObjectPool::Instance().Init();
+    PlayManager::Instance().Init(this);
+}
+
+void GameManager::Start() {
+    PlayManager::Instance().GameStart();
+}
+
+void GameManager::Update() {
+    OnUpdate.Raise();
+}
+
+void GameManager::FixedUpdate() {
+    OnFixeUpdate.Raise();
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+    // Index walk over the count at the start: a handler appended now waits for the next raise.
+    const std::size_t count = OnApplicationPauseEvemt.size();
+    for (std::size_t i = 0; i < count; ++i)
+        OnApplicationPauseEvemt[i](paused);
+}
+
+void GameManager::OnApplicationQuit() {
+    const std::size_t count = OnApplicationQuitEvent.size();
+    for (std::size_t i = 0; i < count; ++i)
+        OnApplicationQuitEvent[i]();
+}
+
+void GameManager::ShowInterstitial() {
+    if (PlayerManager::Instance().GetLevel() > 3)
+        AdsMgr::Instance().ShowInterstitial();
+}

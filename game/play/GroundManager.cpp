@@ -1,0 +1,188 @@
+#include "game/play/GroundManager.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Material.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/Texture2D.h"
+#include "engine/run/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "game/play/MaxFusePos.h"
+#include "game/play/PlayManager.h"
+#include "game/play/SceneInstance.h"
+#include "game/play/SphereItem.h"
+#include "game/player/PlayerManager.h"
+#include "game/tables/ModelManager.h"
+#include "game/tables/SkinDataModel.h"
+
+using engine::Vector3;
+
+ENGINE_REGISTER_COMPONENT(GroundManager)
+
+namespace {
+
+engine::Material* SharedMaterialOf(engine::Transform* root, std::string_view child) {
+    engine::Transform* t = root->FindDeep(child);
+    if (!t) {
+        engine::Log::Error("托盘缺少子物体 " + std::string(child));
+        return nullptr;
+    }
+    auto* renderer = t->gameObject()->GetComponentInChildren<engine::Renderer>(true);
+    return renderer ? renderer->sharedMaterial() : nullptr;
+}
+
+void CollectActive(engine::Transform* t, std::vector<engine::Transform*>& out) {
+    for (engine::Transform* child : t->children()) {
+        if (!child->gameObject()->activeSelf())
+            continue;
+        out.push_back(child);
+        CollectActive(child, out);
+    }
+}
+
+}  // namespace
+
+GroundManager* GroundManager::Instance() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    auto& slot = runtime.Get<SceneInstance<GroundManager>>();
+    if (slot.instance)
+        return slot.instance;
+    if (auto* found = runtime.scene().FindObjectOfType<GroundManager>())
+        return slot.instance = found;
+    const engine::GameObject* level =
+        engine::Resources::Instance().Load<engine::GameObject>("Ground/Level");
+    if (level)
+        engine::Instantiate(level);  // its Awake registers it
+    if (!slot.instance)
+        slot.instance = engine::GameObject::Create("GroundManager")->AddComponent<GroundManager>();
+    return slot.instance;
+}
+
+void GroundManager::Awake() {
+    auto& slot = engine::Runtime::Current().Get<SceneInstance<GroundManager>>();
+    if (!slot.instance)
+        slot.instance = this;
+}
+
+void GroundManager::Init() {
+    engine::Transform* root = transform();
+    maxFusePos = root->FindDeep("4096Pos");
+    if (maxFusePos) {
+        maxFuse = maxFusePos->gameObject()->GetComponent<MaxFusePos>();
+        if (maxFuse)
+            maxFuse->Init();
+    }
+    di = SharedMaterialOf(root, "Bg");
+    kuang = SharedMaterialOf(root, "Level01");
+    mian = SharedMaterialOf(root, "Fg");
+    sblineNote.clear();
+    if (engine::Transform* line = root->FindDeep("Subline")) {
+        subline = line->gameObject();
+        sblineNote.push_back(line);
+        CollectActive(line, sblineNote);
+    }
+    BuildSpawnRows();
+
+    PlayManager& play = PlayManager::Instance();
+    subscriptions_.push_back(play.OnRestGame.Connect([this] { CloseSubline(); }));
+    subscriptions_.push_back(play.OnReviveGame.Connect([this] { CloseSubline(); }));
+    subscriptions_.push_back(PlayerManager::Instance().CurrentSkinChangedEvent.Connect(
+        [this](int skin) { SetSkin(skin); }));
+}
+
+void GroundManager::BuildSpawnRows() {
+    bronPosDic.clear();
+    for (const std::string& name : bronSphere) {
+        const engine::GameObject* sphere =
+            engine::Resources::Instance().Load<engine::GameObject>("Sphere/" + name);
+        const SphereItem* item =
+            sphere ? sphere->GetComponentInChildren<SphereItem>(true) : nullptr;
+        const engine::Renderer* renderer =
+            sphere ? sphere->GetComponentInChildren<engine::Renderer>(true) : nullptr;
+        if (!item || !renderer) {
+            engine::Log::Error("没有这个球的资源 Sphere/" + name);
+            continue;
+        }
+        const Vector3 size = renderer->bounds().size();
+        bronPosDic[item->sphereName] = SpawnRow(leftTfx, rightTfx, topTfy, size.x, size.y);
+    }
+}
+
+std::vector<Vector3> GroundManager::SpawnRow(float left, float right, float top, float w, float h) {
+    const float start = left + w / 2;
+    const int count = static_cast<int>((right - w / 2 - start) / 0.1f);
+    std::vector<Vector3> row;
+    for (int j = 0; j < count; ++j)
+        row.emplace_back(start + static_cast<float>(j) * 0.1f, top - h / 2, 0.0f);
+    return row;
+}
+
+const std::vector<Vector3>* GroundManager::GetDownPos(int name) const {
+    auto it = bronPosDic.find(name);
+    if (it == bronPosDic.end()) {
+        engine::Log::Error("没有这个出生点");
+        return nullptr;
+    }
+    return &it->second;
+}
+
+void GroundManager::ShowSubline(engine::Transform* tf) {
+    if (!subline)
+        return;
+    const Vector3 from = tf->position();
+    if (engine::Physics::Raycast(from, -tf->up(), hit, 10)) {
+        if (!subline->activeSelf())
+            subline->SetActive(true);
+    }
+    const float top = from.y;
+    for (std::size_t i = 1; i < sblineNote.size(); ++i) {
+        const Vector3 p{hit.point.x, hit.point.y + static_cast<float>(i - 1) * 0.2f + 0.05f,
+                        hit.point.z};
+        engine::Transform* marker = sblineNote[i];
+        marker->SetPosition(p);
+        const bool below = p.y < top;
+        if (marker->gameObject()->activeSelf() != below)
+            marker->gameObject()->SetActive(below);
+    }
+}
+
+void GroundManager::CloseSubline() {
+    if (subline && subline->activeSelf())
+        subline->SetActive(false);
+}
+
+void GroundManager::SetSkin(int index) {
+    const auto* skin =
+        Tables::ModelManager::Instance().getModel<Tables::SkinDataModel>("SkinData", index);
+    if (!skin) {
+        engine::Log::Error("没有这个皮肤 " + std::to_string(index));
+        return;
+    }
+    auto& resources = engine::Resources::Instance();
+    const auto apply = [&](engine::Material* material, const std::string& path) {
+        if (!material)
+            return;
+        if (const auto* texture = resources.Load<engine::Texture2D>(path))
+            material->mainTexture = texture;
+    };
+    apply(di, skin->di());
+    apply(kuang, skin->kuang());
+    apply(mian, skin->mian());
+}
+
+void GroundManager::Fuse4069(SphereItem* top, SphereItem* bom) {
+    if (!maxFusePos || !maxFuse)
+        return;
+    maxFusePos->SetLocalPosition({0, 0, 0});
+    maxFusePos->SetLocalRotation({1, 0, 0, 0});
+    top->transform()->SetParent(maxFusePos, true);
+    bom->transform()->SetParent(maxFusePos, true);
+    const float s = top->transform()->localScale().x;
+    const float s2 = bom->transform()->localScale().x;
+    engine::Tween::LocalMove(top->transform(), {-s / 2, 0, 0}, 0.5f).SetEase(engine::Ease::Linear);
+    engine::Tween::LocalMove(bom->transform(), {s2 / 2, 0, 0}, 0.5f).SetEase(engine::Ease::Linear);
+    maxFuse->StarFuse(top, bom);
+}

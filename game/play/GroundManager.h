@@ -1,0 +1,61 @@
+#pragma once
+
+#include <array>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+#include "engine/physics/RaycastHit.h"
+
+namespace engine {
+class GameObject;
+class Material;
+class Transform;
+}  // namespace engine
+class MaxFusePos;
+class SphereItem;
+
+// The walled tray: the bounds of the waiting sphere, the spawn rows the death test probes, the
+// dotted guide line below the waiting sphere, the skin's textures, and the hand-off of two 2048
+// spheres to the top-sphere holder.
+class GroundManager : public engine::ComponentOf<GroundManager> {
+public:
+    // The tray of the scene; "Ground/Level" is instantiated when there is none.
+    static GroundManager* Instance();
+
+    const float topTfy = 2;
+    const float leftTfx = -1.6f;
+    const float rightTfx = 1.6f;
+    const std::array<std::string, 4> bronSphere{"2", "4", "8", "16"};
+    std::map<int, std::vector<engine::Vector3>> bronPosDic;
+    engine::GameObject* subline = nullptr;
+    std::vector<engine::Transform*> sblineNote;
+    engine::Material* kuang = nullptr;
+    engine::Material* di = nullptr;
+    engine::Material* mian = nullptr;
+    engine::Transform* maxFusePos = nullptr;
+    MaxFusePos* maxFuse = nullptr;
+    engine::RaycastHit hit;
+
+    void Awake() override;
+    void Init();
+    const std::vector<engine::Vector3>* GetDownPos(int name) const;
+    void ShowSubline(engine::Transform* tf);
+    void CloseSubline();
+    void SetSkin(int index);
+    void Fuse4069(SphereItem* top, SphereItem* bom);
+
+    // The top positions a sphere of size w x h can take between the sides, every 0.1 units, in
+    // single precision as the rows have always been computed.
+    static std::vector<engine::Vector3> SpawnRow(float left, float right, float top, float w,
+                                                 float h);
+
+private:
+    void BuildSpawnRows();
+
+    std::vector<engine::Subscription> subscriptions_;
+};

@@ -1,0 +1,332 @@
+#include "game/play/PlayManager.h"
+
+#include <algorithm>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/Screen.h"
+#include "engine/run/Runtime.h"
+#include "game/play/AudioManager.h"
+#include "game/play/EventManager.h"
+#include "game/play/GameManager.h"
+#include "game/play/GroundManager.h"
+#include "game/play/ObjectPool.h"
+#include "game/play/PropManager.h"
+#include "game/play/SphereItem.h"
+#include "game/player/PlayerManager.h"
+#include "game/player/TableManager.h"
+#include "game/tables/BLTools.h"
+#include "game/tables/GetAwardModel.h"
+#include "game/tables/ModelManager.h"
+#include "game/ui/GameTools.h"
+
+using engine::TouchPhase;
+
+namespace {
+
+// Aim deltas are read in pixels of the 1080-wide reference screen, so the sphere follows the
+// finger alike at every window size.
+constexpr float kReferenceWidth = 1080;
+
+}  // namespace
+
+PlayManager& PlayManager::Instance() {
+    return engine::Runtime::Current().Get<PlayManager>();
+}
+
+void PlayManager::Init(GameManager* gameMgr) {
+    isOnUI = false;
+    gameManager = gameMgr;
+    collidersTmp.reserve(SphereItem::kOverlapRoom);
+    subscriptions_.push_back(gameManager->OnUpdate.Connect([this] { OnUpdate(); }));
+    _sphereGroup = engine::GameObject::Create("SphereGroup");
+    subscriptions_.push_back(
+        PlayerManager::Instance().FuseSphereNumEvent.Connect([this](int num) { IsUpgrade(num); }));
+    gameManager->OnApplicationPauseEvemt.push_back([this](bool paused) { OnAppPause(paused); });
+    gameManager->OnApplicationQuitEvent.push_back([this] { OnAppQuit(); });
+}
+
+void PlayManager::GameStart() {
+    RecoveryScene();
+    OnGameStart.Raise();
+    SphereBron();
+}
+
+void PlayManager::GetBronIndex() {
+    engine::Random& random = engine::Runtime::Current().random();
+    if (firstDraw_) {
+        nextBronIndex = random.Range(0, 4);
+        currentBronIndex = random.Range(0, 4);
+        firstDraw_ = false;
+    } else {
+        currentBronIndex = nextBronIndex;
+        nextBronIndex = random.Range(0, 4);
+    }
+    OnNextSphere.Raise(sphereIndex[static_cast<std::size_t>(nextBronIndex)]);
+}
+
+void PlayManager::SphereBron() {
+    if (sphereTmp || !isBronSphere)
+        return;
+    GetBronIndex();
+    sphereTmp =
+        ObjectPool::Instance().GetSphere(sphereIndex[static_cast<std::size_t>(currentBronIndex)]);
+    if (sphereTmp)
+        sphereTmp->Init();
+}
+
+void PlayManager::OnUpdate() {
+    OnClickScreen();
+    MoveSphere();
+    ExitClickScreen();
+}
+
+void PlayManager::OnClickScreen() {
+    const engine::Input& input = engine::Input::Instance();
+    if (isOnUI || input.touchCount() != 1)
+        return;
+    const engine::Touch& touch = input.GetTouch(0);
+    if (touch.phase == TouchPhase::Began && GameTools::IsPointerOverGameObject(touch.position)) {
+        engine::Log::Info("点击在了UI上");
+        isOnUI = true;
+    }
+}
+
+void PlayManager::MoveSphere() {
+    if (isOnUI || !isGame || !sphereTmp)
+        return;
+    const engine::Input& input = engine::Input::Instance();
+    const int count = input.touchCount();
+    if (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended && sphereTmp->GetIsDown()) {
+        sphereTmp->transform()->SetParent(_sphereGroup->transform(), true);
+        AddGameSphere(sphereTmp);
+        AudioManager::Instance()->PlayDown();
+        sphereTmp->Down();
+        sphereTmp = nullptr;
+        return;
+    }
+    if (count == 0)
+        return;
+    OnMoveSphere.Raise();
+    // The release test above may have lost the round.
+    if (!sphereTmp || !isGame)
+        return;
+    const engine::Touch& last = input.GetTouch(count - 1);
+    if (last.phase == TouchPhase::Moved) {
+        const float width = static_cast<float>(std::max(1, engine::Screen::Instance().width()));
+        const float pixels = last.deltaPosition.x * kReferenceWidth / width;
+        sphereTmp->Move(pixels * engine::Runtime::Current().time().deltaTime * 0.5f);
+    }
+}
+
+void PlayManager::ExitClickScreen() {
+    if (!isOnUI)
+        return;
+    const engine::Input& input = engine::Input::Instance();
+    const int count = input.touchCount();
+    if (count == 0 || (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended)) {
+        engine::Log::Info("手指离开了屏幕");
+        isOnUI = false;
+    }
+}
+
+bool PlayManager::OnBoard(const SphereBase* sphere) const {
+    return sphere && sphere->placed() &&
+           std::find(gameSphereList.begin(), gameSphereList.end(), sphere) != gameSphereList.end();
+}
+
+void PlayManager::FuseSphere(SphereItem* top, SphereItem* bom) {
+    // A restart or a prop may have put one of the pair away during its short move: no product
+    // then, and a partner still on the board is freed to play on.
+    if (!OnBoard(top) || !OnBoard(bom)) {
+        for (SphereItem* s : {top, bom}) {
+            if (OnBoard(s)) {
+                s->isAttack = false;
+                s->isFuse = false;
+                s->OpenPhysics();
+            }
+        }
+        return;
+    }
+    const int sum = top->sphereName + bom->sphereName;
+    PlayerManager& player = PlayerManager::Instance();
+    if (isGame)
+        player.AddFuseNum(1);
+    ShowGetPanel(sum);
+    const engine::Vector3 at = bom->transform()->position();
+    AudioManager::Instance()->PlayFuse();
+    ObjectPool::Instance().GetBromEffect(at);
+    player.AddCurrentScore(sum);
+    SphereBase* product = ObjectPool::Instance().GetSphere(sum);
+    if (product) {
+        product->transform()->SetParent(_sphereGroup->transform(), true);
+        product->Init(at);
+        AddGameSphere(product);
+    }
+    top->SphereDestroy();
+    bom->SphereDestroy();
+    if (product)
+        product->Down();
+}
+
+void PlayManager::FuseMaxSphere(SphereItem* top, SphereItem* bom) {
+    if (top->sphereName + bom->sphereName != 4096)
+        return;
+    CloseAllSpherePhysics();
+    EventManager::Instance().AddHintQueue(
+        [top, bom] { GroundManager::Instance()->Fuse4069(top, bom); });
+}
+
+void PlayManager::IsUpgrade(int num) {
+    if (num >= TableManager::GetUpgradeExp(PlayerManager::Instance().GetLevel()))
+        EventManager::Instance().AddHintQueue([this] { ShowLevelUpPanel.Raise(); });
+}
+
+void PlayManager::ShowGetPanel(int sphereid) {
+    PlayerManager& player = PlayerManager::Instance();
+    if ((sphereid == 1024 && !player.Get1024Get()) || (sphereid == 2048 && !player.Get2048Get()))
+        return;
+    if (sphereid == 1024)
+        player.Set1024Get(false);
+    if (sphereid == 2048)
+        player.Set2048Get(false);
+    if (Tables::ModelManager::Instance().getModel<Tables::GetAwardModel>("GetAward", sphereid))
+        EventManager::Instance().AddHintQueue([this, sphereid] { OnGetPanelShow.Raise(sphereid); });
+}
+
+void PlayManager::OnShowGetEnd() {
+    isGame = true;
+    OnCloseShowGet.Raise();
+}
+
+void PlayManager::OnMaxSphereFuse(int num) {
+    OnMaxSphereFuseEvent.Raise(num);
+}
+
+bool PlayManager::DieJudge(SphereBase* sphereItem) {
+    const std::vector<engine::Vector3>* row =
+        GroundManager::Instance()->GetDownPos(sphereItem->sphereName);
+    if (!row)
+        return false;
+    const std::string& name = sphereItem->gameObject()->name;
+    for (const engine::Vector3& pos : *row) {
+        dieVt3 = pos;
+        engine::Physics::OverlapSphere(pos, sphereItem->radiusx, collidersTmp);
+        isDieTmp = false;
+        for (engine::Collider* c : collidersTmp) {
+            const engine::GameObject* go = c->gameObject();
+            if (!go->CompareTag("Sphere") || go->name != name) {
+                isDieTmp = true;
+                break;
+            }
+        }
+        if (!isDieTmp)
+            return false;
+    }
+    engine::Log::Error("你死了");
+    return true;
+}
+
+void PlayManager::GameDie() {
+    isGame = false;
+    OnPlayerDie.Raise();
+}
+
+void PlayManager::ReviveGame() {
+    PropManager::Instance().UseBombProp([this] { OnReviveGame.Raise(); });
+}
+
+void PlayManager::RestGame() {
+    PropManager::Instance().StopBomb();
+    RemoveAllGameSphere();
+    firstDraw_ = true;
+    DestroyCurrentSphere();
+    PlayerManager& player = PlayerManager::Instance();
+    player.SetCurrentScore(0);
+    player.SetFuseNum(0);
+    OnRestGame.Raise();
+    isGame = true;
+    isBronSphere = true;
+    SphereBron();
+}
+
+void PlayManager::AddGameSphere(SphereBase* sphereItem) {
+    if (std::find(gameSphereList.begin(), gameSphereList.end(), sphereItem) !=
+        gameSphereList.end()) {
+        engine::Log::Error("已经有这个球了");
+        return;
+    }
+    gameSphereList.push_back(sphereItem);
+}
+
+void PlayManager::RemoveGameSphere(SphereItem* sphereItem) {
+    auto it = std::find(gameSphereList.begin(), gameSphereList.end(), sphereItem);
+    if (it == gameSphereList.end()) {
+        engine::Log::Error("没有这个球");
+        return;
+    }
+    gameSphereList.erase(it);
+}
+
+void PlayManager::RemoveAllGameSphere() {
+    for (std::size_t i = gameSphereList.size(); i-- > 0;) {
+        if (i < gameSphereList.size())
+            gameSphereList[i]->SphereDestroy();
+    }
+}
+
+void PlayManager::CloseAllSpherePhysics() {
+    for (std::size_t i = gameSphereList.size(); i-- > 0;)
+        gameSphereList[i]->ClosePhysics();
+}
+
+void PlayManager::RecoverAllSpherePhysics() {
+    for (std::size_t i = gameSphereList.size(); i-- > 0;)
+        gameSphereList[i]->OpenPhysics();
+}
+
+void PlayManager::SetGamePuse() {
+    isGame = false;
+}
+
+void PlayManager::SetGamePlay() {
+    isGame = true;
+}
+
+void PlayManager::DestroyCurrentSphere() {
+    if (!sphereTmp)
+        return;
+    sphereTmp->SphereDestroy();
+    sphereTmp = nullptr;
+}
+
+void PlayManager::OnAppPause(bool isPuse) {
+    if (!isPuse)
+        return;
+    engine::Log::Error("游戏暂停,保存场景");
+    PlayerManager::Instance().SaveGameScene(gameSphereList);
+}
+
+void PlayManager::OnAppQuit() {
+    PlayerManager::Instance().SaveGameScene(gameSphereList);
+}
+
+void PlayManager::RecoveryScene() {
+    sceneDic = &PlayerManager::Instance().GetGameScene();
+    engine::Log::Info("开始恢复场景,场景中一共有" + std::to_string(sceneDic->size()) + "个球");
+    for (const SceneSphereData& entry : *sceneDic) {
+        SphereBase* sphere = ObjectPool::Instance().GetSphere(entry.name);
+        if (!sphere)
+            continue;
+        sphere->transform()->SetParent(_sphereGroup->transform(), true);
+        sphere->RecoveryInit(BLTools::ToVec3(entry.pos, ','));
+        AddGameSphere(sphere);
+        sphere->Down();
+    }
+}

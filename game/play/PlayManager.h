@@ -1,0 +1,89 @@
+#pragma once
+
+#include <array>
+#include <vector>
+
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Collider;
+class GameObject;
+}  // namespace engine
+class GameManager;
+class SphereBase;
+class SphereItem;
+struct SceneSphereData;
+
+// Runs the game on the board: which sphere comes next, touches turned into aiming and dropping,
+// the board list, fusions, loss, revive and restart, and saving and restoring the board. The
+// rest of the game follows the board through the events below.
+class PlayManager {
+public:
+    static PlayManager& Instance();
+
+    engine::GameObject* _sphereGroup = nullptr;
+    int currentBronIndex = 0;
+    int nextBronIndex = 0;
+    GameManager* gameManager = nullptr;
+    const std::array<int, 4> sphereIndex{2, 4, 8, 16};
+    SphereBase* sphereTmp = nullptr;
+    bool isGame = true;
+    bool isBronSphere = true;
+    bool isOnUI = false;
+    std::vector<engine::Collider*> collidersTmp;
+    engine::Vector3 dieVt3{0};
+    bool isDieTmp = false;
+    std::vector<SphereBase*> gameSphereList;
+    std::vector<SceneSphereData>* sceneDic = nullptr;
+
+    engine::Event<> OnGameStart;
+    engine::Event<int> OnNextSphere;
+    engine::Event<> OnMoveSphere;
+    engine::Event<> OnPlayerDie;
+    engine::Event<> OnRestGame;
+    engine::Event<> OnReviveGame;
+    engine::Event<> ShowLevelUpPanel;
+    engine::Event<int> OnGetPanelShow;
+    engine::Event<> OnCloseShowGet;
+    engine::Event<int> OnMaxSphereFuseEvent;
+
+    void Init(GameManager* gameMgr);
+    void GameStart();
+    void GetBronIndex();
+    void SphereBron();
+    void OnUpdate();
+    void OnClickScreen();
+    void MoveSphere();
+    void ExitClickScreen();
+    void FuseSphere(SphereItem* top, SphereItem* bom);
+    void FuseMaxSphere(SphereItem* top, SphereItem* bom);
+    bool DieJudge(SphereBase* sphereItem);
+    void GameDie();
+    void ReviveGame();
+    void RestGame();
+    void AddGameSphere(SphereBase* sphereItem);
+    void RemoveGameSphere(SphereItem* sphereItem);
+    void RemoveAllGameSphere();
+    void CloseAllSpherePhysics();
+    void RecoverAllSpherePhysics();
+    void IsUpgrade(int num);
+    void ShowGetPanel(int sphereid);
+    void OnShowGetEnd();
+    void OnMaxSphereFuse(int num);
+    void SetGamePuse();
+    void SetGamePlay();
+    void DestroyCurrentSphere();
+    std::vector<SphereBase*>& GetGameSphere() { return gameSphereList; }
+
+    // Board save and restore.
+    void OnAppPause(bool isPuse);
+    void OnAppQuit();
+    void RecoveryScene();
+
+private:
+    bool OnBoard(const SphereBase* sphere) const;
+
+    bool firstDraw_ = true;
+    std::vector<engine::Subscription> subscriptions_;
+};

@@ -1,0 +1,85 @@
+#include "game/play/PropManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Transform.h"
+#include "engine/run/Runtime.h"
+#include "game/play/GameManager.h"
+#include "game/play/MBVibrations.h"
+#include "game/play/ObjectPool.h"
+#include "game/play/PlayManager.h"
+#include "game/play/SphereBase.h"
+
+PropManager& PropManager::Instance() {
+    return engine::Runtime::Current().Get<PropManager>();
+}
+
+void PropManager::Raise(const std::vector<std::function<void(PropType)>>& list, PropType type) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+        list[i](type);
+}
+
+void PropManager::ClickPropBtn(PropType name) {
+    Raise(OnClickPropEvent, name);
+}
+
+void PropManager::UseBombProp(std::function<void()> Back) {
+    PlayManager::Instance().isGame = false;
+    ObjectPool::Instance().GetPropBromEffect({0, 0, 0});
+    engine::StopRoutine(bomb_);
+    bomb_ = engine::StartRoutine(GameManager::Instance(), BombSequence(std::move(Back)));
+    Raise(OnUsePropEvent, PropType::Bomb);
+}
+
+engine::Routine PropManager::BombSequence(std::function<void()> back) {
+    PlayManager& play = PlayManager::Instance();
+    co_await ForSeconds05f;
+    std::vector<SphereBase*>& list = play.gameSphereList;
+    for (SphereBase* s : list)
+        s->ClosePhysics();
+    for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
+        // A fusion claimed before the freeze may complete during a wait and shorten the list.
+        i = std::min(i, static_cast<int>(list.size()) - 1);
+        if (i < 0)
+            break;
+        SphereBase* s = list[static_cast<std::size_t>(i)];
+        if (s->sphereName < 1 || s->sphereName > 64)
+            continue;
+        ObjectPool::Instance().GetBromEffect(s->transform()->position());
+        s->SphereDestroy();
+        MBVibrations::Instance().Vibrations();
+        co_await ForSeconds005f;
+    }
+    for (SphereBase* s : list)
+        s->OpenPhysics();
+    co_await engine::NextFrame();
+    play.isGame = true;
+    // The round may have been lost with a prop out; spawning resumes with the round.
+    play.isBronSphere = true;
+    if (back)
+        back();
+    Raise(OnUsePropEndEvent, PropType::Bomb);
+    play.SphereBron();
+}
+
+void PropManager::StopBomb() {
+    engine::StopRoutine(bomb_);
+    bomb_ = {};
+}
+
+void PropManager::UseNeedleProp(std::function<void()> /*Back*/) {
+    PlayManager& play = PlayManager::Instance();
+    play.isGame = false;
+    play.isBronSphere = false;
+    play.DestroyCurrentSphere();
+    Raise(OnUsePropEvent, PropType::Needle);
+}
+
+void PropManager::UseNeedlePropEnd() {
+    PlayManager& play = PlayManager::Instance();
+    play.isGame = true;
+    play.isBronSphere = true;
+    play.SphereBron();
+    Raise(OnUsePropEndEvent, PropType::Needle);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Collider;
+class Rigidbody;
+}  // namespace engine
+
+// What every numbered sphere can do: switch its body between frozen and free, follow the finger
+// at the top of the tray, show the guide line and spin while highlighted. SphereItem adds the
+// fusion and landing rules.
+class SphereBase : public engine::Component {
+public:
+    int sphereName = 0;
+
+    engine::Rigidbody* _rigidbody = nullptr;
+    engine::Collider* _collider = nullptr;
+    float minX = 0;
+    float maxX = 0;
+    float topY = 0;
+    float radiusx = 0;
+    float radiusy = 0;
+    bool isSunline = false;
+    bool isHighlight = false;
+    float rotSpeed = 180;
+
+    void Awake() override;
+    virtual void Init();
+    virtual void Init(const engine::Vector3& pos);
+    virtual void RecoveryInit(const engine::Vector3& pos);
+    virtual void Move(float x);
+    virtual bool GetIsDown();
+    virtual void Down();
+    virtual void OnUpdate();
+    virtual void ClosePhysics();
+    virtual void OpenPhysics();
+    virtual void SphereDestroy();
+    virtual void SphereRest();
+    virtual void HighlightingEnable();
+    virtual void HighlightingDisable();
+    void Rot();
+
+    // True from placing until put away; the pool and the board never hold a sphere twice.
+    bool placed() const { return updateSubscription_.Active(); }
+
+protected:
+    // Joins the driver's per-frame list; every placing form starts with it.
+    void SubscribeUpdate();
+    void UnsubscribeUpdate();
+    void SetPhysics(bool free, bool speculative);
+
+private:
+    engine::Subscription updateSubscription_;
+};
