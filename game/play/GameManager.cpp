@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/run/Runtime.h"
+#include "game/ads/AdsMgr.h"
 #include "game/play/AudioManager.h"
 #include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
@@ -48,6 +49,7 @@ void GameManager::Awake() {
     Manager::ConfigManager::Instance().Init();
     PlayerManager::Instance().Init();
     MBVibrations::Instance().Init();
+    AdsMgr::Instance().Init();
     EventManager::Instance();
     CameraShake::Instance().Init();
     GroundManager::Instance()->Init();
@@ -83,7 +85,6 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::ShowInterstitial() {
-    if (PlayerManager::Instance().GetLevel() > 3) {
-        // The full-screen ad itself is asked of the ad facade.
-    }
+    if (PlayerManager::Instance().GetLevel() > 3)
+        AdsMgr::Instance().ShowInterstitial();
 }
