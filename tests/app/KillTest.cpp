@@ -52,19 +52,29 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
     testsupport::TempDir data;
     const fs::path profile = data / "player_data";
     const fs::path summary = data / "summary.json";
+    const std::vector<std::string> botRun = {"--headless", "--bot", "--data-dir",
+                                             data.path().string()};
+    // One whole run first, for how long a run lasts on this machine and build: the kills then
+    // land before, during and after the runs' saves alike.
+    const auto began = std::chrono::steady_clock::now();
+    int status = 0;
+    const pid_t first = Launch(botRun);
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto runMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - began)
+                                     .count();
     std::mt19937 rng(20261224);
-    // A bot's run lasts about a tenth of a second here: kills land before, during and after it.
-    std::uniform_int_distribution<int> killAfterMicroseconds(0, 130000);
+    std::uniform_int_distribution<long> killAfterMicroseconds(0, runMicroseconds * 13 / 10);
 
     constexpr int kRounds = 60;
     int killed = 0, ranToTheEnd = 0, boardsRestored = 0, spheresRestored = 0;
     for (int round = 0; round < kRounds; ++round) {
         SCOPED_TRACE("round " + std::to_string(round));
-        const pid_t bot = Launch({"--headless", "--bot", "--data-dir", data.path().string()});
+        const pid_t bot = Launch(botRun);
         ASSERT_GT(bot, 0);
         std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(rng)));
         ::kill(bot, SIGKILL);
-        int status = 0;
         ASSERT_EQ(::waitpid(bot, &status, 0), bot);
         if (WIFSIGNALED(status)) {
             ++killed;
@@ -73,9 +83,9 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
             ++ranToTheEnd;
         }
 
-        // The profile left behind parses as it stands (a kill before the first save leaves none).
+        // The profile left behind parses as it stands.
         std::size_t saved = 0;
-        if (fs::exists(profile)) {
+        {
             std::string error;
             std::vector<std::string> repairs;
             const auto read = PlayerDataJson::Read(Slurp(profile), error, repairs);
@@ -100,7 +110,8 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
             EXPECT_NE(name.rfind(".player_data.tmp-", 0), 0u) << name;
         }
     }
-    std::cout << "[ figures  ] " << kRounds << " rounds: " << killed << " killed, " << ranToTheEnd
+    std::cout << "[ figures  ] a whole run takes " << runMicroseconds / 1000 << " ms; " << kRounds
+              << " rounds: " << killed << " killed, " << ranToTheEnd
               << " ran to their end before the kill; " << boardsRestored
               << " starts restored a board, " << spheresRestored << " spheres in all\n";
     EXPECT_GT(killed, kRounds / 2);
