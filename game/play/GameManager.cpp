@@ -4,11 +4,13 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/run/Runtime.h"
+#include "game/analytics/AnalysisMgr.h"
 #include "game/play/EventManager.h"
 #include "game/play/GroundManager.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
 
@@ -45,6 +47,8 @@ void GameManager::Awake() {
     Manager::ConfigManager::Instance().Init();
     PlayerManager::Instance().Init();
     EventManager::Instance();
+    AnalysisMgr::Instance().Init();
+    ShopManager::Instance().Init();
     GroundManager::Instance()->Init();
     GameCamera = engine::Camera::main();
     ObjectPool::Instance().Init();
