@@ -1,16 +1,12 @@
 #include "services/analytics/AnalyticsService.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
 #include <ctime>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/device/AtomicFile.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/JavaBridge.h"
 #include "engine/run/Runtime.h"
@@ -36,34 +32,6 @@ std::string TimeStamp() {
 }
 
 constexpr std::size_t kKeptLifecycle = 256;
-
-// Adds text to the end of the file, creating it when missing. A symbolic link in the file's
-// place is refused, not followed: whoever can write to the data folder must not be able to
-// steer the reports into another file.
-bool AppendNoFollow(const std::filesystem::path& path, std::string_view text, std::string& error) {
-    const int fd =
-        ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    while (!text.empty()) {
-        const ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0) {
-            error = std::strerror(errno);
-            ::close(fd);
-            return false;
-        }
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
-    if (::close(fd) != 0) {
-        error = std::strerror(errno);
-        return false;
-    }
-    return true;
-}
 
 }  // namespace
 
@@ -153,11 +121,12 @@ void AnalyticsService::EventLog(std::string_view name, std::string_view paramsJs
 bool AnalyticsService::Append(const std::string& line) {
     const std::filesystem::path path = file();
     std::string error;
-    if (!AppendNoFollow(path, line + '\n', error)) {
+    // Refuses a link planted in the file's place rather than writing through it.
+    if (!engine::AtomicFile::Append(path, line + '\n', &error)) {
         // Once per spell of failures: a full or read-only disk must not flood the log.
         if (!writeFailing_)
-            engine::Log::Error("analytics: cannot write reports to " + path.string() + " (" +
-                               error + "); they are kept in memory only");
+            engine::Log::Error("analytics: cannot write reports (" + error +
+                               "); they are kept in memory only");
         writeFailing_ = true;
         return false;
     }

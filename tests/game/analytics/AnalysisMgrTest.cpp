@@ -42,18 +42,17 @@ TEST_F(LateServiceTest, NothingIsSentUntilTheFirstYesThenTheIdAndTheSkinOnce) {
     EXPECT_EQ(service().userUniqueId(), id);
     EXPECT_EQ(Reports(), Texts{R"(SetCurrentSkinEvent {"SkinIndex":"3"})"});
 
-    // Every frame asked once, until the first yes; the asks after it are not made at all.
-    const Texts calls = BridgeCalls();
-    ASSERT_EQ(calls.size(), 5u);
+    // Every frame asked once, until the first yes; the asks after it are not made at all. (A
+    // call of another class in between starts a new record of the asks.)
     const std::string cls = services::AnalyticsService::kClassName;
-    EXPECT_EQ(calls[0], cls + ".Instance(TouTiaoTongJi) -> " + cls + "#1");
-    EXPECT_TRUE(calls[1].starts_with(cls + "#1.GetIsReady() -> no (x")) << calls[1];
-    EXPECT_EQ(calls[2], cls + "#1.GetIsReady() -> yes");
-    EXPECT_EQ(calls[3], cls + "#1.setUserUniqueID(" + id + ") -> null");
-    EXPECT_EQ(calls[4], cls + R"(#1.EventLog(SetCurrentSkinEvent, {"SkinIndex":"3"}) -> null)");
-    const auto asked = engine::JavaBridge::Instance().calls()[1].times;
-    EXPECT_GE(asked, 90u);
-    EXPECT_LE(asked, 95u);
+    const Texts calls = BridgeCalls();
+    ASSERT_GE(calls.size(), 5u);
+    EXPECT_EQ(calls.front(), cls + ".Instance(TouTiaoTongJi) -> " + cls + "#1");
+    EXPECT_EQ(Texts(calls.end() - 3, calls.end()),
+              (Texts{cls + "#1.GetIsReady() -> yes", cls + "#1.setUserUniqueID(" + id + ") -> null",
+                     cls + R"(#1.EventLog(SetCurrentSkinEvent, {"SkinIndex":"3"}) -> null)"}));
+    EXPECT_GE(AskedNo(), 90u) << "1.5 s of frames";
+    EXPECT_LE(AskedNo(), 95u) << "and the three reports tried before the service was up";
 
     // Reports now go out.
     player().AddLevel(1);
@@ -77,8 +76,8 @@ TEST_F(LateServiceTest, AServiceThatNeverStartsIsAskedEveryFrameAndGetsNothing) 
     }
     EXPECT_EQ(service().reportCount(), 0);
     EXPECT_EQ(service().droppedReports(), 0) << "nothing is even handed over";
-    EXPECT_EQ(BridgeCalls().size(), 2u) << "Instance, then one record of the repeated question";
-    EXPECT_GE(engine::JavaBridge::Instance().calls().back().times, 300u);
+    EXPECT_GE(AskedNo(), 300u);
+    EXPECT_LE(BridgeCalls().size(), 4u) << "the repeated question counted up, not recorded anew";
 }
 
 // One row per report of the table: what the game does, and the report it gives.

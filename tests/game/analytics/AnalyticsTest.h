@@ -90,6 +90,15 @@ protected:
         return out;
     }
 
+    // How many times the game asked the service and heard "no".
+    std::uint64_t AskedNo() const {
+        std::uint64_t n = 0;
+        for (const engine::JavaCall& call : engine::JavaBridge::Instance().calls())
+            if (call.member == "GetIsReady" && call.result == "no")
+                n += call.times;
+        return n;
+    }
+
 private:
     std::size_t seen_ = 0;
 };

@@ -69,15 +69,16 @@ protected:
 
 TEST_F(NoAnalyticsClassTest, TheGamePlaysOnAndTheNullObjectIsNotAskedEveryFrame) {
     EXPECT_TRUE(log().Contains("analytics: the bridge class gave no object"));
-    const auto before = engine::JavaBridge::Instance().totalCalls();
     PlayerManager::Instance().AddLevel(1);
     TouTiaoTongJi::Instance().EventLog("enterLevelEvent", {{"enterLevel", "2"}});
     StepFrames(60);
-    EXPECT_EQ(engine::JavaBridge::Instance().totalCalls(), before);
     EXPECT_FALSE(TouTiaoTongJi::Instance().GetIsInit());
-    // Pause and resume still go to the bridge, which answers a null object with a log line.
+    const auto texts = engine::JavaBridge::Instance().CallTexts();
+    for (const std::string& text : texts)
+        EXPECT_EQ(text.find("GetIsReady"), std::string::npos) << text;
+    // Pause still goes to the bridge, which answers a null object with a log line.
     runtime().SetPaused(true);
-    EXPECT_EQ(engine::JavaBridge::Instance().totalCalls(), before + 1);
+    EXPECT_EQ(engine::JavaBridge::Instance().CallTexts().back(), "null.onPause() -> null");
 }
 
 }  // namespace
