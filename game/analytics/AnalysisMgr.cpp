@@ -47,18 +47,6 @@ void AnalysisMgr::Awake() {
 
 void AnalysisMgr::OnDestroy() {
     engine::StopRoutine(test_);
-    // The prop manager's lists are plain lists without unsubscribing: the entries stay, and do
-    // nothing once this manager is gone.
-    engine::Runtime* runtime = engine::Runtime::CurrentOrNull();
-    PropManager* props = runtime ? runtime->Find<PropManager>() : nullptr;
-    if (!props)
-        return;
-    for (std::size_t i : propClickSlots_)
-        if (i < props->OnClickPropEvent.size())
-            props->OnClickPropEvent[i] = [](PropManager::PropType) {};
-    for (std::size_t i : propUseSlots_)
-        if (i < props->OnUsePropEvent.size())
-            props->OnUsePropEvent[i] = [](PropManager::PropType) {};
 }
 
 void AnalysisMgr::Init() {
@@ -86,11 +74,21 @@ void AnalysisMgr::InitEvent() {
     subscriptions_.push_back(
         play.OnMaxSphereFuseEvent.Connect([this](int num) { OnMaxSphereFuse(num); }));
 
+    // Plain lists have no way out: each handler checks that this manager still exists.
     PropManager& props = PropManager::Instance();
-    propUseSlots_.push_back(props.OnUsePropEvent.size());
-    props.OnUsePropEvent.push_back([this](PropManager::PropType type) { OnUseProp(type); });
-    propClickSlots_.push_back(props.OnClickPropEvent.size());
-    props.OnClickPropEvent.push_back([this](PropManager::PropType type) { OnClickProp(type); });
+    props.OnUsePropEvent.push_back([this, alive = lifetime().watch()](PropManager::PropType t) {
+        if (alive.alive())
+            OnUseProp(t);
+    });
+    props.OnClickPropEvent.push_back([this, alive = lifetime().watch()](PropManager::PropType t) {
+        if (alive.alive())
+            OnClickProp(t);
+    });
+    AdsMgr::Instance().OnAdsCloseEvent.push_back(
+        [this, alive = lifetime().watch()](AdsMgr::AdsType type) {
+            if (alive.alive())
+                AdsCloseEvent(type);
+        });
 }
 
 bool AnalysisMgr::IsInit() {
@@ -160,6 +158,13 @@ void AnalysisMgr::CurrentScoreEvent(int score) {
 void AnalysisMgr::NewPlayEvent(int score) {
     if (score == 0)
         SendOrHold("NewPlayEvent", {});
+}
+
+void AnalysisMgr::AdsCloseEvent(AdsMgr::AdsType type) {
+    if (IsInit())
+        TouTiaoTongJi::Instance().EventLog(
+            "WathAdsEvent",
+            {{"type", type == AdsMgr::AdsType::Rewarded ? "Rewarded" : "Interstitial"}});
 }
 
 void AnalysisMgr::ReviveEvent() {

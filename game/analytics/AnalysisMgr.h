@@ -9,6 +9,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/run/Routine.h"
+#include "game/ads/AdsMgr.h"
 #include "game/analytics/TouTiaoTongJi.h"
 #include "game/play/PropManager.h"
 
@@ -42,6 +43,7 @@ public:
     void ReviveEvent();
     void DieEvent();
     void NewPlayEvent(int score);
+    void AdsCloseEvent(AdsMgr::AdsType type);
     void OnUseProp(PropManager::PropType type);
     void OnClickProp(PropManager::PropType type);
     void OnSetCurrentSkin(int index);
@@ -66,10 +68,7 @@ private:
     // ready, else kept until it is.
     void SendOrHold(std::string name, EventParams params);
 
-    engine::RoutineHandle test_;
-    std::vector<HeldReport> held_;
+    engine::Transient<engine::RoutineHandle> test_;
+    engine::Transient<std::vector<HeldReport>> held_;
     std::vector<engine::Subscription> subscriptions_;
-    // Where this manager's callbacks sit in the plain callback lists of the prop manager.
-    std::vector<std::size_t> propClickSlots_;
-    std::vector<std::size_t> propUseSlots_;
 };

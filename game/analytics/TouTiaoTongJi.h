@@ -23,9 +23,9 @@ public:
     static TouTiaoTongJi& Instance();
 
     // True from the service's first "yes" on, for the rest of the run.
-    bool isInit = false;
+    engine::Transient<bool> isInit = false;
     engine::JavaClass js{""};
-    engine::JavaObject jo;
+    engine::Transient<engine::JavaObject> jo;
 
     // Asks the bridge class for its object, giving it this object's name.
     void Init();

@@ -9,6 +9,8 @@
 #include "game/play/ObjectPool.h"
 #include "game/play/PropManager.h"
 #include "game/play/SphereItem.h"
+#include "services/adsdk/IFullScreenVideoAdInteractionListener.h"
+#include "services/adsdk/IRewardAdInteractionListener.h"
 #include "tests/game/analytics/AnalyticsTest.h"
 
 namespace {
@@ -126,6 +128,34 @@ TEST_F(AnalysisMgrTest, EveryGameEventGivesItsReportWithItsParameters) {
     EXPECT_EQ(lines.back()["name"], "ReviveEvent");
     EXPECT_EQ(lines.back()["params"].dump(),
               R"({"level":"3","currentScore":"64","currentMaxScore":"120"})");
+}
+
+TEST_F(AnalysisMgrTest, OnlyAWatchedRewardedVideoAndAClosedFullScreenOneAreReported) {
+    using Reward = services::IRewardAdInteractionListener;
+    AdsMgr& ads = AdsMgr::Instance();
+    auto reward = net().FillReward();
+    StepFrames(1);
+    ads.ShowRewardedVideo([] {});
+    net().FireReward(reward, [](Reward& l) { l.OnAdShow(); });
+    net().FireReward(reward, [](Reward& l) { l.OnAdClose(); });
+    StepFrames(2);
+    EXPECT_EQ(NewReports(), Texts{}) << "closed before its end";
+
+    reward = net().FillReward();
+    StepFrames(1);
+    ads.ShowRewardedVideo([] {});
+    net().WatchRewardToEnd(reward);
+    StepFrames(2);
+    EXPECT_EQ(NewReports(), Texts{R"(WathAdsEvent {"type":"Rewarded"})"});
+
+    using Video = services::IFullScreenVideoAdInteractionListener;
+    auto video = net().FillVideo();
+    StepFrames(1);
+    ads.ShowInterstitial();
+    net().FireVideo(video, [](Video& l) { l.OnAdShow(); });
+    net().FireVideo(video, [](Video& l) { l.OnAdClose(); });
+    StepFrames(2);
+    EXPECT_EQ(NewReports(), Texts{R"(WathAdsEvent {"type":"Interstitial"})"});
 }
 
 TEST_F(AnalysisMgrTest, ALevelIsReportedOnceAcrossRunsEvenWhenTheSaveFileIsLost) {

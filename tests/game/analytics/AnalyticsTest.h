@@ -12,7 +12,9 @@
 #include "game/play/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
+#include "services/adsdk/ScriptedAdNetwork.h"
 #include "services/analytics/AnalyticsService.h"
+#include "services/store/AndroidStandIns.h"
 #include "tests/support/EngineTest.h"
 
 namespace analyticstest {
@@ -25,6 +27,8 @@ protected:
 
     // A fresh start of the program on the same data folder (preferences saved on the way out).
     void Start(double startDelay) {
+        net_ = &services::ScriptedAdNetwork::Install(runtime());
+        services::AndroidStandIns::Install(runtime());
         services::AnalyticsService::Install(runtime(), startDelay);
         GameManager::Init();
         StepFrames(1);
@@ -41,6 +45,8 @@ protected:
     }
 
     services::AnalyticsService& service() { return services::AnalyticsService::Instance(); }
+    // The ad network of the run, answering only when told.
+    services::ScriptedAdNetwork& net() { return *net_; }
     // Runs frames until the game has found the service ready (without asking it itself).
     bool RunUntilReady(int maxFrames = 240) {
         return RunUntil([this] { return GameFoundServiceReady(); }, maxFrames);
@@ -100,6 +106,7 @@ protected:
     }
 
 private:
+    services::ScriptedAdNetwork* net_ = nullptr;
     std::size_t seen_ = 0;
 };
 
