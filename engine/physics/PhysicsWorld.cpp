@@ -221,6 +221,8 @@ struct PhysicsBodyRecord {
 };
 
 struct PhysicsWorld::Impl {
+    // Colliders of a body being switched off; room for one from the start, as every body has.
+    std::vector<PhysicsColliderRecord*> orphans = std::vector<PhysicsColliderRecord*>(1);
     struct PairKey {
         std::uint64_t a;
         std::uint64_t b;
@@ -1052,6 +1054,8 @@ PhysicsBodyRecord* PhysicsWorld::CreateBody(Rigidbody* rigidbody) {
     Impl& w = *impl_;
     auto* b = new PhysicsBodyRecord();
     b->rigidbody = rigidbody;
+    // A pooled body's collider goes on and off all through play; its list is made once.
+    b->colliders.reserve(1);
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody->mass(), nullptr, &w.emptyShape);
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserIndex(kBodyTag);
@@ -1108,7 +1112,10 @@ void PhysicsWorld::DisableBody(PhysicsBodyRecord* b) {
     w.RemoveFromWorld(*b);
     b->enabled = false;
     std::erase(w.bodies, b);
-    std::vector<PhysicsColliderRecord*> orphans;
+    // The body's list and the scratch list trade buffers, so switching pooled bodies off and on
+    // keeps every list's room and allocates nothing.
+    std::vector<PhysicsColliderRecord*>& orphans = w.orphans;
+    orphans.clear();
     orphans.swap(b->colliders);
     b->usesCompound = false;
     b->body->setCollisionShape(&w.emptyShape);
