@@ -111,8 +111,11 @@ void AnalysisMgr::SendOrHold(std::string name, EventParams params) {
         return;
     }
     if (held_.size() >= kHeldReports) {
-        engine::Log::Warning("analytics: the service is still not ready; report \"" + name +
-                             "\" is dropped");
+        // Said once: a service that never starts must not cost a log line per report.
+        if (!heldFull_)
+            engine::Log::Warning("analytics: the service is still not ready; report \"" + name +
+                                 "\" and those after it are dropped");
+        heldFull_ = true;
         return;
     }
     held_.push_back({std::move(name), std::move(params)});

@@ -70,5 +70,6 @@ private:
 
     engine::Transient<engine::RoutineHandle> test_;
     engine::Transient<std::vector<HeldReport>> held_;
+    engine::Transient<bool> heldFull_;
     std::vector<engine::Subscription> subscriptions_;
 };

@@ -270,8 +270,10 @@ TEST_F(LateServiceTest, AStartUpsNewRoundAndBestScoreMilestoneReachTheServiceOnc
 TEST_F(LateServiceTest, OnlyAFewReportsAreHeldForAServiceThatIsLate) {
     for (int i = 0; i < 20; ++i)
         player().SetCurrentScore(0);
-    EXPECT_TRUE(
-        log().Contains("analytics: the service is still not ready; report \"NewPlayEvent\""));
+    int warnings = 0;
+    for (const engine::LogLine& line : log().Captured())
+        warnings += line.text.find("the service is still not ready") != std::string::npos;
+    EXPECT_EQ(warnings, 1) << "said once, not once per report";
     ASSERT_TRUE(RunUntilReady());
     StepFrames(1);
     EXPECT_EQ(Reports().size(), 1 + AnalysisMgr::kHeldReports);
