@@ -11,6 +11,8 @@
 #include "game/player/PlayerManager.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
+#include "game/ui/LanguageMgr.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -47,6 +49,8 @@ void GameManager::Awake() {
     EventManager::Instance();
     GroundManager::Instance()->Init();
     GameCamera = engine::Camera::main();
+    UIManager::Instance()->Init();
+    LanguageMgr::Instance()->Init();
     ObjectPool::Instance().Init();
     PlayManager::Instance().Init(this);
 }
