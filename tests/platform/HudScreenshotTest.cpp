@@ -3,6 +3,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/device/Device.h"
@@ -24,17 +25,20 @@ using nlohmann::json;
 // left under build/test-screenshots.
 class HudScreenshotTest : public testsupport::WindowTest {
 protected:
-    void StartGame(const char* language) {
+    struct Sphere {
+        int number;
+        const char* pos;
+    };
+    // Level 7 with a few spheres on the board, the best score still ahead.
+    static std::vector<Sphere> Pile() {
+        return {{512, "-0.95,-1.7,0"}, {256, "0.35,-1.8,0"}, {64, "1.15,-1.9,0"},
+                {128, "-0.6,-0.5,0"},  {32, "0.5,-0.6,0"},   {16, "1.2,-0.8,0"},
+                {8, "-1.2,0.3,0"},     {4, "0,0.6,0"},       {2, "0.9,0.4,0"}};
+    }
+    void StartGame(const char* language, const std::vector<Sphere>& spheres, int settleFrames) {
         engine::Device::Instance().SetLanguageOverride(language);
-        // Level 7 with a few spheres on the board, the best score still ahead.
         json board = json::array();
-        const struct {
-            int number;
-            const char* pos;
-        } spheres[] = {{512, "-0.95,-1.7,0"}, {256, "0.35,-1.8,0"}, {64, "1.15,-1.9,0"},
-                       {128, "-0.6,-0.5,0"},  {32, "0.5,-0.6,0"},   {16, "1.2,-0.8,0"},
-                       {8, "-1.2,0.3,0"},     {4, "0,0.6,0"},       {2, "0.9,0.4,0"}};
-        for (const auto& s : spheres)
+        for (const Sphere& s : spheres)
             board.push_back({{"name", s.number}, {"pos", s.pos}});
         const json profile = {{"maxScore", 15320},   {"currentScore", 9876}, {"playerLevel", 7},
                               {"currentFuseNum", 6}, {"coinNum", 1250},      {"maxSphereNum", 2},
@@ -44,7 +48,7 @@ protected:
             engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
         services::AndroidStandIns::Install(runtime());
         GameManager::Init();
-        for (int i = 0; i < 120; ++i)  // the board settles, the bars fill
+        for (int i = 0; i < settleFrames; ++i)
             window->Step();
     }
     engine::GameObject* Find(const char* path) {
@@ -84,13 +88,31 @@ protected:
 };
 
 TEST_F(HudScreenshotTest, InEnglish) {
-    StartGame("English");
+    StartGame("English", Pile(), 120);  // the board settles, the bars fill
     ShootHudAndPanels();
 }
 
 TEST_F(HudScreenshotTest, InChinese) {
-    StartGame("Chinese");
+    StartGame("Chinese", Pile(), 120);
     ShootHudAndPanels();
+}
+
+// Two 2048 spheres meet: the top sphere pops out in front of the tray and flies to the counter.
+TEST_F(HudScreenshotTest, TheTopSphereOnItsWayToTheCounter) {
+    std::vector<Sphere> board = Pile();
+    board.push_back({2048, "-0.755,1.0,0"});
+    board.push_back({2048, "0.755,1.05,0"});
+    StartGame("English", board, 1);
+    const auto seconds = [&](double s) {
+        for (int i = 0; i < static_cast<int>(s * 60); ++i)
+            window->Step();
+    };
+    seconds(2.5);
+    Shoot("spinning");
+    seconds(2);
+    Shoot("shown");
+    seconds(0.9);
+    Shoot("flying");
 }
 
 }  // namespace
