@@ -1,16 +1,19 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Scene.h"
-#include "engine/run/Runtime.h"
 
 namespace engine {
 
-GameObject::GameObject(std::string_view n, Scene* scene) : name(n), scene_(scene) {}
+GameObject::GameObject(std::string_view n, Scene* scene) : name(n), scene_(scene) {
+    // Tweens and routines watch the objects they move; the flag is made now rather than at the
+    // first tween on a pooled object in the middle of play.
+    (void)lifetime_.watch();
+}
 
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string_view name) {
-    return Runtime::Current().scene().CreateObject(name);
+    return Scene::Current().CreateObject(name);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -70,7 +73,7 @@ template <class Place>
 GameObject* InstantiateAndPlace(const GameObject* original, Place&& place) {
     if (!original)
         return nullptr;
-    Scene& scene = Runtime::Current().scene();
+    Scene& scene = Scene::Current();
     GameObject* copy;
     {
         Scene::AwakeSuspension hold(scene);

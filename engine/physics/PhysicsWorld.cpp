@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SphereContactAlgorithm.h"
 #include "engine/run/Runtime.h"
 
 namespace engine {
@@ -220,6 +221,8 @@ struct PhysicsBodyRecord {
 };
 
 struct PhysicsWorld::Impl {
+    // Colliders of a body being switched off; room for one from the start, as every body has.
+    std::vector<PhysicsColliderRecord*> orphans = std::vector<PhysicsColliderRecord*>(1);
     struct PairKey {
         std::uint64_t a;
         std::uint64_t b;
@@ -239,6 +242,7 @@ struct PhysicsWorld::Impl {
     };
 
     btDefaultCollisionConfiguration config;
+    SphereContactAlgorithm::CreateFunc sphereContacts;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -264,6 +268,11 @@ struct PhysicsWorld::Impl {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
 
     Impl() {
+        // Spheres meet spheres and boxes in closed form, with one lasting point per pair.
+        for (int other : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+            dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, &sphereContacts);
+            dispatcher.registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, &sphereContacts);
+        }
         world.setForceUpdateAllAabbs(false);
         // Piles of spheres several deep: more iterations and a firmer push-out than Bullet's
         // defaults keep them from sinking into each other (0.8 already turns unstable).
@@ -1045,6 +1054,8 @@ PhysicsBodyRecord* PhysicsWorld::CreateBody(Rigidbody* rigidbody) {
     Impl& w = *impl_;
     auto* b = new PhysicsBodyRecord();
     b->rigidbody = rigidbody;
+    // A pooled body's collider goes on and off all through play; its list is made once.
+    b->colliders.reserve(1);
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody->mass(), nullptr, &w.emptyShape);
     b->body = std::make_unique<btRigidBody>(info);
     b->body->setUserIndex(kBodyTag);
@@ -1101,7 +1112,10 @@ void PhysicsWorld::DisableBody(PhysicsBodyRecord* b) {
     w.RemoveFromWorld(*b);
     b->enabled = false;
     std::erase(w.bodies, b);
-    std::vector<PhysicsColliderRecord*> orphans;
+    // The body's list and the scratch list trade buffers, so switching pooled bodies off and on
+    // keeps every list's room and allocates nothing.
+    std::vector<PhysicsColliderRecord*>& orphans = w.orphans;
+    orphans.clear();
     orphans.swap(b->colliders);
     b->usesCompound = false;
     b->body->setCollisionShape(&w.emptyShape);

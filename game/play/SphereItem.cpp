@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "game/play/GroundManager.h"
+#include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 
@@ -22,6 +23,8 @@ ENGINE_REGISTER_COMPONENT(SphereItem)
 
 void SphereItem::Awake() {
     SphereBase::Awake();
+    // The release test runs in play; its list gets its room now.
+    collidersTmp.reserve(kOverlapRoom);
     const auto* renderer = _collider->gameObject()->GetComponent<engine::Renderer>();
     const Vector3 size = renderer->bounds().size();
     radiusx = size.x / 2;
@@ -97,6 +100,7 @@ void SphereItem::OnCollisionEnter(const engine::Collision& collision) {
     const engine::GameObject* other = collision.gameObject;
     if (isFuse || !_collider->enabled() || _rigidbody->isKinematic() || other->CompareTag("Wall"))
         return;
+    MBVibrations::Instance().Vibrations(gameObject(), other);
     if (isAttack)
         return;
     if (transform()->position().y < other->transform()->position().y)

@@ -1,0 +1,186 @@
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+
+#include "bench/AllocationCounter.h"
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/device/DataFolder.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "engine/run/Runtime.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/play/EventManager.h"
+#include "game/play/GameManager.h"
+#include "game/play/ObjectPool.h"
+#include "game/play/PlayManager.h"
+#include "game/play/SphereBase.h"
+#include "game/player/PlayerManager.h"
+#include "platform/headless/HeadlessPlatform.h"
+#include "services/adsdk/ScriptedAdNetwork.h"
+
+namespace {
+
+using engine::Vector3;
+
+// The real game, headless, on a throw-away data folder, started as the program starts it. The
+// ad network answers nothing: its loads and banner turns are network events, not play.
+struct Game {
+    std::filesystem::path data;
+    engine::Runtime runtime;
+    std::unique_ptr<platform::HeadlessPlatform> headless;
+
+    Game() : data(std::filesystem::temp_directory_path() / "orbfuse-bench-game") {
+        std::filesystem::remove_all(data);
+        std::filesystem::create_directories(data);
+        engine::Resources::Instance().SetRoot(ORBFUSE_BENCH_ASSETS);
+        engine::DataFolder::Instance().SetPath(data);
+        services::ScriptedAdNetwork::Install(runtime);
+        headless = std::make_unique<platform::HeadlessPlatform>(runtime);
+        engine::Instantiate(
+            engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
+        GameManager::Init();
+        headless->Step();
+    }
+    ~Game() {
+        headless.reset();
+        std::error_code ignored;
+        std::filesystem::remove_all(data, ignored);
+    }
+};
+
+// Keeps a crowded board while the built-in player drops: tops it up from the pools to at least
+// `crowd` spheres, answers level-ups and awards as their panels would, and starts again when
+// the round is lost.
+class CrowdDriver {
+public:
+    explicit CrowdDriver(int crowd) : crowd_(crowd) {
+        PlayManager& play = PlayManager::Instance();
+        subscriptions_[0] = play.OnPlayerDie.Connect([this] { lost_ = true; });
+        subscriptions_[3] =
+            PlayerManager::Instance().CurrentScoreChangeEvent.Connect([this](int) { ++fusions_; });
+        subscriptions_[1] = play.ShowLevelUpPanel.Connect([] {
+            PlayerManager::Instance().AddLevel(1);
+            EventManager::Instance().CallHintQueueBack();
+        });
+        subscriptions_[2] = play.OnGetPanelShow.Connect([](int) {
+            PlayManager::Instance().OnShowGetEnd();
+            EventManager::Instance().CallHintQueueBack();
+        });
+    }
+    int restarts() const { return restarts_; }
+    void Lose() { lost_ = true; }
+    // A restart refills the board and makes a new player: not steady play.
+    bool steady() const { return quietFrames_ == 0; }
+    int fusions() const { return fusions_; }
+
+    void BeforeFrame() {
+        PlayManager& play = PlayManager::Instance();
+        if (lost_ || bot_->finished()) {
+            lost_ = false;
+            ++restarts_;
+            quietFrames_ = 180;
+            play.RestGame();
+            Fill(play);
+            bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
+            return;
+        }
+        if (quietFrames_ > 0)
+            --quietFrames_;
+        ++frame_;
+        // Topped up slowly, as drops would: a sphere every ten frames at most.
+        if (frame_ % 10 == 0 && play.gameSphereList.size() < static_cast<std::size_t>(crowd_))
+            TopUp(play);
+    }
+
+    // The crowd to begin with: rows of small spheres, no two equal neighbours.
+    void Fill(PlayManager& play) {
+        static constexpr int kNumbers[] = {2, 4, 8, 16};
+        for (int row = 0; row < 8; ++row) {
+            for (int col = 0; col < 6; ++col) {
+                const float x = -1.35f + 0.54f * static_cast<float>(col) + (row % 2) * 0.27f;
+                const float y = -2.15f + 0.47f * static_cast<float>(row);
+                Put(play, kNumbers[(col + row * 2) % 4], {x, y, 0});
+            }
+        }
+    }
+
+private:
+    // The smaller of 2 and 4 the board holds fewer of, dropped in over the pile.
+    void TopUp(PlayManager& play) {
+        int counts[2] = {};
+        for (SphereBase* s : play.gameSphereList)
+            for (std::size_t i = 0; i < 2; ++i)
+                counts[i] += s->sphereName == play.sphereIndex[i];
+        const std::size_t fewest = counts[1] < counts[0] ? 1 : 0;
+        const float x = -1.3f + 0.43f * static_cast<float>(placed_++ % 7);
+        Put(play, play.sphereIndex[fewest], {x, 1.3f, 0});
+    }
+    static void Put(PlayManager& play, int number, const Vector3& at) {
+        SphereBase* s = ObjectPool::Instance().GetSphere(number);
+        s->transform()->SetParent(play._sphereGroup->transform(), true);
+        s->RecoveryInit(at);
+        play.AddGameSphere(s);
+        s->Down();
+    }
+
+    int crowd_;
+    bool lost_ = false;
+    int restarts_ = 0;
+    int fusions_ = 0;
+    int quietFrames_ = 0;
+    std::unique_ptr<AutoPlayer> bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
+    engine::Subscription subscriptions_[4];
+    int frame_ = 0;
+    int placed_ = 0;
+};
+
+// One whole frame (input, fixed steps, per-frame steps, routines, tweens; no drawing) with a
+// crowded tray while spheres keep dropping and fusing.
+void BM_CrowdedTrayFrame(benchmark::State& state) {
+    Game game;
+    CrowdDriver driver(static_cast<int>(state.range(0)));
+    driver.Fill(PlayManager::Instance());
+    // Warm-up: the pile forms, pools and lists reach their size, and a round is lost and
+    // played again, so every path of steady play has run once.
+    for (int i = 0; i < 600; ++i) {
+        driver.BeforeFrame();
+        game.headless->Step();
+    }
+    driver.Lose();
+    for (int i = 0; i < 600; ++i) {
+        driver.BeforeFrame();
+        game.headless->Step();
+    }
+    std::size_t board = 0;
+    std::uint64_t steadyAllocations = 0;
+    for (auto _ : state) {
+        const bench::AllocationScope allocs;
+        driver.BeforeFrame();
+        game.headless->Step();
+        board += PlayManager::Instance().gameSphereList.size();
+        if (driver.steady())
+            steadyAllocations += allocs.Count();
+    }
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(steadyAllocations),
+                                                        benchmark::Counter::kAvgIterations);
+    state.counters["restarts"] = driver.restarts();
+    state.counters["fusions"] = driver.fusions();
+    state.counters["board spheres"] =
+        benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_CrowdedTrayFrame)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// Start-up as the program does it: tables, profile, scene, every pool filled, first frame.
+void BM_GameStartUp(benchmark::State& state) {
+    for (auto _ : state) {
+        Game game;
+        benchmark::DoNotOptimize(PlayManager::Instance().sphereTmp);
+    }
+}
+BENCHMARK(BM_GameStartUp)->Unit(benchmark::kMillisecond)->Iterations(5);
+
+}  // namespace
