@@ -4,8 +4,10 @@
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/Tween.h"
+#include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
+#include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereItem.h"
@@ -70,6 +72,8 @@ void MaxFusePos::FuseBack() {
     shown->SetLocalPosition({0, 0, 0});
     sphereMax->SphereScaleAni();
     ObjectPool::Instance().GetBromEffect(transform()->localPosition());
+    CameraShake::Instance().StartShake();
+    MBVibrations::Instance().PlayAHAP(kHapticPattern);
 
     const engine::Vector3 icon = UIManager::Instance()->GetMaxSphereUIPos();
     const engine::Vector3 target = GameTools::UI2WorldPos(icon, transform()->position().z);

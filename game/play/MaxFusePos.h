@@ -31,6 +31,7 @@ public:
     static constexpr float kFlySeconds = 0.7f;
     static constexpr float kFlyScale = 0.25f;
     static constexpr int kTopNumber = 4096;
+    static constexpr int kHapticPattern = 8;
 
     MaxFusePos() = default;
     // A copy takes no part in a sequence and subscribes in its own Init.

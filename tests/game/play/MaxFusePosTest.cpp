@@ -8,11 +8,13 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Camera.h"
 #include "engine/run/Runtime.h"
+#include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
 #include "game/play/GroundManager.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/SphereItem.h"
 #include "game/player/TableManager.h"
+#include "services/haptics/Haptics.h"
 #include "tests/game/ui/UIManagerTest.h"
 
 namespace uitest {
@@ -72,6 +74,7 @@ TEST_F(MaxFusePosTest, FromAClaimedPairToTheCountedTopSphereAndTheUnfrozenBoard)
             holder().sphereMax->transform()->position());
     });
 
+    const Vector3 camera = GameManager::Instance()->GameCamera->transform()->position();
     PlaceTopPair();
     EXPECT_FALSE(play().isGame) << "play paused at the claim";
     EXPECT_TRUE(other->_rigidbody->isKinematic()) << "the board frozen";
@@ -95,6 +98,8 @@ TEST_F(MaxFusePosTest, FromAClaimedPairToTheCountedTopSphereAndTheUnfrozenBoard)
     EXPECT_EQ(play().gameSphereList.size(), 1u) << "the two 2048 left the board";
     EXPECT_TRUE(order.empty()) << "nothing is counted before the flight has ended";
     EXPECT_TRUE(other->_rigidbody->isKinematic());
+    EXPECT_TRUE(CameraShake::Instance().shaking()) << "with a shake";
+    EXPECT_EQ(services::Haptics::Instance().PatternCount(MaxFusePos::kHapticPattern), 1);
     const Vector3 shown = holder().sphereMax->transform()->position();
     StepSeconds(0.9);
     EXPECT_NEAR(holder().sphereMax->transform()->position().x, shown.x, 1e-4f) << "still shown";
@@ -108,6 +113,9 @@ TEST_F(MaxFusePosTest, FromAClaimedPairToTheCountedTopSphereAndTheUnfrozenBoard)
     EXPECT_NEAR(landed.x, icon.x, 1);
     EXPECT_NEAR(landed.y, icon.y, 1);
     EXPECT_EQ(TextOf("Top/maxSphereNum/Text"), "x1");
+    EXPECT_FALSE(CameraShake::Instance().shaking());
+    EXPECT_EQ(GameManager::Instance()->GameCamera->transform()->position(), camera)
+        << "the camera back where it stood";
     EXPECT_EQ(holder().sphereMax, nullptr) << "put away";
     EXPECT_FALSE(other->_rigidbody->isKinematic()) << "the board is free again";
     EXPECT_EQ(play().gameSphereList.size(), 1u);

@@ -3,7 +3,12 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/ui/Toggle.h"
+#include "game/play/AudioManager.h"
+#include "game/play/MBVibrations.h"
+#include "game/play/ObjectPool.h"
+#include "services/haptics/Haptics.h"
 #include "tests/game/ui/UIManagerTest.h"
 
 namespace uitest {
@@ -51,6 +56,35 @@ TEST_F(SettingPanelTest, EachSwitchIsKeptByTheProfileAndAnnounced) {
         EXPECT_TRUE((player().*s.stored)());
         EXPECT_EQ(announced, (std::vector<bool>{false, true}));
     }
+}
+
+TEST_F(SettingPanelTest, TheSwitchesReachTheMusicTheSoundEffectsAndTheHaptics) {
+    AudioManager& audio = *AudioManager::Instance();
+    ObjectPool& pool = ObjectPool::Instance();
+    services::Haptics& haptics = services::Haptics::Instance();
+    Tap("Top/SettingBtn");
+    ASSERT_TRUE(audio.bgAS->isPlaying());
+
+    Tap(kMusic);
+    EXPECT_FALSE(audio.bgAS->isPlaying()) << "the music stops at once";
+    Tap(kSfx);
+    const std::size_t idle = pool.IdleAsPoints();
+    audio.PlayFuse();
+    EXPECT_EQ(pool.IdleAsPoints(), idle) << "no effect played";
+    Tap(kVibbation);
+    const int pulses = haptics.PulseCount();
+    MBVibrations::Instance().Vibrations();
+    MBVibrations::Instance().PlayAHAP(8);
+    EXPECT_EQ(haptics.PulseCount(), pulses);
+    EXPECT_EQ(haptics.PatternCount(), 0);
+
+    for (const char* path : {kMusic, kSfx, kVibbation})
+        Tap(path);
+    EXPECT_TRUE(audio.bgAS->isPlaying());
+    audio.PlayFuse();
+    EXPECT_EQ(pool.IdleAsPoints(), idle - 1) << "an effect on an audio point of its own";
+    MBVibrations::Instance().Vibrations();
+    EXPECT_EQ(haptics.PulseCount(), pulses + 1);
 }
 
 TEST_F(SettingPanelTest, TheSwitchesStartFromTheStoredValues) {
