@@ -17,6 +17,8 @@
 #include "game/shop/ShopManager.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
+#include "game/ui/LanguageMgr.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -58,6 +60,8 @@ void GameManager::Awake() {
     ShopManager::Instance().Init();
     GroundManager::Instance()->Init();
     GameCamera = engine::Camera::main();
+    UIManager::Instance()->Init();
+    LanguageMgr::Instance()->Init();
     AudioManager::Instance()->Init();
     ObjectPool::Instance().Init();
     PlayManager::Instance().Init(this);
