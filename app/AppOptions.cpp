@@ -16,6 +16,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     app.add_flag("--headless", out.headless, "Run without window or audio at a fixed 1/60 s step");
     app.add_option("--frames", out.frames, "End after N frames through the normal quit path")
         ->check(CLI::NonNegativeNumber);
+    app.add_flag("--bot", out.bot,
+                 "Let the built-in player play, through the same touches a person uses");
     app.add_option("--summary", out.summaryFile, "Write a JSON summary of the run on exit");
     app.add_option_function<std::string>(
            "--window",

@@ -9,7 +9,10 @@
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
 #include "engine/run/Runtime.h"
+#include "game/bot/AutoPlayer.h"
+#include "game/bot/RunStats.h"
 #include "game/play/GameManager.h"
+#include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRumble.h"
@@ -75,6 +78,18 @@ int main(int argc, char** argv) {
     services::AnalyticsService::Install(runtime);
     services::AndroidStandIns::Install(runtime);
 
+    // Both once the game has started up and before its first frame: the run's counts for the
+    // summary, and with --bot the built-in player, whose run ends when it stops playing.
+    std::unique_ptr<RunStats> stats;
+    std::unique_ptr<AutoPlayer> bot;
+    auto watch = [&] {
+        stats = std::make_unique<RunStats>(runtime);
+        if (options.bot) {
+            bot = std::make_unique<AutoPlayer>(runtime);
+            bot->onFinished = [&runtime] { runtime.RequestQuit(); };
+        }
+    };
+
     const auto wallStart = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
     if (options.headless) {
@@ -83,6 +98,7 @@ int main(int argc, char** argv) {
         platform::HeadlessPlatform headless(runtime);
         if (!StartGame())
             return 1;
+        watch();
         frames = headless.Run(options.frames);
     } else {
         platform::SdlPlatform::Options windowOptions;
@@ -103,6 +119,7 @@ int main(int argc, char** argv) {
         services::Haptics::Instance().SetRumbleBackend(std::make_unique<platform::SdlRumble>());
         if (!StartGame())
             return 1;
+        watch();
         frames = window->Run(options.frames);
     }
     const double wallSeconds =
@@ -110,7 +127,19 @@ int main(int argc, char** argv) {
 
     if (!options.summaryFile.empty()) {
         nlohmann::ordered_json summary;
+        const PlayerManager& profile = PlayerManager::Instance();
         summary["frames"] = frames;
+        summary["drops"] = stats->drops();
+        summary["fusions"] = stats->fusions();
+        summary["score"] = profile.GetCurrentScore();
+        summary["maxScore"] = profile.GetMaxScore();
+        summary["level"] = profile.GetLevel();
+        summary["maxSphere"] = stats->maxSphere();
+        summary["deaths"] = stats->deaths();
+        summary["restarts"] = stats->restarts();
+        summary["props"] = stats->props();
+        summary["restoredSpheres"] = stats->restoredSpheres();
+        summary["boardSpheres"] = stats->boardSpheres();
         summary["wallSeconds"] = wallSeconds;
         WriteSummary(options.summaryFile, summary);
     }

@@ -1,0 +1,191 @@
+#include "game/bot/AutoPlayer.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Transform.h"
+#include "engine/input/Input.h"
+#include "engine/render/Screen.h"
+#include "game/play/PlayManager.h"
+#include "game/play/SphereBase.h"
+
+namespace {
+
+// The tray floor of the scene, where an empty column ends.
+constexpr float kFloorY = -2.4f;
+// Columns tried across the tray, this far apart.
+constexpr float kColumnStep = 0.05f;
+// A moment for the pile to settle before the bot looks at it.
+constexpr float kSettleSeconds = 0.25f;
+// Close enough to the chosen column to let go.
+constexpr float kAimTolerance = 0.02f;
+// A drag that has not arrived by then lets go where it is.
+constexpr int kMaxAimFrames = 90;
+// A column this close to one the release test refused is not tried again for that sphere.
+constexpr float kRefusedWidth = 0.15f;
+// The aim follows the finger in pixels of the interface's reference width.
+constexpr float kReferenceWidth = 1080;
+constexpr float kAimPerPixelSecond = 0.5f;
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(engine::Runtime& runtime) : runtime_(runtime) {
+    lost_ = PlayManager::Instance().OnPlayerDie.Connect([this] { Finish(); });
+    hook_ = runtime_.AddHook(engine::FramePhase::Update, [this] { Step(); });
+}
+
+AutoPlayer::~AutoPlayer() {
+    runtime_.RemoveHook(hook_);
+}
+
+void AutoPlayer::Step() {
+    if (state_ == State::Done)
+        return;
+    const float dt = runtime_.time().deltaTime;
+    const PlayManager& play = PlayManager::Instance();
+    const SphereBase* waiting = play.sphereTmp;
+    stoppedSeconds_ = play.isGame && waiting ? 0 : stoppedSeconds_ + dt;
+    if (stoppedSeconds_ >= kGiveUpSeconds) {
+        Finish();
+        return;
+    }
+    stateSeconds_ += dt;
+    engine::Input& input = engine::Input::Instance();
+    switch (state_) {
+        case State::Waiting:
+            if (waiting && play.isGame) {
+                aimed_ = waiting;
+                refusedCount_ = 0;
+                state_ = State::Settling;
+                stateSeconds_ = 0;
+            }
+            break;
+        case State::Settling:
+            if (waiting != aimed_) {
+                state_ = State::Waiting;
+            } else if (play.isGame && stateSeconds_ >= kSettleSeconds) {
+                target_ = ChooseTarget(*waiting);
+                const engine::Vector2 screen = engine::Screen::Instance().size();
+                // The middle of the screen is the tray, never an interface element.
+                input.PressFinger(kFinger, screen * 0.5f);
+                aimFrames_ = 0;
+                state_ = State::Aiming;
+            }
+            break;
+        case State::Aiming:
+            if (waiting != aimed_) {
+                // A restart or a prop took the sphere away.
+                input.ReleaseFinger(kFinger);
+                state_ = State::Waiting;
+            } else if (play.isGame) {
+                Aim(*waiting);
+            }
+            break;
+        case State::Released:
+            // The release reached the game this frame.
+            if (waiting && waiting == aimed_) {
+                if (refusedCount_ < static_cast<int>(refused_.size()))
+                    refused_[refusedCount_++] = target_;
+                state_ = State::Settling;
+                stateSeconds_ = kSettleSeconds;
+            } else {
+                state_ = State::Waiting;
+            }
+            break;
+        case State::Done:
+            break;
+    }
+}
+
+void AutoPlayer::Aim(const SphereBase& waiting) {
+    engine::Input& input = engine::Input::Instance();
+    const float error = target_ - waiting.transform()->position().x;
+    if (std::abs(error) <= kAimTolerance || aimFrames_ >= kMaxAimFrames) {
+        input.ReleaseFinger(kFinger);
+        state_ = State::Released;
+        return;
+    }
+    ++aimFrames_;
+    // Steered by what the sphere did, not by the formula alone: most of the way each frame.
+    const float width = engine::Screen::Instance().size().x;
+    const float dt = runtime_.time().deltaTime > 0 ? runtime_.time().deltaTime : 1.0f / 60;
+    const float worldPerPixel = kReferenceWidth / width * dt * kAimPerPixelSecond;
+    const float maxStep = width * 0.08f;
+    const float pixels = std::clamp(0.8f * error / worldPerPixel, -maxStep, maxStep);
+    input.MoveFingerBy(kFinger, {pixels, 0});
+}
+
+float AutoPlayer::ChooseTarget(const SphereBase& waiting) const {
+    const PlayManager& play = PlayManager::Instance();
+    const float rw = waiting.radiusx;
+    const float top = waiting.transform()->position().y;
+    const float lo = waiting.minX, hi = std::max(waiting.minX, waiting.maxX);
+    bool fuse = false;
+    float fuseX = 0, fuseOffset = 0, fuseHeight = 0;
+    bool any = false;
+    float lowX = 0, lowHeight = 0;
+    const int columns = static_cast<int>((hi - lo) / kColumnStep) + 1;
+    for (int i = 0; i <= columns; ++i) {
+        const float x = std::min(lo + static_cast<float>(i) * kColumnStep, hi);
+        if (Excluded(x))
+            continue;
+        // Where a sphere let go here comes to rest first: the floor, or the sphere whose top
+        // it meets highest up.
+        float height = kFloorY + rw;
+        const SphereBase* hit = nullptr;
+        float hitOffset = 0;
+        for (const SphereBase* s : play.gameSphereList) {
+            const engine::Vector3 p = s->transform()->position();
+            const float reach = s->radiusx + rw;
+            const float dx = std::abs(p.x - x);
+            if (dx >= reach)
+                continue;
+            const float contact = p.y + std::sqrt(reach * reach - dx * dx);
+            if (contact > height) {
+                height = contact;
+                hit = s;
+                hitOffset = dx / reach;
+            }
+        }
+        // A column whose pile reaches the waiting sphere already would be refused.
+        if (height >= top)
+            continue;
+        if (hit && hit->sphereName == waiting.sphereName) {
+            // Most squarely on top of its partner, then the lowest.
+            if (!fuse || hitOffset < fuseOffset - 1e-3f ||
+                (hitOffset <= fuseOffset + 1e-3f && height < fuseHeight)) {
+                fuse = true;
+                fuseX = x;
+                fuseOffset = hitOffset;
+                fuseHeight = height;
+            }
+        } else if (!any || height < lowHeight - 1e-3f ||
+                   (height <= lowHeight + 1e-3f && std::abs(x) < std::abs(lowX))) {
+            any = true;
+            lowX = x;
+            lowHeight = height;
+        }
+    }
+    if (fuse)
+        return fuseX;
+    if (any)
+        return lowX;
+    return waiting.transform()->position().x;
+}
+
+bool AutoPlayer::Excluded(float x) const {
+    for (int i = 0; i < refusedCount_; ++i)
+        if (std::abs(x - refused_[i]) < kRefusedWidth)
+            return true;
+    return false;
+}
+
+void AutoPlayer::Finish() {
+    if (state_ == State::Done)
+        return;
+    if (state_ == State::Aiming)
+        engine::Input::Instance().ReleaseFinger(kFinger);
+    state_ = State::Done;
+    if (onFinished)
+        onFinished();
+}

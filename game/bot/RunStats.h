@@ -1,0 +1,53 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Subscription.h"
+#include "engine/run/Runtime.h"
+
+// What happened during one run of the program, counted from the game's own events so that a
+// person's run and a bot's run are measured alike (the program's --summary). Made once the game
+// has started up and before its first frame; it counts until it goes.
+class RunStats {
+public:
+    explicit RunStats(engine::Runtime& runtime);
+    RunStats(const RunStats&) = delete;
+    RunStats& operator=(const RunStats&) = delete;
+    ~RunStats();
+
+    // Spheres let go by the player (the waiting sphere leaving the top while play is live).
+    int drops() const { return drops_; }
+    // Pairs fused, the top sphere included: every fusion adds its new number to the score.
+    int fusions() const { return fusions_; }
+    int deaths() const { return deaths_; }
+    int restarts() const { return restarts_; }
+    // Bomb and needle uses, a revive's clearing included.
+    int props() const { return *props_; }
+    // Spheres of the saved board placed back when the game started.
+    int restoredSpheres() const { return restoredSpheres_; }
+    // The largest number on the board or made by a fusion.
+    int maxSphere() const { return maxSphere_; }
+    // Spheres on the board now.
+    int boardSpheres() const;
+
+private:
+    void AfterFrame();
+    void ScoreChanged(int score);
+
+    engine::Runtime& runtime_;
+    engine::Runtime::HookId hook_ = 0;
+    std::vector<engine::Subscription> subscriptions_;
+    // The prop lists are plain callback lists that keep what is appended to them, so the
+    // counter they feed outlives this object instead of the callback pointing into it.
+    std::shared_ptr<int> props_ = std::make_shared<int>(0);
+    bool waitingSeen_ = false;
+    int lastScore_ = 0;
+    int drops_ = 0;
+    int fusions_ = 0;
+    int deaths_ = 0;
+    int restarts_ = 0;
+    int restoredSpheres_ = 0;
+    int maxSphere_ = 0;
+};
