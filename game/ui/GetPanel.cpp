@@ -53,8 +53,8 @@ int GetPanel::DoubleAward(int award, int multiplier) {
 void GetPanel::Show(int sphereNumber) {
     if (gameObject()->activeSelf())
         return;
-    const auto* row = Tables::ModelManager::Instance().getModel<Tables::GetAwardModel>(
-        "GetAward", sphereNumber);
+    const auto* row =
+        Tables::ModelManager::Instance().getModel<Tables::GetAwardModel>("GetAward", sphereNumber);
     if (!row) {
         // Only numbers of the table are queued; should one slip through, the queue goes on.
         engine::Log::Error("奖励表没有这个球 " + std::to_string(sphereNumber));
@@ -64,7 +64,8 @@ void GetPanel::Show(int sphereNumber) {
     ++showing_;
     _localizationParamsManager->SetParameterValue("GetValue", std::to_string(sphereNumber), true);
     award = row->coin();
-    doubleAward = DoubleAward(award, Manager::ConfigManager::Instance().GetGameConfig().getNumDoubel);
+    doubleAward =
+        DoubleAward(award, Manager::ConfigManager::Instance().GetGameConfig().getNumDoubel);
     awardText->SetText("+" + std::to_string(award));
     doubleAwardText->SetText("+" + std::to_string(doubleAward));
     doubleAwardBtn->SetInteractable(AdsMgr::Instance().IsAdsReady(AdsMgr::AdsType::Rewarded));

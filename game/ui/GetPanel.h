@@ -29,10 +29,6 @@ public:
     int award = 0;
     int doubleAward = 0;
 
-    GetPanel() = default;
-    // A copy finds its own widgets and subscribes in its own Init.
-    GetPanel(const GetPanel& o) : ComponentOf(o) {}
-
     void Init();
 
     // The plain award times the multiplier, worked out wide and held to the range of a count.

@@ -17,8 +17,8 @@ namespace {
 
 engine::TweenHandle Fade(engine::CanvasGroup* group, float to, float duration) {
     return engine::Tween::To(
-               group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
-               to, duration)
+               group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
+               duration)
         .SetEase(engine::Ease::Linear);
 }
 
@@ -27,13 +27,11 @@ engine::TweenHandle Fade(engine::CanvasGroup* group, float to, float duration) {
 void LevelUpPanel::Init() {
     upCG = BLTools::GetChild<engine::CanvasGroup>(transform(), "Up");
     continueCG = BLTools::GetChild<engine::CanvasGroup>(transform(), "Continue");
-    subscriptions_.push_back(
-        PlayManager::Instance().ShowLevelUpPanel.Connect([this] { Show(); }));
+    subscriptions_.push_back(PlayManager::Instance().ShowLevelUpPanel.Connect([this] { Show(); }));
     // One release handler for every showing; it only closes once dismissing is allowed.
-    subscriptions_.push_back(engine::PointerTrigger::Get(gameObject())
-                                 ->onPointerUp.Connect([this](engine::PointerEventData&) {
-                                     Close();
-                                 }));
+    subscriptions_.push_back(
+        engine::PointerTrigger::Get(gameObject())
+            ->onPointerUp.Connect([this](engine::PointerEventData&) { Close(); }));
     gameObject()->SetActive(false);
 }
 

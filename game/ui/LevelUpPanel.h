@@ -19,10 +19,6 @@ public:
     engine::CanvasGroup* continueCG = nullptr;
     bool isContinue = false;
 
-    LevelUpPanel() = default;
-    // A copy finds its own widgets and subscribes in its own Init.
-    LevelUpPanel(const LevelUpPanel& o) : ComponentOf(o) {}
-
     void Init();
 
 private:

@@ -11,10 +11,6 @@
 // still aims.
 class PlayGuide : public engine::ComponentOf<PlayGuide> {
 public:
-    PlayGuide() = default;
-    // A copy subscribes to nothing until its own Init.
-    PlayGuide(const PlayGuide& o) : ComponentOf(o) {}
-
     void Init();
 
 private:

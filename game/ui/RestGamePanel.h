@@ -17,10 +17,6 @@ public:
     engine::Button* RestBtn = nullptr;
     engine::Button* BackBtn = nullptr;
 
-    RestGamePanel() = default;
-    // A copy finds its own buttons and subscribes in its own Init.
-    RestGamePanel(const RestGamePanel& o) : ComponentOf(o) {}
-
     void Init();
 
 private:

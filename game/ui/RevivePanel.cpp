@@ -14,8 +14,8 @@ namespace {
 
 engine::TweenHandle Fade(engine::CanvasGroup* group, float to, float duration) {
     return engine::Tween::To(
-               group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; },
-               to, duration)
+               group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
+               duration)
         .SetEase(engine::Ease::Linear);
 }
 

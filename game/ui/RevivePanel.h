@@ -23,10 +23,6 @@ public:
     engine::Button* noBtn = nullptr;
     engine::CanvasGroup* noBtnCg = nullptr;
 
-    RevivePanel() = default;
-    // A copy finds its own widgets and subscribes in its own Init.
-    RevivePanel(const RevivePanel& o) : ComponentOf(o) {}
-
     void Init();
 
 private:
