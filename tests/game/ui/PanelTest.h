@@ -23,6 +23,7 @@
 #include "game/ui/LevelUpPanel.h"
 #include "game/ui/PlayGuide.h"
 #include "game/ui/RevivePanel.h"
+#include "services/adsdk/LocalAdNetwork.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace paneltest {
@@ -32,7 +33,16 @@ namespace paneltest {
 // initialised in the interface's order, then the first frame played.
 class PanelTest : public adstest::AdsTest {
 protected:
-    PanelTest() {
+    // With local ad settings, the game plays on the local network instead, as the program does.
+    explicit PanelTest(const char* localAds = nullptr) {
+        if (localAds) {
+            services::LocalAdSettings settings;
+            settings.Apply(localAds, "test");
+            local = &services::LocalAdNetwork::Install(runtime(), settings);
+            // Its answers come on the run's clock, which here keeps pace with the frames.
+            runtime().time().SetWallClock(
+                [this] { return clock + static_cast<double>(runtime().time().frameCount) / 60; });
+        }
         GameManager::Init();
         BuildInterface();
         StepFrames(1);
@@ -96,6 +106,7 @@ protected:
     }
 
     engine::GameObject* canvas = nullptr;
+    services::LocalAdNetwork* local = nullptr;
 
 private:
     engine::GameObject* Build(const char* path, engine::Transform* parent = nullptr) {
