@@ -1,6 +1,6 @@
 #include <benchmark/benchmark.h>
 
-#include <chrono>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -12,6 +12,7 @@
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
+#include "game/bot/AutoPlayer.h"
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/ObjectPool.h"
@@ -19,12 +20,14 @@
 #include "game/play/SphereBase.h"
 #include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "services/adsdk/ScriptedAdNetwork.h"
 
 namespace {
 
 using engine::Vector3;
 
-// The real game, headless, on a throw-away data folder, started as the program starts it.
+// The real game, headless, on a throw-away data folder, started as the program starts it. The
+// ad network answers nothing: its loads and banner turns are network events, not play.
 struct Game {
     std::filesystem::path data;
     engine::Runtime runtime;
@@ -35,6 +38,7 @@ struct Game {
         std::filesystem::create_directories(data);
         engine::Resources::Instance().SetRoot(ORBFUSE_BENCH_ASSETS);
         engine::DataFolder::Instance().SetPath(data);
+        services::ScriptedAdNetwork::Install(runtime);
         headless = std::make_unique<platform::HeadlessPlatform>(runtime);
         engine::Instantiate(
             engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
@@ -48,14 +52,16 @@ struct Game {
     }
 };
 
-// Keeps a crowded board: tops it up from the pools to at least `crowd` spheres, drops the
-// waiting sphere every few frames across the tray, answers level-ups and awards as their panels
-// would, and starts again when the round is lost.
+// Keeps a crowded board while the built-in player drops: tops it up from the pools to at least
+// `crowd` spheres, answers level-ups and awards as their panels would, and starts again when
+// the round is lost.
 class CrowdDriver {
 public:
     explicit CrowdDriver(int crowd) : crowd_(crowd) {
         PlayManager& play = PlayManager::Instance();
         subscriptions_[0] = play.OnPlayerDie.Connect([this] { lost_ = true; });
+        subscriptions_[3] =
+            PlayerManager::Instance().CurrentScoreChangeEvent.Connect([this](int) { ++fusions_; });
         subscriptions_[1] = play.ShowLevelUpPanel.Connect([] {
             PlayerManager::Instance().AddLevel(1);
             EventManager::Instance().CallHintQueueBack();
@@ -66,28 +72,28 @@ public:
         });
     }
     int restarts() const { return restarts_; }
+    void Lose() { lost_ = true; }
+    // A restart refills the board and makes a new player: not steady play.
+    bool steady() const { return quietFrames_ == 0; }
+    int fusions() const { return fusions_; }
 
     void BeforeFrame() {
         PlayManager& play = PlayManager::Instance();
-        if (lost_) {
+        if (lost_ || bot_->finished()) {
             lost_ = false;
             ++restarts_;
+            quietFrames_ = 180;
             play.RestGame();
             Fill(play);
+            bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
             return;
         }
+        if (quietFrames_ > 0)
+            --quietFrames_;
         ++frame_;
         // Topped up slowly, as drops would: a sphere every ten frames at most.
         if (frame_ % 10 == 0 && play.gameSphereList.size() < static_cast<std::size_t>(crowd_))
             TopUp(play);
-        auto& input = engine::Input::Instance();
-        const engine::Vector2 size = engine::Screen::Instance().size();
-        if (frame_ % 40 == 0)
-            input.PressFinger(0, {size.x / 2, size.y / 2});
-        else if (frame_ % 40 == 3)
-            input.MoveFingerBy(0, {static_cast<float>((frame_ / 40) % 7 - 3) * 12, 0});
-        else if (frame_ % 40 == 6)
-            input.ReleaseFinger(0);
     }
 
     // The crowd to begin with: rows of small spheres, no two equal neighbours.
@@ -124,7 +130,10 @@ private:
     int crowd_;
     bool lost_ = false;
     int restarts_ = 0;
-    engine::Subscription subscriptions_[3];
+    int fusions_ = 0;
+    int quietFrames_ = 0;
+    std::unique_ptr<AutoPlayer> bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
+    engine::Subscription subscriptions_[4];
     int frame_ = 0;
     int placed_ = 0;
 };
@@ -135,20 +144,31 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     Game game;
     CrowdDriver driver(static_cast<int>(state.range(0)));
     driver.Fill(PlayManager::Instance());
-    for (int i = 0; i < 600; ++i) {  // warm-up: the pile forms, pools and lists reach their size
+    // Warm-up: the pile forms, pools and lists reach their size, and a round is lost and
+    // played again, so every path of steady play has run once.
+    for (int i = 0; i < 600; ++i) {
+        driver.BeforeFrame();
+        game.headless->Step();
+    }
+    driver.Lose();
+    for (int i = 0; i < 600; ++i) {
         driver.BeforeFrame();
         game.headless->Step();
     }
     std::size_t board = 0;
-    bench::AllocationScope allocs;
+    std::uint64_t steadyAllocations = 0;
     for (auto _ : state) {
+        const bench::AllocationScope allocs;
         driver.BeforeFrame();
         game.headless->Step();
         board += PlayManager::Instance().gameSphereList.size();
+        if (driver.steady())
+            steadyAllocations += allocs.Count();
     }
-    state.counters["allocs/frame"] =
-        benchmark::Counter(static_cast<double>(allocs.Count()), benchmark::Counter::kAvgIterations);
+    state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(steadyAllocations),
+                                                        benchmark::Counter::kAvgIterations);
     state.counters["restarts"] = driver.restarts();
+    state.counters["fusions"] = driver.fusions();
     state.counters["board spheres"] =
         benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);
 }

@@ -92,6 +92,8 @@ private:
             std::unique_ptr<Entry> entry;
             if (spare.empty()) {
                 entry = std::make_unique<Entry>();
+                // Room for every entry to come back: compacting never grows the spare list.
+                spare.reserve(order.size() + 1);
             } else {
                 entry = std::move(spare.back());
                 spare.pop_back();

@@ -43,6 +43,7 @@ PlayManager& PlayManager::Instance() {
 void PlayManager::Init(GameManager* gameMgr) {
     isOnUI = false;
     gameManager = gameMgr;
+    collidersTmp.reserve(SphereItem::kOverlapRoom);
     subscriptions_.push_back(gameManager->OnUpdate.Connect([this] { OnUpdate(); }));
     _sphereGroup = engine::GameObject::Create("SphereGroup");
     subscriptions_.push_back(

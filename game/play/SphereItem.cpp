@@ -23,6 +23,8 @@ ENGINE_REGISTER_COMPONENT(SphereItem)
 
 void SphereItem::Awake() {
     SphereBase::Awake();
+    // The release test runs in play; its list gets its room now.
+    collidersTmp.reserve(kOverlapRoom);
     const auto* renderer = _collider->gameObject()->GetComponent<engine::Renderer>();
     const Vector3 size = renderer->bounds().size();
     radiusx = size.x / 2;

@@ -15,6 +15,8 @@ struct Collision;
 class SphereItem : public engine::ComponentOf<SphereItem, SphereBase> {
 public:
     static void Describe(engine::FieldList<SphereItem>& f);
+    // More colliders than can touch one sphere at the top of the tray.
+    static constexpr std::size_t kOverlapRoom = 32;
 
     bool isAttack = false;
     bool isFuse = false;

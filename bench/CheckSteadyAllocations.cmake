@@ -1,0 +1,30 @@
+# Runs the steady-play benchmarks briefly and fails when any of them allocated: everything that
+# appears in play comes from pools, and the counts are exact, so zero means zero.
+#   cmake -DBENCH=path/to/orbfuse_bench -P CheckSteadyAllocations.cmake
+set(filter "BM_CrowdedTrayFrame|BM_TrayPhysicsStep|BM_Routines|BM_Tween|BM_Event|BM_UiCanvasFrame|BM_AdOverlayFrame|BM_AnalyticsReadinessPoll")
+execute_process(
+  COMMAND ${BENCH} --benchmark_filter=${filter} --benchmark_min_time=0.1 --benchmark_format=json
+  OUTPUT_VARIABLE out RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "the benchmarks did not run (${status})")
+endif()
+string(JSON count LENGTH "${out}" benchmarks)
+if(count EQUAL 0)
+  message(FATAL_ERROR "no benchmark matched ${filter}")
+endif()
+math(EXPR last "${count} - 1")
+set(failed "")
+foreach(i RANGE ${last})
+  string(JSON name GET "${out}" benchmarks ${i} name)
+  foreach(counter "allocs/frame" "allocs/iter")
+    string(JSON value ERROR_VARIABLE missing GET "${out}" benchmarks ${i} ${counter})
+    if(NOT missing AND NOT value EQUAL 0)
+      list(APPEND failed "${name}: ${counter} = ${value}")
+    endif()
+  endforeach()
+  message(STATUS "${name}: checked")
+endforeach()
+if(failed)
+  list(JOIN failed "\n  " text)
+  message(FATAL_ERROR "steady play allocated:\n  ${text}")
+endif()
