@@ -183,26 +183,31 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
         }
         return true;
     }
-    if (levelUp_ && levelUp_->gameObject()->activeSelf()) {
-        tap = levelUp_->isContinue && CentreOf(levelUp_->gameObject(), at);
-        return true;
+    // The panel on top is the one a finger reaches: later siblings of the canvas draw over
+    // earlier ones (an award can come up over the revive panel).
+    const engine::Component* top = nullptr;
+    const engine::Component* const panels[] = {levelUp_, award_, revive_};
+    for (const engine::Component* panel : panels) {
+        if (panel && panel->gameObject()->activeSelf() &&
+            (!top || panel->transform()->GetSiblingIndex() > top->transform()->GetSiblingIndex()))
+            top = panel;
     }
-    if (award_ && award_->gameObject()->activeSelf()) {
+    if (!top)
+        return false;
+    if (top == levelUp_) {
+        tap = levelUp_->isContinue && CentreOf(levelUp_->gameObject(), at);
+    } else if (top == award_) {
         if (award_->cg->alpha >= 1) {
             const engine::Button* take =
                 Usable(award_->doubleAwardBtn) ? award_->doubleAwardBtn : award_->awardBtn;
             tap = CentreOf(take->gameObject(), at);
         }
-        return true;
+    } else if (revive_->btnCG->alpha >= 1 && Usable(revive_->clearBtm)) {
+        tap = CentreOf(revive_->clearBtm->gameObject(), at);
+    } else if (Usable(revive_->noBtn)) {
+        tap = CentreOf(revive_->noBtn->gameObject(), at);
     }
-    if (revive_ && revive_->gameObject()->activeSelf()) {
-        if (revive_->btnCG->alpha >= 1 && Usable(revive_->clearBtm))
-            tap = CentreOf(revive_->clearBtm->gameObject(), at);
-        else if (Usable(revive_->noBtn))
-            tap = CentreOf(revive_->noBtn->gameObject(), at);
-        return true;
-    }
-    return false;
+    return true;
 }
 
 bool AutoPlayer::CentreOf(const engine::GameObject* go, engine::Vector2& at) {

@@ -74,6 +74,21 @@ TEST_F(AutoPlayerPanelsTest, TakesTheDoubleAwardAndRevivesWithAVideo) {
     EXPECT_FALSE(bot.finished());
 }
 
+TEST_F(AutoPlayerPanelsTest, AnAwardOverTheLostRoundIsTakenFirstThenTheRoundRevived) {
+    AutoPlayer bot(runtime());
+    ASSERT_TRUE(RunUntil([&] { return ReadyToReward() && play().isGame; }, 60));
+    int revived = 0;
+    auto sub = play().OnReviveGame.Connect([&] { ++revived; });
+    const int coins = player().GetCoinNum();
+    PlaceSmallOnes();
+    play().GameDie();
+    play().ShowGetPanel(512);
+    ASSERT_TRUE(RunUntil([&] { return revived == 1; }, 60 * 12));
+    EXPECT_EQ(player().GetCoinNum(), coins + 100);
+    EXPECT_FALSE(Shown("GetPanel"));
+    EXPECT_FALSE(bot.finished());
+}
+
 TEST_F(AutoPlayerWithoutVideosTest, TakesThePlainAwardAndStartsAgain) {
     AutoPlayer bot(runtime());
     StepSeconds(1);
