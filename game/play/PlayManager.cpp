@@ -201,7 +201,7 @@ void PlayManager::ShowGetPanel(int sphereid) {
 }
 
 void PlayManager::OnShowGetEnd() {
-    isGame = true;
+    isGame = !isDie;
     OnCloseShowGet.Raise();
 }
 
@@ -234,12 +234,16 @@ bool PlayManager::DieJudge(SphereBase* sphereItem) {
 }
 
 void PlayManager::GameDie() {
+    isDie = true;
     isGame = false;
     OnPlayerDie.Raise();
 }
 
 void PlayManager::ReviveGame() {
-    PropManager::Instance().UseBombProp([this] { OnReviveGame.Raise(); });
+    PropManager::Instance().UseBombProp([this] {
+        isDie = false;
+        OnReviveGame.Raise();
+    });
 }
 
 void PlayManager::RestGame() {
@@ -251,6 +255,7 @@ void PlayManager::RestGame() {
     player.SetCurrentScore(0);
     player.SetFuseNum(0);
     OnRestGame.Raise();
+    isDie = false;
     isGame = true;
     isBronSphere = true;
     SphereBron();
@@ -296,7 +301,7 @@ void PlayManager::SetGamePuse() {
 }
 
 void PlayManager::SetGamePlay() {
-    isGame = true;
+    isGame = !isDie;
 }
 
 void PlayManager::DestroyCurrentSphere() {
