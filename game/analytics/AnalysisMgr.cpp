@@ -50,6 +50,13 @@ void AnalysisMgr::OnDestroy() {
 }
 
 void AnalysisMgr::Init() {
+    // Both keys hold their defaults from the start, so that the first milestone of a device
+    // only changes a value instead of adding an entry in the middle of play.
+    engine::Preferences& prefs = engine::Preferences::Instance();
+    if (!prefs.HasKey(kPlayerLevelKey))
+        prefs.SetInt(kPlayerLevelKey, 1);
+    if (!prefs.HasKey(kMaxScoreKey))
+        prefs.SetInt(kMaxScoreKey, scoreLevel);
     InitEvent();
     TouTiaoTongJi::Instance().Init();
     test_ = engine::StartRoutine(GameManager::Instance(), Test());
@@ -105,6 +112,10 @@ engine::Routine AnalysisMgr::Test() {
         TouTiaoTongJi::Instance().EventLog(report.name, report.params);
 }
 
+bool AnalysisMgr::CanReport() {
+    return IsInit() || TouTiaoTongJi::Instance().jo;
+}
+
 void AnalysisMgr::SendOrHold(std::string name, EventParams params) {
     if (IsInit()) {
         TouTiaoTongJi::Instance().EventLog(name, params);
@@ -145,7 +156,8 @@ void AnalysisMgr::MaxScoreEvent(int maxScore) {
     if (maxScore < milestone)
         return;
     prefs.SetInt(kMaxScoreKey, NextMilestone(milestone, scoreLevel));
-    SendOrHold("maxScoreEvent", {{"maxScore", std::to_string(milestone)}});
+    if (CanReport())
+        SendOrHold("maxScoreEvent", {{"maxScore", std::to_string(milestone)}});
 }
 
 void AnalysisMgr::CurrentScoreEvent(int score) {
@@ -159,7 +171,7 @@ void AnalysisMgr::CurrentScoreEvent(int score) {
 }
 
 void AnalysisMgr::NewPlayEvent(int score) {
-    if (score == 0)
+    if (score == 0 && CanReport())
         SendOrHold("NewPlayEvent", {});
 }
 

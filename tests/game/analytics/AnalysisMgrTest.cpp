@@ -179,7 +179,7 @@ TEST_F(AnalysisMgrTest, BestScoreMilestonesEvery2000KeptOnTheDevice) {
     NewReports();
     player().SetMaxScore(1999);
     EXPECT_EQ(NewReports(), Texts{});
-    EXPECT_FALSE(prefs().HasKey("MaxScoreEvent"));
+    EXPECT_EQ(prefs().GetInt("MaxScoreEvent"), 2000) << "the default, held from the start";
     player().SetMaxScore(2000);
     EXPECT_EQ(NewReports(), Texts{R"(maxScoreEvent {"maxScore":"2000"})"});
     EXPECT_EQ(prefs().GetInt("MaxScoreEvent"), 4000);
