@@ -63,35 +63,32 @@ class CrowdDriver {
 public:
     explicit CrowdDriver(int crowd) : crowd_(crowd) {
         PlayManager& play = PlayManager::Instance();
-        subscriptions_[0] = play.OnPlayerDie.Connect([this] { lost_ = true; });
-        subscriptions_[3] =
+        subscriptions_[0] = play.OnRestGame.Connect([this] { restarted_ = true; });
+        subscriptions_[1] =
             PlayerManager::Instance().CurrentScoreChangeEvent.Connect([this](int) { ++fusions_; });
-        subscriptions_[1] = play.ShowLevelUpPanel.Connect([] {
-            PlayerManager::Instance().AddLevel(1);
-            EventManager::Instance().CallHintQueueBack();
-        });
-        subscriptions_[2] = play.OnGetPanelShow.Connect([](int) {
-            PlayManager::Instance().OnShowGetEnd();
-            EventManager::Instance().CallHintQueueBack();
-        });
     }
     int restarts() const { return restarts_; }
-    void Lose() { lost_ = true; }
-    // A restart refills the board and makes a new player: not steady play.
-    bool steady() const { return quietFrames_ == 0 && !lost_; }
+    // The round is lost as a full tray loses it; the bot answers the revive panel.
+    void Lose() { PlayManager::Instance().GameDie(); }
+    // Panels, a lost round and a restart (which refills the board and makes a new player) are
+    // not steady play, nor are the frames just after them.
+    bool steady() const { return quietFrames_ == 0; }
     int fusions() const { return fusions_; }
 
     void BeforeFrame() {
         PlayManager& play = PlayManager::Instance();
-        if (lost_ || bot_->finished()) {
-            lost_ = false;
+        if (restarted_ || bot_->finished()) {
             ++restarts_;
             quietFrames_ = 180;
-            play.RestGame();
+            if (bot_->finished())
+                play.RestGame();
+            restarted_ = false;
             Fill(play);
             bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
             return;
         }
+        if (!play.isGame || EventManager::Instance().isHintQueueing)
+            quietFrames_ = 180;
         if (quietFrames_ > 0)
             --quietFrames_;
         ++frame_;
@@ -139,12 +136,12 @@ private:
     }
 
     int crowd_;
-    bool lost_ = false;
+    bool restarted_ = false;
     int restarts_ = 0;
     int fusions_ = 0;
     int quietFrames_ = 0;
     std::unique_ptr<AutoPlayer> bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
-    engine::Subscription subscriptions_[4];
+    engine::Subscription subscriptions_[2];
     int frame_ = 0;
     int placed_ = 0;
 };

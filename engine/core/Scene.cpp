@@ -230,8 +230,16 @@ void Scene::FlushDestroys() {
 
         std::vector<GameObject*> doomed;
         doomed.swap(destroyQueue_);
+        // A root under a doomed parent goes with the parent's subtree.
+        std::erase_if(doomed, [](const GameObject* root) {
+            const Transform* parent = root->transform()->parent();
+            return parent && parent->gameObject()->destroyed_;
+        });
+        // Every doomed object hears OnDisable, then OnDestroy, before any of them is freed:
+        // objects going in the same flush may refer to each other until then (an event system
+        // letting go of a button on a canvas that goes with it).
+        std::vector<GameObject*> subtree;
         for (GameObject* root : doomed) {
-            std::vector<GameObject*> subtree;
             std::vector<GameObject*> stack{root};
             while (!stack.empty()) {
                 GameObject* go = stack.back();
@@ -240,32 +248,34 @@ void Scene::FlushDestroys() {
                 for (Transform* child : go->transform()->children())
                     stack.push_back(child->gameObject());
             }
-            for (GameObject* go : subtree) {
-                for (auto& c : go->components_) {
-                    if (c->enableNotified_) {
-                        c->enableNotified_ = false;
-                        c->OnDisable();
-                    }
-                }
-            }
-            for (GameObject* go : subtree)
-                for (auto& c : go->components_)
-                    if (c->awoken_)
-                        c->OnDestroy();
-            root->transform()->DetachFromParent();
-            for (GameObject* go : subtree) {
-                for (auto& c : go->components_) {
-                    std::replace(components_.begin(), components_.end(), c.get(),
-                                 static_cast<Component*>(nullptr));
-                    std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
-                                 static_cast<Component*>(nullptr));
-                }
-            }
-            hasDeadComponents_ = true;
-            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
-                return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
-            });
         }
+        for (GameObject* go : subtree) {
+            for (auto& c : go->components_) {
+                if (c->enableNotified_) {
+                    c->enableNotified_ = false;
+                    c->OnDisable();
+                }
+            }
+        }
+        for (GameObject* go : subtree)
+            for (auto& c : go->components_)
+                if (c->awoken_)
+                    c->OnDestroy();
+        for (GameObject* root : doomed)
+            root->transform()->DetachFromParent();
+        for (GameObject* go : subtree) {
+            for (auto& c : go->components_) {
+                std::replace(components_.begin(), components_.end(), c.get(),
+                             static_cast<Component*>(nullptr));
+                std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
+                             static_cast<Component*>(nullptr));
+            }
+        }
+        if (!subtree.empty())
+            hasDeadComponents_ = true;
+        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+            return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
+        });
     }
     if (hasDeadComponents_) {
         std::erase(components_, nullptr);

@@ -52,8 +52,9 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
     testsupport::TempDir data;
     const fs::path profile = data / "player_data";
     const fs::path summary = data / "summary.json";
-    const std::vector<std::string> botRun = {"--headless", "--bot", "--data-dir",
-                                             data.path().string()};
+    // The bot plays on through every panel, so the run is given its length.
+    const std::vector<std::string> botRun = {"--headless", "--bot",      "--frames",
+                                             "1500",       "--data-dir", data.path().string()};
     // One whole run first, for how long a run lasts on this machine and build: the kills then
     // land before, during and after the runs' saves alike.
     const auto began = std::chrono::steady_clock::now();
