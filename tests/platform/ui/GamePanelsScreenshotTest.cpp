@@ -49,7 +49,9 @@ protected:
         }
         for (int i = 0; i < 60; ++i)
             headless().Step();
-        PlayerManager::Instance().SetLevel(2);
+        // Back to an early level, told to the HUD as a level-up tells it.
+        PlayerManager::Instance().SetLevel(1);
+        PlayerManager::Instance().AddLevel(1);
         WindowTest::SetUp();
     }
     void EveryPanelOverAGameInProgress();
