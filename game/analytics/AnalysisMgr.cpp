@@ -11,6 +11,7 @@
 #include "game/play/PlayManager.h"
 #include "game/play/SceneInstance.h"
 #include "game/player/PlayerManager.h"
+#include "game/ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(AnalysisMgr)
 
@@ -80,6 +81,9 @@ void AnalysisMgr::InitEvent() {
     subscriptions_.push_back(play.OnPlayerDie.Connect([this] { DieEvent(); }));
     subscriptions_.push_back(
         play.OnMaxSphereFuseEvent.Connect([this](int num) { OnMaxSphereFuse(num); }));
+
+    subscriptions_.push_back(
+        UIManager::Instance()->OnAppOfScoreEvent.Connect([this](int num) { AppOfScore(num); }));
 
     // Plain lists have no way out: each handler checks that this manager still exists.
     PropManager& props = PropManager::Instance();
@@ -218,4 +222,9 @@ void AnalysisMgr::OnMaxSphereFuse(int num) {
     if (IsInit())
         TouTiaoTongJi::Instance().EventLog("MaxSphereFuseEvent",
                                            {{"MaxSphere", std::to_string(num)}});
+}
+
+void AnalysisMgr::AppOfScore(int num) {
+    if (IsInit())
+        TouTiaoTongJi::Instance().EventLog("AppOfScoreEvent", {{"Score", std::to_string(num)}});
 }

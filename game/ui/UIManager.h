@@ -14,6 +14,7 @@ class EventSystem;
 }  // namespace engine
 class PingFenPanel;
 class SettingPanel;
+class ShopPanel;
 class UITop;
 
 // The root of the interface: builds it from its three resources at start-up, initialises every
@@ -35,6 +36,7 @@ public:
     engine::EventSystem* uiEventSystem = nullptr;
     UITop* _uiTop = nullptr;
     SettingPanel* settingPanel = nullptr;
+    ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
 
     UIManager() = default;
