@@ -47,6 +47,9 @@ void GameManager::Awake() {
     runtime.time().vSyncCount = 0;
     runtime.time().targetFrameRate = 60;
 
+    // Every pooled sphere may be placed at once, each on the per-frame list.
+    OnUpdate.Reserve(kUpdateSubscribers);
+
     // The order is load-bearing: the field before the pools (spheres read its bounds when they
     // are made), the camera before anything converts interface positions, play last.
     Tables::ModelManager::Instance().InitSystemData("");

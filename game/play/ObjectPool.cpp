@@ -71,6 +71,7 @@ T* ObjectPool::Make(const engine::GameObject* resource, engine::Transform* paren
     if (!resource)
         return nullptr;
     engine::GameObject* go = engine::Instantiate(resource, parent, false);
+    ++churn_;
     T* component = go->GetComponent<T>();
     if (!component) {
         engine::Log::Error("资源上缺少组件: " + resource->name);
@@ -116,6 +117,7 @@ SphereBase* ObjectPool::GetSphere(int sphereName) {
 void ObjectPool::DestorySphere(SphereBase* sphereItem) {
     std::vector<SphereBase*>& queue = spherePool[sphereItem->sphereName];
     if (queue.size() >= kSphereCap) {
+        ++churn_;
         engine::Destroy(sphereItem->gameObject());
         return;
     }
@@ -141,6 +143,7 @@ BromEffect* ObjectPool::GetBromEffect(const engine::Vector3& pos) {
 
 void ObjectPool::DestoryBromEffect(BromEffect* effect) {
     if (bromEffectQueue.size() >= kBromEffectCap) {
+        ++churn_;
         engine::Destroy(effect->gameObject());
         return;
     }
@@ -159,6 +162,7 @@ PropBromEffect* ObjectPool::GetPropBromEffect(const engine::Vector3& pos) {
 
 void ObjectPool::DestoryPropBromEffect(PropBromEffect* effect) {
     if (propBromEffectQueue.size() >= kPropBromEffectCap) {
+        ++churn_;
         engine::Destroy(effect->gameObject());
         return;
     }
@@ -178,6 +182,7 @@ ASPoint* ObjectPool::GetAsPoint() {
 
 void ObjectPool::DestroyAsPoint(ASPoint* point) {
     if (asPointsQueue.size() >= kAsPointCap) {
+        ++churn_;
         engine::Destroy(point->gameObject());
         return;
     }

@@ -37,6 +37,9 @@ public:
     std::size_t IdleSpheres(int sphereName) const;
     std::size_t IdleBromEffects() const { return bromEffectQueue.size(); }
     std::size_t IdleAsPoints() const { return asPointsQueue.size(); }
+    // Objects made or destroyed so far, the start-up fill included: play that outgrows a pool
+    // (a new object for an empty queue, the extra one destroyed when it comes back) shows here.
+    std::size_t churn() const { return churn_; }
 
     static constexpr std::size_t kSphereFill = 15;
     static constexpr std::size_t kSphereCap = 16;
@@ -62,4 +65,5 @@ private:
     const engine::GameObject* BromeffectGo = nullptr;
     const engine::GameObject* asPointGo = nullptr;
     const engine::GameObject* PropBromEffectGo = nullptr;
+    std::size_t churn_ = 0;
 };

@@ -12,7 +12,11 @@ class Camera;
 class Canvas;
 class EventSystem;
 }  // namespace engine
+class GetPanel;
+class LevelUpPanel;
 class PingFenPanel;
+class PlayGuide;
+class RevivePanel;
 class SettingPanel;
 class ShopPanel;
 class UITop;
@@ -35,6 +39,10 @@ public:
     engine::Camera* uiCamera = nullptr;
     engine::EventSystem* uiEventSystem = nullptr;
     UITop* _uiTop = nullptr;
+    RevivePanel* revivePanel = nullptr;
+    PlayGuide* playGuide = nullptr;
+    LevelUpPanel* levelUpPanel = nullptr;
+    GetPanel* getPanel = nullptr;
     SettingPanel* settingPanel = nullptr;
     ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
