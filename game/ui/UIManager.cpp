@@ -11,7 +11,11 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/play/SceneInstance.h"
+#include "game/ui/GetPanel.h"
+#include "game/ui/LevelUpPanel.h"
 #include "game/ui/PingFenPanel.h"
+#include "game/ui/PlayGuide.h"
+#include "game/ui/RevivePanel.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UITop.h"
 
@@ -61,7 +65,11 @@ void UIManager::Init() {
 
     // Each panel subscribes in its Init, so this order is the order of the subscribers.
     _uiTop = InitPanel<UITop>("Top");
+    revivePanel = InitPanel<RevivePanel>("RevivePanel");
+    playGuide = InitPanel<PlayGuide>("PlayGuide");
     settingPanel = InitPanel<SettingPanel>("SettingPanel");
+    levelUpPanel = InitPanel<LevelUpPanel>("LevelUpPanel");
+    getPanel = InitPanel<GetPanel>("GetPanel");
     pingFenPanel = InitPanel<PingFenPanel>("PingFen");
     OnUIInited.Raise();
 }

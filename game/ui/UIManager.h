@@ -12,7 +12,11 @@ class Camera;
 class Canvas;
 class EventSystem;
 }  // namespace engine
+class GetPanel;
+class LevelUpPanel;
 class PingFenPanel;
+class PlayGuide;
+class RevivePanel;
 class SettingPanel;
 class UITop;
 
@@ -34,7 +38,11 @@ public:
     engine::Camera* uiCamera = nullptr;
     engine::EventSystem* uiEventSystem = nullptr;
     UITop* _uiTop = nullptr;
+    RevivePanel* revivePanel = nullptr;
+    PlayGuide* playGuide = nullptr;
     SettingPanel* settingPanel = nullptr;
+    LevelUpPanel* levelUpPanel = nullptr;
+    GetPanel* getPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
 
     UIManager() = default;
