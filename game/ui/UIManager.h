@@ -18,7 +18,6 @@ class PingFenPanel;
 class PlayGuide;
 class RevivePanel;
 class SettingPanel;
-class ShopPanel;
 class UITop;
 
 // The root of the interface: builds it from its three resources at start-up, initialises every
@@ -41,10 +40,9 @@ public:
     UITop* _uiTop = nullptr;
     RevivePanel* revivePanel = nullptr;
     PlayGuide* playGuide = nullptr;
+    SettingPanel* settingPanel = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
     GetPanel* getPanel = nullptr;
-    SettingPanel* settingPanel = nullptr;
-    ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
 
     UIManager() = default;
