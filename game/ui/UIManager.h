@@ -15,6 +15,7 @@ class EventSystem;
 class GetPanel;
 class LevelUpPanel;
 class PingFenPanel;
+class ShopPanel;
 class PlayGuide;
 class RevivePanel;
 class SettingPanel;
@@ -43,6 +44,7 @@ public:
     SettingPanel* settingPanel = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
     GetPanel* getPanel = nullptr;
+    ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
 
     UIManager() = default;
