@@ -89,6 +89,23 @@ T* ObjectPool::TakeOldest(std::vector<T*>& queue) {
     return oldest;
 }
 
+template <class T>
+T* ObjectPool::Take(std::vector<T*>& queue, const engine::GameObject* resource) {
+    T* idle = TakeOldest(queue);
+    return idle ? idle : Make<T>(resource, effectParent);
+}
+
+template <class T>
+bool ObjectPool::Keep(std::vector<T*>& queue, std::size_t cap, T* object) {
+    if (queue.size() >= cap) {
+        ++churn_;
+        engine::Destroy(object->gameObject());
+        return false;
+    }
+    queue.push_back(object);
+    return true;
+}
+
 SphereBase* ObjectPool::GetSphere(int sphereName) {
     auto resource = sphereDic.find(sphereName);
     if (resource == sphereDic.end()) {
@@ -115,16 +132,11 @@ SphereBase* ObjectPool::GetSphere(int sphereName) {
 }
 
 void ObjectPool::DestorySphere(SphereBase* sphereItem) {
-    std::vector<SphereBase*>& queue = spherePool[sphereItem->sphereName];
-    if (queue.size() >= kSphereCap) {
-        ++churn_;
-        engine::Destroy(sphereItem->gameObject());
+    if (!Keep(spherePool[sphereItem->sphereName], kSphereCap, sphereItem))
         return;
-    }
     sphereItem->gameObject()->SetActive(false);
     sphereItem->transform()->SetParent(sphereParent, true);
     sphereItem->transform()->SetPosition(endPos);
-    queue.push_back(sphereItem);
 }
 
 std::size_t ObjectPool::IdleSpheres(int sphereName) const {
@@ -133,58 +145,37 @@ std::size_t ObjectPool::IdleSpheres(int sphereName) const {
 }
 
 BromEffect* ObjectPool::GetBromEffect(const engine::Vector3& pos) {
-    BromEffect* effect = TakeOldest(bromEffectQueue);
-    if (!effect)
-        effect = Make<BromEffect>(BromeffectGo, effectParent);
+    BromEffect* effect = Take(bromEffectQueue, BromeffectGo);
     if (effect)
         effect->Init(pos);
     return effect;
 }
 
 void ObjectPool::DestoryBromEffect(BromEffect* effect) {
-    if (bromEffectQueue.size() >= kBromEffectCap) {
-        ++churn_;
-        engine::Destroy(effect->gameObject());
-        return;
-    }
-    effect->transform()->SetPosition(endPos);
-    bromEffectQueue.push_back(effect);
+    if (Keep(bromEffectQueue, kBromEffectCap, effect))
+        effect->transform()->SetPosition(endPos);
 }
 
 PropBromEffect* ObjectPool::GetPropBromEffect(const engine::Vector3& pos) {
-    PropBromEffect* effect = TakeOldest(propBromEffectQueue);
-    if (!effect)
-        effect = Make<PropBromEffect>(PropBromEffectGo, effectParent);
+    PropBromEffect* effect = Take(propBromEffectQueue, PropBromEffectGo);
     if (effect)
         effect->Init(pos);
     return effect;
 }
 
 void ObjectPool::DestoryPropBromEffect(PropBromEffect* effect) {
-    if (propBromEffectQueue.size() >= kPropBromEffectCap) {
-        ++churn_;
-        engine::Destroy(effect->gameObject());
-        return;
-    }
-    effect->transform()->SetPosition(endPos);
-    propBromEffectQueue.push_back(effect);
+    if (Keep(propBromEffectQueue, kPropBromEffectCap, effect))
+        effect->transform()->SetPosition(endPos);
 }
 
 ASPoint* ObjectPool::GetAsPoint() {
-    ASPoint* point = TakeOldest(asPointsQueue);
-    if (!point) {
-        point = Make<ASPoint>(asPointGo, effectParent);
-        if (point)
-            point->transform()->SetPosition({0, 0, 0});
-    }
+    const bool idle = !asPointsQueue.empty();
+    ASPoint* point = Take(asPointsQueue, asPointGo);
+    if (point && !idle)
+        point->transform()->SetPosition({0, 0, 0});
     return point;
 }
 
 void ObjectPool::DestroyAsPoint(ASPoint* point) {
-    if (asPointsQueue.size() >= kAsPointCap) {
-        ++churn_;
-        engine::Destroy(point->gameObject());
-        return;
-    }
-    asPointsQueue.push_back(point);
+    Keep(asPointsQueue, kAsPointCap, point);
 }

@@ -52,6 +52,12 @@ private:
     T* Make(const engine::GameObject* resource, engine::Transform* parent);
     template <class T>
     static T* TakeOldest(std::vector<T*>& queue);
+    // An idle effect or audio point, else a new one under "EffectParent".
+    template <class T>
+    T* Take(std::vector<T*>& queue, const engine::GameObject* resource);
+    // Queues an object handed back, or destroys it when its pool already keeps `cap`.
+    template <class T>
+    bool Keep(std::vector<T*>& queue, std::size_t cap, T* object);
 
     // Oldest first; vectors reserved to their caps, so handing out and back never allocates.
     std::map<int, std::vector<SphereBase*>> spherePool;
