@@ -233,6 +233,13 @@ TEST_F(ShopPanelTest, ASkinWhoseCellWasNeverMadeIsStillGivenWhenBought) {
     EXPECT_FALSE(Locked(7));
     EXPECT_EQ(MarkedCell(), CellOf(7));
     EXPECT_TRUE(TrayShows(7));
+    // On screen inside the view, not only made.
+    engine::Canvas::ForceUpdateCanvases();
+    engine::Rect view, cell;
+    ASSERT_TRUE(engine::Canvas::ScreenRectOf(skins().gameObject(), view));
+    ASSERT_TRUE(engine::Canvas::ScreenRectOf(CellOf(7)->gameObject(), cell));
+    EXPECT_GE(cell.yMin(), view.yMin() - 0.5f);
+    EXPECT_LE(cell.yMax(), view.yMax() + 0.5f);
 }
 
 TEST_F(ShopPanelTest, TheMarkerStaysWithTheCurrentSkinWhenItsCellIsRecycled) {
