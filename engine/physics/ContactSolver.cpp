@@ -186,7 +186,9 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     if (penetration > 0) {
         r.target -= penetration * invDt;  // not touching yet: may close the gap, no more
     } else {
-        const btScalar out = -penetration * info.m_erp2 * invDt;
+        // A deep overlap (a spawn, a teleport) is taken out over a few steps: pushed out all at
+        // once, a ball squeezed against a wall by its neighbours goes through the wall.
+        const btScalar out = btMin(-penetration * info.m_erp2, maxPush_) * invDt;
         if (!info.m_splitImpulse || penetration > info.m_splitImpulsePenetrationThreshold)
             r.target += out;
         else

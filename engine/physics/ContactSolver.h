@@ -31,6 +31,8 @@ public:
     // Iterations of the push that removes overlap. It starts afresh every step, with nothing
     // carried over from the last one, so a deep pile needs about as many as the velocities do.
     void SetPushIterations(int iterations) { pushIterations_ = iterations; }
+    // The most a contact pushes its pair apart in one step, in world units.
+    void SetMaxPush(btScalar distance) { maxPush_ = distance; }
 
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -89,6 +91,7 @@ private:
     void Finish(const btContactSolverInfo& info);
 
     int pushIterations_ = 10;
+    btScalar maxPush_ = 0.05f;
     btAlignedObjectArray<btCollisionObject*> moving_;
     btAlignedObjectArray<btPersistentManifold*> touching_;
     std::vector<Body> bodies_;
