@@ -31,19 +31,11 @@ int NextMilestone(int m, int step) {
 }  // namespace
 
 AnalysisMgr& AnalysisMgr::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<AnalysisMgr>>();
-    if (!slot.instance)
-        slot.instance = runtime.scene().FindObjectOfType<AnalysisMgr>();
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("AnalysisMgr")->AddComponent<AnalysisMgr>();
-    return *slot.instance;
+    return *SceneInstance<AnalysisMgr>::Get("AnalysisMgr");
 }
 
 void AnalysisMgr::Awake() {
-    auto& slot = engine::Runtime::Current().Get<SceneInstance<AnalysisMgr>>();
-    if (!slot.instance)
-        slot.instance = this;
+    SceneInstance<AnalysisMgr>::Register(this);
 }
 
 void AnalysisMgr::OnDestroy() {
