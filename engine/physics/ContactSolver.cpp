@@ -141,7 +141,8 @@ btVector3 ContactSolver::AngularResponse(const Body& body, const btVector3& axis
 }
 
 void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
-                            const btVector3& relB) const {
+                            const btVector3& relB, btScalar cfm,
+                            const btContactSolverInfo& info) const {
     const Body& a = bodies_[static_cast<std::size_t>(r.a)];
     const Body& b = bodies_[static_cast<std::size_t>(r.b)];
     r.linA = dir;
@@ -151,9 +152,12 @@ void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
     r.responseLinB = -dir * b.invMass;
     r.responseAngA = AngularResponse(a, r.angA);
     r.responseAngB = AngularResponse(b, r.angB);
-    // J M^-1 J^T; the caller turns it into the row's mass.
-    r.mass = r.linA.dot(r.responseLinA) + r.angA.dot(r.responseAngA) - r.linA.dot(r.responseLinB) +
-             r.angB.dot(r.responseAngB);
+    r.response = r.linA.dot(r.responseLinA) + r.angA.dot(r.responseAngA) -
+                 r.linA.dot(r.responseLinB) + r.angB.dot(r.responseAngB);
+    // A direction along which both bodies are locked (a frozen axis, a frozen turn) takes no
+    // impulse at all.
+    r.mass = r.response > SIMD_EPSILON ? info.m_sor / (r.response + cfm) : 0;
+    r.cfm = cfm * r.mass;
 }
 
 void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
@@ -170,9 +174,7 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     Row& r = normals_.emplace_back();
     r.a = ia;
     r.b = ib;
-    MakeRow(r, n, relA, relB);
-    r.mass = info.m_sor / (r.mass + cfm);
-    r.cfm = cfm * r.mass;
+    MakeRow(r, n, relA, relB, cfm, info);
     r.friction = cp.m_combinedFriction;
     r.impulse = warm ? cp.m_appliedImpulse * info.m_warmstartingFactor : 0;
     r.pushImpulse = 0;
@@ -214,9 +216,7 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
         Row& f = frictions_.emplace_back();
         f.a = ia;
         f.b = ib;
-        MakeRow(f, dir[k], relA, relB);
-        f.mass = info.m_sor / f.mass;
-        f.cfm = 0;
+        MakeRow(f, dir[k], relA, relB, 0, info);
         f.target = 0;
         f.pushTarget = 0;
         f.friction = cp.m_combinedFriction;
@@ -322,7 +322,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
         for (Row& r : normals_) {
             const float change = SolveVelocity(r, 0, BT_LARGE_FLOAT);
             if (early)
-                residual = std::max(residual, Square(change / r.mass));
+                residual = std::max(residual, Square(change * r.response));
         }
         Row* f = frictions_.data();
         for (const Row& r : normals_) {
@@ -330,7 +330,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
             for (std::size_t k = 0; k < per; ++k, ++f) {
                 const float change = SolveVelocity(*f, -f->friction * bound, f->friction * bound);
                 if (early)
-                    residual = std::max(residual, Square(change / f->mass));
+                    residual = std::max(residual, Square(change * f->response));
             }
         }
         if (early && residual <= info.m_leastSquaresResidualThreshold)
@@ -344,7 +344,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                     continue;
                 const float change = SolvePush(r);
                 if (early)
-                    residual = std::max(residual, Square(change / r.mass));
+                    residual = std::max(residual, Square(change * r.response));
             }
             if (early && residual <= info.m_leastSquaresResidualThreshold)
                 break;

@@ -66,8 +66,9 @@ private:
         btVector3 responseAngB;
         int a;
         int b;
-        float mass;    // 1 / (J M^-1 J^T), times the relaxation
-        float target;  // relative velocity the row aims for
+        float response;  // J M^-1 J^T: the change of relative velocity per unit impulse
+        float mass;      // its inverse times the relaxation; zero when nothing can move along it
+        float target;    // relative velocity the row aims for
         float pushTarget;
         float cfm;
         float impulse;
@@ -81,8 +82,8 @@ private:
     int BodyIndex(btCollisionObject* object, const btContactSolverInfo& info);
     void AddContact(btManifoldPoint& point, int a, int b, const btContactSolverInfo& info);
     static btVector3 AngularResponse(const Body& body, const btVector3& axis);
-    void MakeRow(Row& row, const btVector3& dir, const btVector3& relA,
-                 const btVector3& relB) const;
+    void MakeRow(Row& row, const btVector3& dir, const btVector3& relA, const btVector3& relB,
+                 btScalar cfm, const btContactSolverInfo& info) const;
     float Relative(const Row& row, const btVector3& vA, const btVector3& wA, const btVector3& vB,
                    const btVector3& wB) const;
     // Each returns the impulse it added.

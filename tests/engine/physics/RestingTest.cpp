@@ -166,5 +166,24 @@ TEST_F(RestingTest, BallsAHairApartDoNotTouchAndTouchOnceWhenPushedTogether) {
     EXPECT_EQ(CountHeard("right", "left"), 1);
 }
 
+// Frozen on every axis, a dynamic body takes no impulse along any direction of its contacts;
+// it must neither move nor turn to nonsense, and holds up what lands on it.
+TEST_F(RestingTest, ABodyFrozenOnEveryAxisStaysAsItIsAndHoldsUpWhatLandsOnIt) {
+    MakeTray();
+    GameObject* post = Ball("post", {0, kFloorY + 0.25f, 0}, 0.3f);
+    post->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+    GameObject* rider = Ball("rider", {0, kFloorY + 1.5f, 0}, 0.2f);
+    rider->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezePositionZ |
+                                                     RigidbodyConstraints::FreezeRotation);
+    StepSeconds(3);
+    const Vector3 p = post->transform()->position();
+    EXPECT_NEAR(p.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(p.y, kFloorY + 0.25f, 1e-5f) << "held where it was, in the floor or not";
+    const engine::Quaternion q = post->transform()->rotation();
+    EXPECT_NEAR(q.w, 1.0f, 1e-5f);
+    EXPECT_NEAR(rider->transform()->position().y, kFloorY + 0.25f + 0.3f + 0.2f, 0.005f);
+    EXPECT_NEAR(rider->transform()->position().x, 0.0f, 0.005f);
+}
+
 }  // namespace
 }  // namespace physicstest
