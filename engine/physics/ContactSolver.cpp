@@ -28,6 +28,10 @@ inline float Sum3(__m128 v) {
     return _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
 }
 
+// Squared lever arm (a tenth of a millimetre) below which a row is taken to pass through the
+// centres: rounding leaves a sphere's normal some micrometres off them.
+constexpr btScalar kNoLever = 1e-8f;
+
 inline float Square(float x) {
     return x * x;
 }
@@ -152,6 +156,7 @@ void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
     r.responseLinB = -dir * b.invMass;
     r.responseAngA = AngularResponse(a, r.angA);
     r.responseAngB = AngularResponse(b, r.angB);
+    r.linear = r.angA.length2() < kNoLever && r.angB.length2() < kNoLever;
     r.response = r.linA.dot(r.responseLinA) + r.angA.dot(r.responseAngA) -
                  r.linA.dot(r.responseLinB) + r.angB.dot(r.responseAngB);
     // A direction along which both bodies are locked (a frozen axis, a frozen turn) takes no
@@ -225,43 +230,37 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     }
 }
 
-inline float ContactSolver::Relative(const Row& r, const btVector3& vA, const btVector3& wA,
-                                     const btVector3& vB, const btVector3& wB) const {
-    __m128 s = _mm_mul_ps(Load(r.linA), _mm_sub_ps(Load(vA), Load(vB)));
-    s = _mm_add_ps(s, _mm_mul_ps(Load(r.angA), Load(wA)));
-    s = _mm_add_ps(s, _mm_mul_ps(Load(r.angB), Load(wB)));
-    return Sum3(s);
+// The relative velocity along a row and the change an impulse makes, for the velocities or the
+// push: `linear` and `angular` pick which of the body's vectors.
+template <btVector3 ContactSolver::Body::*linear, btVector3 ContactSolver::Body::*angular>
+float ContactSolver::Solve(Row& r, float target, float& accumulated, float lower, float upper) {
+    Body& a = bodies_[static_cast<std::size_t>(r.a)];
+    Body& b = bodies_[static_cast<std::size_t>(r.b)];
+    __m128 rel = _mm_mul_ps(Load(r.linA), _mm_sub_ps(Load(a.*linear), Load(b.*linear)));
+    if (!r.linear) {
+        rel = _mm_add_ps(rel, _mm_mul_ps(Load(r.angA), Load(a.*angular)));
+        rel = _mm_add_ps(rel, _mm_mul_ps(Load(r.angB), Load(b.*angular)));
+    }
+    float delta = r.mass * (target - Sum3(rel)) - accumulated * r.cfm;
+    const float total = std::clamp(accumulated + delta, lower, upper);
+    delta = total - accumulated;
+    accumulated = total;
+    const __m128 d = _mm_set1_ps(delta);
+    AddScaled(a.*linear, r.responseLinA, d);
+    AddScaled(b.*linear, r.responseLinB, d);
+    if (!r.linear) {
+        AddScaled(a.*angular, r.responseAngA, d);
+        AddScaled(b.*angular, r.responseAngB, d);
+    }
+    return delta;
 }
 
 inline float ContactSolver::SolveVelocity(Row& r, float lower, float upper) {
-    Body& a = bodies_[static_cast<std::size_t>(r.a)];
-    Body& b = bodies_[static_cast<std::size_t>(r.b)];
-    float delta = r.mass * (r.target - Relative(r, a.v, a.w, b.v, b.w)) - r.impulse * r.cfm;
-    const float total = std::clamp(r.impulse + delta, lower, upper);
-    delta = total - r.impulse;
-    r.impulse = total;
-    const __m128 d = _mm_set1_ps(delta);
-    AddScaled(a.v, r.responseLinA, d);
-    AddScaled(a.w, r.responseAngA, d);
-    AddScaled(b.v, r.responseLinB, d);
-    AddScaled(b.w, r.responseAngB, d);
-    return delta;
+    return Solve<&Body::v, &Body::w>(r, r.target, r.impulse, lower, upper);
 }
 
 inline float ContactSolver::SolvePush(Row& r) {
-    Body& a = bodies_[static_cast<std::size_t>(r.a)];
-    Body& b = bodies_[static_cast<std::size_t>(r.b)];
-    float delta = r.mass * (r.pushTarget - Relative(r, a.push, a.turn, b.push, b.turn)) -
-                  r.pushImpulse * r.cfm;
-    const float total = std::max(r.pushImpulse + delta, 0.0f);
-    delta = total - r.pushImpulse;
-    r.pushImpulse = total;
-    const __m128 d = _mm_set1_ps(delta);
-    AddScaled(a.push, r.responseLinA, d);
-    AddScaled(a.turn, r.responseAngA, d);
-    AddScaled(b.push, r.responseLinB, d);
-    AddScaled(b.turn, r.responseAngB, d);
-    return delta;
+    return Solve<&Body::push, &Body::turn>(r, r.pushTarget, r.pushImpulse, 0, BT_LARGE_FLOAT);
 }
 
 btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,

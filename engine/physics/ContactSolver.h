@@ -74,6 +74,8 @@ private:
         float impulse;
         float pushImpulse;
         float friction;  // friction rows: coefficient; bounds follow the normal impulse
+        // Through both centres of mass (a sphere's normal): no turning either way.
+        bool linear;
     };
 
     static bool Moves(const btCollisionObject* object);
@@ -84,8 +86,8 @@ private:
     static btVector3 AngularResponse(const Body& body, const btVector3& axis);
     void MakeRow(Row& row, const btVector3& dir, const btVector3& relA, const btVector3& relB,
                  btScalar cfm, const btContactSolverInfo& info) const;
-    float Relative(const Row& row, const btVector3& vA, const btVector3& wA, const btVector3& vB,
-                   const btVector3& wB) const;
+    template <btVector3 Body::*linear, btVector3 Body::*angular>
+    float Solve(Row& row, float target, float& accumulated, float lower, float upper);
     // Each returns the impulse it added.
     float SolveVelocity(Row& row, float lower, float upper);
     float SolvePush(Row& row);
