@@ -127,6 +127,20 @@ TEST_F(RestingTest, ABouncyBallBouncesAndASoftOneLandsDead) {
     }
 }
 
+// Friction turns a ball that slides along the floor into one that rolls: it keeps five sevenths
+// of its speed (a solid ball) and turns as fast as it goes.
+TEST_F(RestingTest, ASlidingBallStartsToRollAndRollsOn) {
+    MakeTray();
+    GameObject* ball = Ball("ball", {-1.0f, kFloorY + 0.2f, 0}, 0.2f);
+    auto* rb = ball->GetComponent<Rigidbody>();
+    rb->SetAngularDrag(0);
+    rb->SetVelocity({1.4f, 0, 0});
+    StepSeconds(0.8);
+    EXPECT_NEAR(rb->velocity().x, 1.4f * 5 / 7, 0.03f);
+    EXPECT_NEAR(rb->angularVelocity().z * 0.2f, -rb->velocity().x, 0.02f) << "rolls, not slides";
+    EXPECT_NEAR(ball->transform()->position().y, kFloorY + 0.2f, 0.003f);
+}
+
 // A ball whose centre ends up inside a box (a teleport, a spawn) leaves through the nearest
 // face; one on a slope rolls down it.
 TEST_F(RestingTest, BallsLeaveABoxThroughItsNearestFaceAndRollDownATurnedOne) {
