@@ -216,8 +216,15 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     } else {
         btPlaneSpace1(n, dir[0], dir[1]);
     }
+    // On fixed tangents the second one is needed wherever a body can slide along it (in the
+    // play plane it is the depth axis, locked for board spheres).
+    const bool fixed = (info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION);
+    const bool both =
+        (info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) ||
+        (fixed && (dir[1] * a.invMass).length2() + (dir[1] * b.invMass).length2() > SIMD_EPSILON);
+    r.frictions = both ? 2 : 1;
     const btScalar lateral[2] = {cp.m_appliedImpulseLateral1, cp.m_appliedImpulseLateral2};
-    for (int k = 0; k < frictionsPerContact_; ++k) {
+    for (int k = 0; k < r.frictions; ++k) {
         Row& f = frictions_.emplace_back();
         f.a = ia;
         f.b = ib;
@@ -225,6 +232,7 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
         f.target = 0;
         f.pushTarget = 0;
         f.friction = cp.m_combinedFriction;
+        f.frictions = 0;
         f.impulse = warm ? lateral[k] * info.m_warmstartingFactor : 0;
         f.pushImpulse = 0;
     }
@@ -285,7 +293,6 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     normals_.clear();
     frictions_.clear();
     points_.clear();
-    frictionsPerContact_ = (info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) ? 2 : 1;
 
     for (int i = 0; i < moving_.size(); ++i)
         BodyIndex(moving_[i], info);
@@ -315,7 +322,6 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
 
     // Bullet's early stop: all rows changed their velocity by less than the threshold.
     const bool early = info.m_leastSquaresResidualThreshold > 0;
-    const std::size_t per = static_cast<std::size_t>(frictionsPerContact_);
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
         float residual = 0;
         for (Row& r : normals_) {
@@ -326,7 +332,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
         Row* f = frictions_.data();
         for (const Row& r : normals_) {
             const float bound = std::max(r.impulse, 0.0f);
-            for (std::size_t k = 0; k < per; ++k, ++f) {
+            for (int k = 0; k < r.frictions; ++k, ++f) {
                 const float change = SolveVelocity(*f, -f->friction * bound, f->friction * bound);
                 if (early)
                     residual = std::max(residual, Square(change * f->response));
@@ -354,13 +360,14 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
 }
 
 void ContactSolver::Finish(const btContactSolverInfo& info) {
-    const std::size_t per = static_cast<std::size_t>(frictionsPerContact_);
+    const Row* f = frictions_.data();
     for (std::size_t k = 0; k < points_.size(); ++k) {
         btManifoldPoint& cp = *points_[k];
-        cp.m_appliedImpulse = normals_[k].impulse;
-        cp.m_appliedImpulseLateral1 = frictions_[k * per].impulse;
-        if (per == 2)
-            cp.m_appliedImpulseLateral2 = frictions_[k * per + 1].impulse;
+        const Row& r = normals_[k];
+        cp.m_appliedImpulse = r.impulse;
+        cp.m_appliedImpulseLateral1 = f[0].impulse;
+        cp.m_appliedImpulseLateral2 = r.frictions == 2 ? f[1].impulse : 0;
+        f += r.frictions;
     }
     for (Body& b : bodies_) {
         b.object->setCompanionId(-1);

@@ -76,6 +76,7 @@ private:
         float friction;  // friction rows: coefficient; bounds follow the normal impulse
         // Through both centres of mass (a sphere's normal): no turning either way.
         bool linear;
+        int frictions;  // normal rows: how many friction rows follow for this contact
     };
 
     static bool Moves(const btCollisionObject* object);
@@ -99,9 +100,8 @@ private:
     btAlignedObjectArray<btPersistentManifold*> touching_;
     std::vector<Body> bodies_;
     std::vector<Row> normals_;
-    std::vector<Row> frictions_;  // frictionsPerContact_ per normal row, in the same order
+    std::vector<Row> frictions_;  // each normal row's, one after the other in the same order
     std::vector<btManifoldPoint*> points_;
-    int frictionsPerContact_ = 1;
 };
 
 }  // namespace engine

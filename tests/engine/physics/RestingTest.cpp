@@ -128,17 +128,31 @@ TEST_F(RestingTest, ABouncyBallBouncesAndASoftOneLandsDead) {
 }
 
 // Friction turns a ball that slides along the floor into one that rolls: it keeps five sevenths
-// of its speed (a solid ball) and turns as fast as it goes.
+// of its speed (a solid ball) and turns as fast as it goes, whichever way it slides when it is
+// free to leave the play plane.
 TEST_F(RestingTest, ASlidingBallStartsToRollAndRollsOn) {
-    MakeTray();
-    GameObject* ball = Ball("ball", {-1.0f, kFloorY + 0.2f, 0}, 0.2f);
-    auto* rb = ball->GetComponent<Rigidbody>();
-    rb->SetAngularDrag(0);
-    rb->SetVelocity({1.4f, 0, 0});
-    StepSeconds(0.8);
-    EXPECT_NEAR(rb->velocity().x, 1.4f * 5 / 7, 0.03f);
-    EXPECT_NEAR(rb->angularVelocity().z * 0.2f, -rb->velocity().x, 0.02f) << "rolls, not slides";
-    EXPECT_NEAR(ball->transform()->position().y, kFloorY + 0.2f, 0.003f);
+    struct Case {
+        Vector3 velocity;
+        bool frozenZ;
+    };
+    const Case cases[] = {
+        {{1.4f, 0, 0}, true}, {{1.4f, 0, 0}, false}, {{0, 0, 1.4f}, false}, {{1, 0, -1}, false}};
+    for (const Case& c : cases) {
+        Restart();
+        MakeTray();
+        GameObject* ball = Ball("ball", {-1.0f, kFloorY + 0.2f, 0}, 0.2f, c.frozenZ);
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->SetAngularDrag(0);
+        rb->SetVelocity(c.velocity);
+        StepSeconds(0.8);
+        const Vector3 v = rb->velocity();
+        const Vector3 rim = glm::cross(rb->angularVelocity(), Vector3(0, -0.2f, 0));
+        SCOPED_TRACE(testing::Message() << "sliding at " << c.velocity.x << ", " << c.velocity.z);
+        EXPECT_NEAR(glm::length(v), glm::length(c.velocity) * 5 / 7, 0.03f);
+        EXPECT_LT(glm::length(v + rim), 0.02f) << "rolls, not slides";
+        EXPECT_GT(glm::dot(v, c.velocity), 0.0f) << "and keeps its heading";
+        EXPECT_NEAR(ball->transform()->position().y, kFloorY + 0.2f, 0.003f);
+    }
 }
 
 // A ball whose centre ends up inside a box (a teleport, a spawn) leaves through the nearest
