@@ -301,6 +301,9 @@ struct PhysicsWorld::Impl {
         solverInfo.m_erp2 = 0.4f;
         solverInfo.m_splitImpulsePenetrationThreshold = 0;
         solver.SetPushIterations(10);
+        // A resting pile, warm started, is solved in an iteration or two; stop once no contact
+        // changes its velocity (or its push) by more than 0.1 mm/s.
+        solverInfo.m_leastSquaresResidualThreshold = 1e-8f;
         gCalculateCombinedRestitutionCallback = AverageRestitution;
         gCalculateCombinedFrictionCallback = AverageFriction;
         seen.reserve(256);

@@ -127,6 +127,34 @@ TEST_F(RestingTest, ABouncyBallBouncesAndASoftOneLandsDead) {
     }
 }
 
+// Friction turns a ball that slides along the floor into one that rolls: it keeps five sevenths
+// of its speed (a solid ball) and turns as fast as it goes, whichever way it slides when it is
+// free to leave the play plane.
+TEST_F(RestingTest, ASlidingBallStartsToRollAndRollsOn) {
+    struct Case {
+        Vector3 velocity;
+        bool frozenZ;
+    };
+    const Case cases[] = {
+        {{1.4f, 0, 0}, true}, {{1.4f, 0, 0}, false}, {{0, 0, 1.4f}, false}, {{1, 0, -1}, false}};
+    for (const Case& c : cases) {
+        Restart();
+        MakeTray();
+        GameObject* ball = Ball("ball", {-1.0f, kFloorY + 0.2f, 0}, 0.2f, c.frozenZ);
+        auto* rb = ball->GetComponent<Rigidbody>();
+        rb->SetAngularDrag(0);
+        rb->SetVelocity(c.velocity);
+        StepSeconds(0.8);
+        const Vector3 v = rb->velocity();
+        const Vector3 rim = glm::cross(rb->angularVelocity(), Vector3(0, -0.2f, 0));
+        SCOPED_TRACE(testing::Message() << "sliding at " << c.velocity.x << ", " << c.velocity.z);
+        EXPECT_NEAR(glm::length(v), glm::length(c.velocity) * 5 / 7, 0.03f);
+        EXPECT_LT(glm::length(v + rim), 0.02f) << "rolls, not slides";
+        EXPECT_GT(glm::dot(v, c.velocity), 0.0f) << "and keeps its heading";
+        EXPECT_NEAR(ball->transform()->position().y, kFloorY + 0.2f, 0.003f);
+    }
+}
+
 // A ball whose centre ends up inside a box (a teleport, a spawn) leaves through the nearest
 // face; one on a slope rolls down it.
 TEST_F(RestingTest, BallsLeaveABoxThroughItsNearestFaceAndRollDownATurnedOne) {
@@ -164,6 +192,25 @@ TEST_F(RestingTest, BallsAHairApartDoNotTouchAndTouchOnceWhenPushedTogether) {
     StepSeconds(4);
     EXPECT_EQ(CountHeard("left", "right"), 1);
     EXPECT_EQ(CountHeard("right", "left"), 1);
+}
+
+// Frozen on every axis, a dynamic body takes no impulse along any direction of its contacts;
+// it must neither move nor turn to nonsense, and holds up what lands on it.
+TEST_F(RestingTest, ABodyFrozenOnEveryAxisStaysAsItIsAndHoldsUpWhatLandsOnIt) {
+    MakeTray();
+    GameObject* post = Ball("post", {0, kFloorY + 0.25f, 0}, 0.3f);
+    post->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezeAll);
+    GameObject* rider = Ball("rider", {0, kFloorY + 1.5f, 0}, 0.2f);
+    rider->GetComponent<Rigidbody>()->SetConstraints(RigidbodyConstraints::FreezePositionZ |
+                                                     RigidbodyConstraints::FreezeRotation);
+    StepSeconds(3);
+    const Vector3 p = post->transform()->position();
+    EXPECT_NEAR(p.x, 0.0f, 1e-5f);
+    EXPECT_NEAR(p.y, kFloorY + 0.25f, 1e-5f) << "held where it was, in the floor or not";
+    const engine::Quaternion q = post->transform()->rotation();
+    EXPECT_NEAR(q.w, 1.0f, 1e-5f);
+    EXPECT_NEAR(rider->transform()->position().y, kFloorY + 0.25f + 0.3f + 0.2f, 0.005f);
+    EXPECT_NEAR(rider->transform()->position().x, 0.0f, 0.005f);
 }
 
 }  // namespace
