@@ -8,6 +8,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
+#include "game/ads/AdsMgr.h"
 #include "game/play/ASPoint.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/SceneInstance.h"
@@ -58,6 +59,9 @@ void AudioManager::Init() {
     levelChanged_ = player.LevelChangedEvent.Connect([this](int level) { PlayLevelUp(level); });
     PlayBg(player.GetIsMusic());
     musicChanged_ = player.MusicChangeEvent.Connect([this](bool on) { PlayBg(on); });
+    AdsMgr& ads = AdsMgr::Instance();
+    videoEnded_ = ads.OnStopFullScreenAds.Connect([this] { RestoreTheVoice(); });
+    videoStarts_ = ads.OnPlayFullScreenAds.Connect([this] { Mute(); });
 }
 
 void AudioManager::PlayBg(bool isbool) {

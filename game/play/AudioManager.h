@@ -45,4 +45,6 @@ private:
 
     engine::Subscription levelChanged_;
     engine::Subscription musicChanged_;
+    engine::Subscription videoStarts_;
+    engine::Subscription videoEnded_;
 };

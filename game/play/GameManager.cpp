@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/run/Runtime.h"
 #include "game/ads/AdsMgr.h"
+#include "game/analytics/AnalysisMgr.h"
 #include "game/play/AudioManager.h"
 #include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
@@ -13,8 +14,11 @@
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
+#include "game/ui/LanguageMgr.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -52,8 +56,12 @@ void GameManager::Awake() {
     AdsMgr::Instance().Init();
     EventManager::Instance();
     CameraShake::Instance().Init();
+    AnalysisMgr::Instance().Init();
+    ShopManager::Instance().Init();
     GroundManager::Instance()->Init();
     GameCamera = engine::Camera::main();
+    UIManager::Instance()->Init();
+    LanguageMgr::Instance()->Init();
     AudioManager::Instance()->Init();
     ObjectPool::Instance().Init();
     PlayManager::Instance().Init(this);

@@ -1,0 +1,121 @@
+// The real game, killed outright at random moments again and again: whatever moment it dies at,
+// the profile it leaves parses, and the next start succeeds and puts the saved board back.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <nlohmann/json.hpp>
+#include <random>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/device/AtomicFile.h"
+#include "game/player/PlayerDataJson.h"
+#include "tests/support/TempDir.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Starts the game with these arguments, its output thrown away.
+pid_t Launch(const std::vector<std::string>& args) {
+    std::vector<std::string> all = {ORBFUSE_BINARY, "--assets", ORBFUSE_TEST_ASSETS};
+    all.insert(all.end(), args.begin(), args.end());
+    const pid_t pid = fork();
+    if (pid == 0) {
+        const int null = ::open("/dev/null", O_WRONLY);
+        ::dup2(null, STDOUT_FILENO);
+        ::dup2(null, STDERR_FILENO);
+        std::vector<char*> argv;
+        for (std::string& a : all)
+            argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        _exit(127);
+    }
+    return pid;
+}
+
+std::string Slurp(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
+    testsupport::TempDir data;
+    const fs::path profile = data / "player_data";
+    const fs::path summary = data / "summary.json";
+    const std::vector<std::string> botRun = {"--headless", "--bot", "--data-dir",
+                                             data.path().string()};
+    // One whole run first, for how long a run lasts on this machine and build: the kills then
+    // land before, during and after the runs' saves alike.
+    const auto began = std::chrono::steady_clock::now();
+    int status = 0;
+    const pid_t first = Launch(botRun);
+    ASSERT_EQ(::waitpid(first, &status, 0), first);
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    const auto runMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
+                                     std::chrono::steady_clock::now() - began)
+                                     .count();
+    std::mt19937 rng(20261224);
+    std::uniform_int_distribution<long> killAfterMicroseconds(0, runMicroseconds * 13 / 10);
+
+    constexpr int kRounds = 60;
+    int killed = 0, ranToTheEnd = 0, boardsRestored = 0, spheresRestored = 0;
+    for (int round = 0; round < kRounds; ++round) {
+        SCOPED_TRACE("round " + std::to_string(round));
+        const pid_t bot = Launch(botRun);
+        ASSERT_GT(bot, 0);
+        std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(rng)));
+        ::kill(bot, SIGKILL);
+        ASSERT_EQ(::waitpid(bot, &status, 0), bot);
+        if (WIFSIGNALED(status)) {
+            ++killed;
+        } else {
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+            ++ranToTheEnd;
+        }
+
+        // The profile left behind parses as it stands.
+        std::size_t saved = 0;
+        {
+            std::string error;
+            std::vector<std::string> repairs;
+            const auto read = PlayerDataJson::Read(Slurp(profile), error, repairs);
+            ASSERT_TRUE(read) << error;
+            EXPECT_TRUE(repairs.empty());
+            saved = read->gameScene.size();
+        }
+        // The next start succeeds and puts back the board it found.
+        fs::remove(summary);
+        const pid_t next = Launch({"--headless", "--frames", "2", "--data-dir",
+                                   data.path().string(), "--summary", summary.string()});
+        ASSERT_EQ(::waitpid(next, &status, 0), next);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        const auto counts = nlohmann::json::parse(Slurp(summary));
+        EXPECT_EQ(counts["restoredSpheres"].get<std::size_t>(), saved);
+        boardsRestored += saved > 0;
+        spheresRestored += static_cast<int>(saved);
+        // Nothing was ever taken for damaged, and what killed saves left behind is cleared.
+        for (const auto& entry : fs::directory_iterator(data.path())) {
+            const std::string name = entry.path().filename().string();
+            EXPECT_EQ(name.find(".damaged"), std::string::npos) << name;
+            EXPECT_NE(name.rfind(".player_data.tmp-", 0), 0u) << name;
+        }
+    }
+    std::cout << "[ figures  ] a whole run takes " << runMicroseconds / 1000 << " ms; " << kRounds
+              << " rounds: " << killed << " killed, " << ranToTheEnd
+              << " ran to their end before the kill; " << boardsRestored
+              << " starts restored a board, " << spheresRestored << " spheres in all\n";
+    EXPECT_GT(killed, kRounds / 2);
+    EXPECT_GT(boardsRestored, kRounds / 2);
+}
+
+}  // namespace
