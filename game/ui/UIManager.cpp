@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/play/SceneInstance.h"
+#include "game/props/PropUI.h"
 #include "game/shop/ShopPanel.h"
 #include "game/ui/PingFenPanel.h"
 #include "game/ui/SettingPanel.h"
@@ -63,6 +64,7 @@ void UIManager::Init() {
     // Each panel subscribes in its Init, so this order is the order of the subscribers.
     _uiTop = InitPanel<UITop>("Top");
     settingPanel = InitPanel<SettingPanel>("SettingPanel");
+    propUI = InitPanel<PropUI>("PropUI");
     shopPanel = InitPanel<ShopPanel>("ShopPanel");
     pingFenPanel = InitPanel<PingFenPanel>("PingFen");
     OnUIInited.Raise();

@@ -13,6 +13,7 @@ class Canvas;
 class EventSystem;
 }  // namespace engine
 class PingFenPanel;
+class PropUI;
 class SettingPanel;
 class ShopPanel;
 class UITop;
@@ -36,6 +37,7 @@ public:
     engine::EventSystem* uiEventSystem = nullptr;
     UITop* _uiTop = nullptr;
     SettingPanel* settingPanel = nullptr;
+    PropUI* propUI = nullptr;
     ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
 

@@ -20,6 +20,7 @@
 #include "game/player/PlayerManager.h"
 #include "game/props/NeedlePropItem.h"
 #include "game/props/PropUI.h"
+#include "game/ui/UIManager.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace propstest {
@@ -141,6 +142,36 @@ protected:
                 EXPECT_TRUE(parked && !s->gameObject()->activeSelf())
                     << s->sphereName << " put away but left out";
         }
+    }
+
+    // The prop bar on the interface canvas.
+    PropUI& bar() { return *UIManager::Instance()->propUI; }
+    engine::GameObject* Find(const std::string& path) {
+        engine::Transform* t = bar().transform()->Find(path);
+        EXPECT_NE(t, nullptr) << path;
+        return t ? t->gameObject() : nullptr;
+    }
+    template <class T>
+    T* Widget(const std::string& path) {
+        engine::GameObject* go = Find(path);
+        return go ? go->GetComponent<T>() : nullptr;
+    }
+    // A finger on the tray during play, held for a frame and taken away without a drop.
+    void TouchTheTray() {
+        Press();
+        StepFrames(1);
+        engine::Input::Instance().CancelAll();
+        StepFrames(1);
+    }
+    // A tap where a finger would tap the widget at this path under the bar.
+    void Tap(const std::string& path) {
+        engine::Canvas::ForceUpdateCanvases();
+        engine::Rect r;
+        ASSERT_TRUE(engine::Canvas::ScreenRectOf(Find(path), r)) << path;
+        Press(r.center());
+        StepFrames(1);
+        engine::Input::Instance().ReleaseFinger(0, r.center());
+        StepFrames(1);
     }
 
     // The prop manager's announcements, in order: "use needle", "end bomb", "click needle" ...
