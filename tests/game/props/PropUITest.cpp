@@ -31,12 +31,6 @@ protected:
         return t && t->gameObject()->activeSelf() ? t->text : "(hidden)";
     }
     bool VideoShown(const Btn& b) { return Find(std::string(b.path) + "/VideoImg")->activeSelf(); }
-    // The bar in, as a player's touch on the tray brings it.
-    void ShowBar() {
-        TouchTheTray();
-        StepSeconds(PropUI::kFadeSeconds);
-        ASSERT_TRUE(bar().gameObject()->activeSelf());
-    }
     int Uses() const { return static_cast<int>(propEvents.size()); }
 };
 

@@ -21,6 +21,7 @@
 #include "game/props/NeedlePropItem.h"
 #include "game/props/PropUI.h"
 #include "game/ui/UIManager.h"
+#include "services/adsdk/LocalAdNetwork.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace propstest {
@@ -32,7 +33,18 @@ using Prop = PropManager::PropType;
 // sphere waits at the top. Props are used through the touch list, as a player would.
 class PropsTest : public adstest::AdsTest {
 protected:
-    PropsTest() { StartGame(); }
+    // With local ad settings, the game plays on the local network instead, as the program does.
+    explicit PropsTest(const char* localAds = nullptr) {
+        if (localAds) {
+            services::LocalAdSettings settings;
+            settings.Apply(localAds, "test");
+            local = &services::LocalAdNetwork::Install(runtime(), settings);
+            // Its answers come on the run's clock, which here keeps pace with the frames.
+            runtime().time().SetWallClock(
+                [this] { return clock + static_cast<double>(runtime().time().frameCount) / 60; });
+        }
+        StartGame();
+    }
 
     void StartGame() {
         engine::Instantiate(
@@ -163,6 +175,12 @@ protected:
         engine::Input::Instance().CancelAll();
         StepFrames(1);
     }
+    // The bar in and faded up, as a player's touch on the tray brings it.
+    void ShowBar() {
+        TouchTheTray();
+        StepSeconds(PropUI::kFadeSeconds);
+        ASSERT_TRUE(bar().gameObject()->activeSelf());
+    }
     // A tap where a finger would tap the widget at this path under the bar.
     void Tap(const std::string& path) {
         engine::Canvas::ForceUpdateCanvases();
@@ -185,6 +203,7 @@ protected:
             [this, name](Prop p) { propEvents.push_back(std::string("end ") + name(p)); });
     }
     std::vector<std::string> propEvents;
+    services::LocalAdNetwork* local = nullptr;
 };
 
 }  // namespace propstest
