@@ -7,7 +7,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Transform.h"
-#include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -32,8 +31,7 @@ using nlohmann::json;
 // sphere it has lit up. The pictures are left under build/test-screenshots.
 class PropsScreenshotTest : public testsupport::WindowTest {
 protected:
-    void StartGame(const char* language) {
-        engine::Device::Instance().SetLanguageOverride(language);
+    void StartGame() {
         json board = json::array();
         for (const auto& [number, pos] :
              std::vector<std::pair<int, const char*>>{{512, "-0.95,-1.7,0"},
@@ -84,7 +82,7 @@ protected:
 
 TEST_F(PropsScreenshotTest, TheBarAboveTheBanner) {
     ORBFUSE_REQUIRE_DISPLAY();
-    StartGame("English");
+    StartGame();
     TouchTheTray();
     ASSERT_TRUE(Find("PropUI")->activeSelf());
     const platform::FrameCapture& f = Shoot();
@@ -103,11 +101,24 @@ TEST_F(PropsScreenshotTest, TheBarAboveTheBanner) {
     }
     EXPECT_EQ(Find("PropUI/ButtonGroup/BombBtn/NumText")->activeSelf(), true);
     EXPECT_EQ(Find("PropUI/ButtonGroup/NeedleBtn/VideoImg")->activeSelf(), true);
+
+    // The bomb, tapped as a finger would: the small spheres burst one after another.
+    engine::Input& input = engine::Input::Instance();
+    const engine::Vector2 bomb = ScreenRect("PropUI/ButtonGroup/BombBtn").center();
+    input.PressFinger(0, bomb);
+    window->Step();
+    input.ReleaseFinger(0, bomb);
+    Seconds(0.65);
+    Shoot("bomb");
+    Seconds(1);
+    for (const SphereBase* s : PlayManager::Instance().gameSphereList)
+        EXPECT_GT(s->sphereName, 64) << "the bomb left only the large spheres";
+    Shoot("bomb-after");
 }
 
 TEST_F(PropsScreenshotTest, TheNeedleAimedAtAHighlightedSphere) {
     ORBFUSE_REQUIRE_DISPLAY();
-    StartGame("English");
+    StartGame();
     PlayerManager::Instance().AddPropNum(1, 2);
     TouchTheTray();
     // The needle button, tapped as a finger would.
