@@ -11,6 +11,7 @@
 #include "game/play/BromEffect.h"
 #include "game/play/PropBromEffect.h"
 #include "game/play/SphereItem.h"
+#include "game/props/NeedlePropItem.h"
 
 ObjectPool& ObjectPool::Instance() {
     return engine::Runtime::Current().Get<ObjectPool>();
@@ -35,6 +36,7 @@ void ObjectPool::Init() {
     BromeffectGo = resources.Load<engine::GameObject>("Effect/CFX_MagicPoof");
     asPointGo = resources.Load<engine::GameObject>("SceneGo/ASPoint");
     PropBromEffectGo = resources.Load<engine::GameObject>("Effect/FireworkYellow");
+    needlePropGo = resources.Load<engine::GameObject>("PropGo/NeedlePropItem");
     resources.UnloadUnusedAssets();
 
     bromEffectQueue.reserve(kBromEffectCap);
@@ -64,6 +66,8 @@ void ObjectPool::Init() {
         props.push_back(GetPropBromEffect(endPos));
     for (PropBromEffect* p : props)
         p->DestroyBromEffect();
+    if (NeedlePropItem* needle = GetNeedleProp())
+        needle->DestroyNeedle();
 }
 
 template <class T>
@@ -178,4 +182,19 @@ ASPoint* ObjectPool::GetAsPoint() {
 
 void ObjectPool::DestroyAsPoint(ASPoint* point) {
     Keep(asPointsQueue, kAsPointCap, point);
+}
+
+NeedlePropItem* ObjectPool::GetNeedleProp() {
+    if (!needlePropItem) {
+        needlePropItem = Make<NeedlePropItem>(needlePropGo, propParent);
+        if (!needlePropItem)
+            return nullptr;
+    }
+    needlePropItem->Init();
+    needlePropItem->gameObject()->SetActive(true);
+    return needlePropItem;
+}
+
+void ObjectPool::DestroyNeedleProp(NeedlePropItem* needle) {
+    needle->gameObject()->SetActive(false);
 }

@@ -11,12 +11,13 @@ class Transform;
 }  // namespace engine
 class ASPoint;
 class BromEffect;
+class NeedlePropItem;
 class PropBromEffect;
 class SphereBase;
 
-// Keeps every object that comes and goes during play (spheres, bursts, audio points) so that
-// ordinary play creates none: all are made at start-up and reused. The caps bound idle objects;
-// a request to an empty pool makes a new one.
+// Keeps every object that comes and goes during play (spheres, bursts, audio points, the needle)
+// so that ordinary play creates none: all are made at start-up and reused. The caps bound idle
+// objects; a request to an empty pool makes a new one.
 class ObjectPool {
 public:
     static ObjectPool& Instance();
@@ -32,6 +33,9 @@ public:
     void DestoryPropBromEffect(PropBromEffect* effect);
     ASPoint* GetAsPoint();
     void DestroyAsPoint(ASPoint* point);
+    // The one needle, prepared for a use and shown; null when its resource is missing.
+    NeedlePropItem* GetNeedleProp();
+    void DestroyNeedleProp(NeedlePropItem* needle);
 
     // Idle objects, for tests and the benchmarks.
     std::size_t IdleSpheres(int sphereName) const;
@@ -64,6 +68,7 @@ private:
     std::vector<BromEffect*> bromEffectQueue;
     std::vector<PropBromEffect*> propBromEffectQueue;
     std::vector<ASPoint*> asPointsQueue;
+    NeedlePropItem* needlePropItem = nullptr;
     engine::Transform* sphereParent = nullptr;
     engine::Transform* effectParent = nullptr;
     engine::Transform* propParent = nullptr;
@@ -71,5 +76,6 @@ private:
     const engine::GameObject* BromeffectGo = nullptr;
     const engine::GameObject* asPointGo = nullptr;
     const engine::GameObject* PropBromEffectGo = nullptr;
+    const engine::GameObject* needlePropGo = nullptr;
     std::size_t churn_ = 0;
 };

@@ -11,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/play/SceneInstance.h"
+#include "game/props/PropUI.h"
 #include "game/shop/ShopPanel.h"
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
@@ -71,6 +72,7 @@ void UIManager::Init() {
     settingPanel = InitPanel<SettingPanel>("SettingPanel");
     levelUpPanel = InitPanel<LevelUpPanel>("LevelUpPanel");
     getPanel = InitPanel<GetPanel>("GetPanel");
+    propUI = InitPanel<PropUI>("PropUI");
     shopPanel = InitPanel<ShopPanel>("ShopPanel");
     pingFenPanel = InitPanel<PingFenPanel>("PingFen");
     OnUIInited.Raise();

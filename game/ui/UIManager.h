@@ -15,6 +15,7 @@ class EventSystem;
 class GetPanel;
 class LevelUpPanel;
 class PingFenPanel;
+class PropUI;
 class ShopPanel;
 class PlayGuide;
 class RevivePanel;
@@ -44,6 +45,7 @@ public:
     SettingPanel* settingPanel = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
     GetPanel* getPanel = nullptr;
+    PropUI* propUI = nullptr;
     ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
 
