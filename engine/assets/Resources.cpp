@@ -32,20 +32,33 @@ Resources& Resources::Instance() {
     return Runtime::Current().Get<Resources>();
 }
 
-fs::path Resources::DefaultRoot() {
+std::optional<fs::path> Resources::FindDefaultRoot() {
     if (const char* env = std::getenv("ORBFUSE_ASSETS"); env && *env)
-        return env;
+        return fs::path(env);
     std::error_code ec;
+    const auto holdsAssets = [&ec](const fs::path& dir) {
+        return fs::is_directory(dir / "DataTables", ec);
+    };
+    // Beside the program as the build lays it out (also for the tests in folders below it), or
+    // where an installation puts them: <prefix>/bin/orbfuse, <prefix>/share/orbfuse/assets.
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "assets" / "DataTables", ec))
-                return dir / "assets";
+            for (const fs::path& candidate : {dir / "assets", dir / "share" / "orbfuse" / "assets"})
+                if (holdsAssets(candidate))
+                    return candidate;
             if (dir == dir.root_path())
                 break;
         }
     }
-    return fs::current_path(ec) / "assets";
+    if (const fs::path here = fs::current_path(ec) / "assets"; !ec && holdsAssets(here))
+        return here;
+    return std::nullopt;
+}
+
+fs::path Resources::DefaultRoot() {
+    std::error_code ec;
+    return FindDefaultRoot().value_or(fs::current_path(ec) / "assets");
 }
 
 void Resources::SetRoot(const fs::path& root) {
