@@ -94,6 +94,9 @@ public:
     void UnloadUnusedAssets() {}
 
     static constexpr const char* kPrefabExtensions[] = {".json"};
+    // A text asset (a table, the terms, a prefab) larger than this is refused: the largest
+    // authored one is tens of kilobytes, and a prefab's parse costs many times its size.
+    static constexpr std::size_t kMaxTextBytes = std::size_t(2) << 20;
 
 private:
     using Key = std::pair<std::type_index, std::string>;
