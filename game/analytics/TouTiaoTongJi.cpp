@@ -76,7 +76,7 @@ void TouTiaoTongJi::EventLog(std::string_view name, const EventParams& param) {
         return;
     const std::string eventName = ValidUtf8(name);
     const std::string json = ParamText(param);
-    engine::Log::Error("自定义事件:" + eventName);
-    engine::Log::Error("自定义事件内容:" + json);
+    engine::Log::Error("自定义事件:", eventName);
+    engine::Log::Error("自定义事件内容:", json);
     jo.Call("EventLog", eventName, json);
 }

@@ -27,7 +27,7 @@ namespace {
 engine::Material* SharedMaterialOf(engine::Transform* root, std::string_view child) {
     engine::Transform* t = root->FindDeep(child);
     if (!t) {
-        engine::Log::Error("托盘缺少子物体 " + std::string(child));
+        engine::Log::Error("托盘缺少子物体 ", child);
         return nullptr;
     }
     auto* renderer = t->gameObject()->GetComponentInChildren<engine::Renderer>(true);
@@ -89,7 +89,7 @@ void GroundManager::BuildSpawnRows() {
         const engine::Renderer* renderer =
             sphere ? sphere->GetComponentInChildren<engine::Renderer>(true) : nullptr;
         if (!item || !renderer) {
-            engine::Log::Error("没有这个球的资源 Sphere/" + name);
+            engine::Log::Error("没有这个球的资源 Sphere/", name);
             continue;
         }
         const Vector3 size = renderer->bounds().size();
@@ -144,7 +144,7 @@ void GroundManager::SetSkin(int index) {
     const auto* skin =
         Tables::ModelManager::Instance().getModel<Tables::SkinDataModel>("SkinData", index);
     if (!skin) {
-        engine::Log::Error("没有这个皮肤 " + std::to_string(index));
+        engine::Log::Error("没有这个皮肤 ", index);
         return;
     }
     auto& resources = engine::Resources::Instance();

@@ -78,7 +78,7 @@ T* ObjectPool::Make(const engine::GameObject* resource, engine::Transform* paren
     ++churn_;
     T* component = go->GetComponent<T>();
     if (!component) {
-        engine::Log::Error("资源上缺少组件: " + resource->name);
+        engine::Log::Error("资源上缺少组件: ", resource->name);
         engine::Destroy(go);
     }
     return component;
@@ -113,7 +113,7 @@ bool ObjectPool::Keep(std::vector<T*>& queue, std::size_t cap, T* object) {
 SphereBase* ObjectPool::GetSphere(int sphereName) {
     auto resource = sphereDic.find(sphereName);
     if (resource == sphereDic.end()) {
-        engine::Log::Error("没有这个球: " + std::to_string(sphereName));
+        engine::Log::Error("没有这个球: ", sphereName);
         return nullptr;
     }
     std::vector<SphereBase*>& queue = spherePool[sphereName];

@@ -46,6 +46,8 @@ void PlayManager::Init(GameManager* gameMgr) {
     isOnUI = false;
     gameManager = gameMgr;
     collidersTmp.reserve(SphereItem::kOverlapRoom);
+    // Room for every sphere the pools hold, so the board never grows its list in play.
+    gameSphereList.reserve(kBoardRoom);
     subscriptions_.push_back(gameManager->OnUpdate.Connect([this] { OnUpdate(); }));
     _sphereGroup = engine::GameObject::Create("SphereGroup");
     subscriptions_.push_back(

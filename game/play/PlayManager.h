@@ -21,6 +21,7 @@ struct SceneSphereData;
 class PlayManager {
 public:
     static PlayManager& Instance();
+    static constexpr std::size_t kBoardRoom = 256;
 
     engine::GameObject* _sphereGroup = nullptr;
     int currentBronIndex = 0;

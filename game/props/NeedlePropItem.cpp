@@ -204,7 +204,7 @@ void NeedlePropItem::Pop() {
         Select(nullptr);
         return;
     }
-    engine::Log::Error("针道具销毁" + std::to_string(sphere->sphereName));
+    engine::Log::Error("针道具销毁", sphere->sphereName);
     ObjectPool::Instance().GetBromEffect(sphere->transform()->position());
     Select(nullptr);
     sphere->SphereDestroy();

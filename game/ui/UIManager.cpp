@@ -28,7 +28,7 @@ namespace {
 engine::GameObject* Build(std::string_view path) {
     const auto* resource = engine::Resources::Instance().Load<engine::GameObject>(path);
     if (!resource) {
-        engine::Log::Error("界面资源缺失 " + std::string(path));
+        engine::Log::Error("界面资源缺失 ", path);
         return nullptr;
     }
     return engine::Instantiate(resource);
@@ -83,7 +83,7 @@ T* UIManager::InitPanel(std::string_view name) {
     engine::Transform* child = uiCanvas ? uiCanvas->transform()->Find(name) : nullptr;
     T* panel = child ? child->gameObject()->GetComponent<T>() : nullptr;
     if (!panel) {
-        engine::Log::Error("界面缺少面板 " + std::string(name));
+        engine::Log::Error("界面缺少面板 ", name);
         return nullptr;
     }
     panel->Init();
