@@ -209,6 +209,8 @@ void EventSystem::ForgetDestroyed() {
 }
 
 void EventSystem::CancelAll() {
+    // Objects going away (the interface torn down with a finger still on it) hear nothing more.
+    ForgetDestroyed();
     for (Slot& s : slots_) {
         if (!s.used)
             continue;

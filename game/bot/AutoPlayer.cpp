@@ -15,6 +15,7 @@
 #include "game/play/SphereBase.h"
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
+#include "game/ui/PingFenPanel.h"
 #include "game/ui/RevivePanel.h"
 #include "services/adsdk/AdSdk.h"
 #include "services/adsdk/LocalAdNetwork.h"
@@ -63,6 +64,7 @@ AutoPlayer::AutoPlayer(engine::Runtime& runtime)
       levelUp_(FindInScene<LevelUpPanel>()),
       award_(FindInScene<GetPanel>()),
       revive_(FindInScene<RevivePanel>()),
+      rating_(FindInScene<PingFenPanel>()),
       props_(kFinger) {
     // Without a revive panel nothing can bring a lost round back.
     lost_ = PlayManager::Instance().OnPlayerDie.Connect([this] {
@@ -196,7 +198,7 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
     // The panel on top is the one a finger reaches: later siblings of the canvas draw over
     // earlier ones (an award can come up over the revive panel).
     const engine::Component* top = nullptr;
-    const engine::Component* const panels[] = {levelUp_, award_, revive_};
+    const engine::Component* const panels[] = {levelUp_, award_, revive_, rating_};
     for (const engine::Component* panel : panels) {
         if (panel && panel->gameObject()->activeSelf() &&
             (!top || panel->transform()->GetSiblingIndex() > top->transform()->GetSiblingIndex()))
@@ -212,6 +214,10 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
                 Usable(award_->doubleAwardBtn) ? award_->doubleAwardBtn : award_->awardBtn;
             tap = CentreOf(take->gameObject(), at);
         }
+    } else if (top == rating_) {
+        // No rating from a bot: it closes the prompt (the thanks view closes by itself).
+        if (Usable(rating_->closeBtn))
+            tap = CentreOf(rating_->closeBtn->gameObject(), at);
     } else if (revive_->btnCG->alpha >= 1 && Usable(revive_->clearBtm)) {
         tap = CentreOf(revive_->clearBtm->gameObject(), at);
     } else if (Usable(revive_->noBtn)) {

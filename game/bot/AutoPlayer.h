@@ -13,6 +13,7 @@ class GameObject;
 }
 class GetPanel;
 class LevelUpPanel;
+class PingFenPanel;
 class RevivePanel;
 class SphereBase;
 
@@ -22,10 +23,10 @@ class SphereBase;
 // of a column carrying the waiting sphere's number — and otherwise for the lowest column. It
 // answers the panels with the same finger, once each has come up: it goes on after a level-up,
 // takes an award (doubled when a video is ready), revives with a video when one is ready and
-// otherwise starts again, and watches a video to its end before closing it. Now and then it uses
-// a prop instead of aiming (see PropPlayer). It stops for good when play stays stopped for a
-// while with nothing to answer, or when the round is lost with no revive panel to answer (play
-// without its interface), and then calls onFinished once.
+// otherwise starts again, closes the rating prompt, and watches a video to its end before closing
+// it. Now and then it uses a prop instead of aiming (see PropPlayer). It stops for good when play
+// stays stopped for a while with nothing to answer, or when the round is lost with no revive panel
+// to answer (play without its interface), and then calls onFinished once.
 class AutoPlayer {
 public:
     static constexpr int kFinger = 0;
@@ -61,7 +62,6 @@ private:
 
     engine::Runtime& runtime_;
     engine::Runtime::HookId hook_ = 0;
-    engine::Subscription lost_;
     State state_ = State::Waiting;
     const SphereBase* aimed_ = nullptr;
     float target_ = 0;
@@ -71,10 +71,12 @@ private:
     // Columns where the release test refused this waiting sphere.
     std::array<float, 8> refused_{};
     int refusedCount_ = 0;
-    // The panels it answers, when the game has its interface; they live for the whole run.
+    // The panels it answers; they live for the whole run.
     LevelUpPanel* levelUp_ = nullptr;
     GetPanel* award_ = nullptr;
     RevivePanel* revive_ = nullptr;
+    PingFenPanel* rating_ = nullptr;
+    engine::Subscription lost_;
     engine::Vector2 tapAt_{0};
     float lookSeconds_ = 0;
     PropPlayer props_;

@@ -17,6 +17,7 @@
 #include "game/ui/LevelUpPanel.h"
 #include "game/ui/PingFenPanel.h"
 #include "game/ui/PlayGuide.h"
+#include "game/ui/RestGamePanel.h"
 #include "game/ui/RevivePanel.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UITop.h"
@@ -67,6 +68,7 @@ void UIManager::Init() {
 
     // Each panel subscribes in its Init, so this order is the order of the subscribers.
     _uiTop = InitPanel<UITop>("Top");
+    restGamePanel = InitPanel<RestGamePanel>("RestGamePanel");
     revivePanel = InitPanel<RevivePanel>("RevivePanel");
     playGuide = InitPanel<PlayGuide>("PlayGuide");
     settingPanel = InitPanel<SettingPanel>("SettingPanel");

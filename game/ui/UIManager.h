@@ -18,6 +18,7 @@ class PingFenPanel;
 class PropUI;
 class ShopPanel;
 class PlayGuide;
+class RestGamePanel;
 class RevivePanel;
 class SettingPanel;
 class UITop;
@@ -40,6 +41,7 @@ public:
     engine::Camera* uiCamera = nullptr;
     engine::EventSystem* uiEventSystem = nullptr;
     UITop* _uiTop = nullptr;
+    RestGamePanel* restGamePanel = nullptr;
     RevivePanel* revivePanel = nullptr;
     PlayGuide* playGuide = nullptr;
     SettingPanel* settingPanel = nullptr;

@@ -35,6 +35,36 @@ protected:
     std::vector<std::string> journal;
 };
 
+// Holds on to another object and reads it while going away.
+struct Neighbour : engine::ComponentOf<Neighbour> {
+    GameObject* other = nullptr;
+    void OnDisable() override {
+        if (gJournal && other)
+            gJournal->push_back("saw " + other->name);
+    }
+};
+
+TEST_F(SceneTest, ObjectsDestroyedInOneFrameAllGoAwayBeforeAnyIsFreed) {
+    GameObject* a = GameObject::Create("a");
+    a->AddComponent<Recorder>()->id = "a";
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(a->transform());
+    child->AddComponent<Recorder>()->id = "child";
+    GameObject* b = GameObject::Create("b");
+    b->AddComponent<Recorder>()->id = "b";
+    b->AddComponent<Neighbour>()->other = a;
+    journal.clear();
+    engine::Destroy(child);  // queued on its own, then with its parent
+    engine::Destroy(a);
+    engine::Destroy(b);
+    const std::size_t before = runtime().scene().objectCount();
+    StepFrames(1);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"a:OnDisable", "child:OnDisable", "b:OnDisable", "saw a",
+                                        "a:OnDestroy", "child:OnDestroy", "b:OnDestroy"}));
+    EXPECT_EQ(runtime().scene().objectCount(), before - 3);
+}
+
 TEST_F(SceneTest, AwakeAtOnceStartBeforeFirstFrameThenUpdates) {
     GameObject* go = GameObject::Create("a");
     go->AddComponent<Recorder>();

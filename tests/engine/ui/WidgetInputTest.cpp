@@ -125,6 +125,20 @@ TEST_F(WidgetInputTest, APressedObjectDestroyedBeforeTheReleaseIsForgotten) {
     EXPECT_EQ(panelClicks, 1);
 }
 
+// The program quitting, or a scene change, with a finger still down on the interface: the
+// canvas may go before the event system that holds the pressed object.
+TEST_F(WidgetInputTest, AFingerHeldWhileTheInterfaceGoesReachesNothingThatIsGoing) {
+    auto* trigger = engine::PointerTrigger::Get(Find("Panel"));
+    int ups = 0;
+    trigger->onPointerUp += [&](engine::PointerEventData&) { ++ups; };
+    Press(CentreOf(Find("Panel")));
+    engine::Destroy(canvas);
+    engine::Destroy(engine::EventSystem::current()->gameObject());
+    StepFrames(1);
+    EXPECT_EQ(ups, 0);
+    EXPECT_EQ(engine::EventSystem::current(), nullptr);
+}
+
 TEST_F(WidgetInputTest, UnusableButtonsIgnorePressesAndLookDimmed) {
     auto* button = Find("Btn")->GetComponent<engine::Button>();
     int clicks = 0;

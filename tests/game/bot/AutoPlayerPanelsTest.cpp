@@ -3,6 +3,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunStats.h"
 #include "game/player/TableManager.h"
+#include "game/ui/PingFenPanel.h"
 #include "tests/game/ui/PanelTest.h"
 
 namespace paneltest {
@@ -87,6 +88,17 @@ TEST_F(AutoPlayerPanelsTest, AnAwardOverTheLostRoundIsTakenFirstThenTheRoundRevi
     EXPECT_EQ(player().GetCoinNum(), coins + 100);
     EXPECT_FALSE(Shown("GetPanel"));
     EXPECT_FALSE(bot.finished());
+}
+
+TEST_F(AutoPlayerPanelsTest, ClosesTheRatingPromptWithoutRating) {
+    AutoPlayer bot(runtime());
+    std::vector<int> rated;
+    auto sub = UIManager::Instance()->OnAppOfScoreEvent.Connect([&](int n) { rated.push_back(n); });
+    UIManager::Instance()->pingFenPanel->Show();
+    ASSERT_TRUE(RunUntil([&] { return !Shown("PingFen"); }, 60 * 2));
+    EXPECT_EQ(rated, std::vector<int>{0});
+    const int drops = stats.drops();
+    ASSERT_TRUE(RunUntil([&] { return stats.drops() > drops; }, 60 * 5)) << "and plays on";
 }
 
 TEST_F(AutoPlayerWithoutVideosTest, TakesThePlainAwardAndStartsAgain) {

@@ -119,20 +119,20 @@ TEST_F(AutoPlayerTest, ARefusedReleaseIsTriedAgainInAnotherColumn) {
     EXPECT_FALSE(bot.finished());
 }
 
-TEST_F(AutoPlayerTest, StopsOnceWhenTheRoundIsLost) {
+TEST_F(AutoPlayerTest, LosesTheRoundAndPlaysOnThroughTheRevivePanel) {
     // Every spawn position taken by other numbers: the bot's release loses the round.
     SphereItem* w = Wait(2);
     const float y = w->transform()->position().y;
     for (float x : {-1.2f, -0.8f, -0.4f, 0.0f, 0.4f, 0.8f, 1.2f})
         Fixed(32, {x, y, 0});
+    RunStats stats(runtime());
     AutoPlayer bot(runtime());
-    int finished = 0;
-    bot.onFinished = [&] { ++finished; };
-    ASSERT_TRUE(RunUntil([&] { return bot.finished(); }, 600));
-    EXPECT_FALSE(play().isGame);
-    StepSeconds(12);
-    EXPECT_EQ(finished, 1);
-    EXPECT_EQ(engine::Input::Instance().touchCount(), 0) << "no finger left down";
+    ASSERT_TRUE(RunUntil([&] { return stats.deaths() == 1; }, 600));
+    StepFrames(1);
+    EXPECT_EQ(engine::Input::Instance().touchCount(), 0) << "no finger left on the tray";
+    // Revived with a video, or started again: either way a round is live again.
+    ASSERT_TRUE(RunUntil([&] { return play().isGame && !play().isDie; }, 60 * 15));
+    EXPECT_FALSE(bot.finished());
 }
 
 TEST_F(AutoPlayerTest, GivesUpWhenPlayStaysPaused) {
@@ -149,7 +149,7 @@ TEST_F(AutoPlayerTest, GivesUpWhenPlayStaysPaused) {
 }
 
 // A seeded game of a couple of minutes, as `--bot` plays it: drops and fusions, no loss this
-// early. At level 30 a level takes 64 fusions, so play runs on (nothing answers a level-up yet).
+// early. At level 30 a level takes 64 fusions, so play runs on.
 TEST_F(AutoPlayerTest, PlaysASeededGameOfACoupleOfMinutes) {
     PlayerManager::Instance().SetLevel(30);
     RunStats stats(runtime());

@@ -4,11 +4,9 @@
 
 #include <string>
 
-#include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
-#include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -22,15 +20,16 @@
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
 #include "game/ui/PlayGuide.h"
+#include "game/ui/RestGamePanel.h"
 #include "game/ui/RevivePanel.h"
+#include "game/ui/UIManager.h"
 #include "services/adsdk/LocalAdNetwork.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace paneltest {
 
-// The real game started headless on the scripted ad network, with the interface's camera,
-// canvas and event system and the game panels under the canvas, each found by its name and
-// initialised in the interface's order, then the first frame played.
+// The real game started headless on the scripted ad network, its interface built by the UI root,
+// and the first frame played.
 class PanelTest : public adstest::AdsTest {
 protected:
     // With local ad settings, the game plays on the local network instead, as the program does.
@@ -44,7 +43,7 @@ protected:
                 [this] { return clock + static_cast<double>(runtime().time().frameCount) / 60; });
         }
         GameManager::Init();
-        BuildInterface();
+        canvas = UIManager::Instance()->uiCanvas->gameObject();
         StepFrames(1);
     }
 
@@ -107,30 +106,6 @@ protected:
 
     engine::GameObject* canvas = nullptr;
     services::LocalAdNetwork* local = nullptr;
-
-private:
-    engine::GameObject* Build(const char* path, engine::Transform* parent = nullptr) {
-        const engine::GameObject* prefab =
-            engine::Resources::Instance().Load<engine::GameObject>(path);
-        EXPECT_NE(prefab, nullptr) << path;
-        return parent ? engine::Instantiate(prefab, parent) : engine::Instantiate(prefab);
-    }
-    template <class T>
-    void InitPanel(const char* name) {
-        Build((std::string("UI/Panels/") + name).c_str(), canvas->transform())
-            ->template GetComponent<T>()
-            ->Init();
-    }
-    void BuildInterface() {
-        auto* camera = Build("UI/Camera")->GetComponent<engine::Camera>();
-        canvas = Build("UI/Canvas");
-        canvas->GetComponent<engine::Canvas>()->SetWorldCamera(camera);
-        Build("UI/EventSystem");
-        InitPanel<RevivePanel>("RevivePanel");
-        InitPanel<PlayGuide>("PlayGuide");
-        InitPanel<LevelUpPanel>("LevelUpPanel");
-        InitPanel<GetPanel>("GetPanel");
-    }
 };
 
 }  // namespace paneltest

@@ -138,6 +138,7 @@ TEST_F(UIManagerTest, TheHudButtonsRaiseTheirEvents) {
     EXPECT_EQ(shop, 1);
     Tap("Top/RestGameBtn");
     EXPECT_EQ(rest, 1);
+    Tap("RestGamePanel/RestGameBg/BackBtn");  // the restart question covers the HUD
     Tap("Top/SettingBtn");
     EXPECT_EQ(setting, 1);
     EXPECT_EQ(rest + shop, 2) << "each button its own event";

@@ -17,10 +17,8 @@
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/TableManager.h"
-#include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
-#include "game/ui/PlayGuide.h"
-#include "game/ui/RevivePanel.h"
+#include "game/ui/UIManager.h"
 #include "tests/platform/WindowTest.h"
 
 namespace {
@@ -39,7 +37,7 @@ protected:
     void Start(const char* language) {
         engine::Instantiate(engine::Resources::Instance().Load<GameObject>("SceneGo/MainScene"));
         GameManager::Init();
-        BuildInterface();
+        canvas = UIManager::Instance()->uiCanvas->gameObject();
         engine::Localization::Instance().SetCurrentLanguage(language);
         // Played a while by the built-in player, at a level that takes many fusions.
         PlayerManager::Instance().SetLevel(30);
@@ -82,28 +80,6 @@ protected:
     static float Brightness(const Color& c) { return (c.r + c.g + c.b) / 3; }
 
     GameObject* canvas = nullptr;
-
-private:
-    GameObject* Build(const char* path, engine::Transform* parent = nullptr) {
-        const GameObject* prefab = engine::Resources::Instance().Load<GameObject>(path);
-        return parent ? engine::Instantiate(prefab, parent) : engine::Instantiate(prefab);
-    }
-    template <class T>
-    void InitPanel(const char* name) {
-        Build((std::string("UI/Panels/") + name).c_str(), canvas->transform())
-            ->template GetComponent<T>()
-            ->Init();
-    }
-    void BuildInterface() {
-        auto* camera = Build("UI/Camera")->GetComponent<engine::Camera>();
-        canvas = Build("UI/Canvas");
-        canvas->GetComponent<engine::Canvas>()->SetWorldCamera(camera);
-        Build("UI/EventSystem");
-        InitPanel<RevivePanel>("RevivePanel");
-        InitPanel<PlayGuide>("PlayGuide");
-        InitPanel<LevelUpPanel>("LevelUpPanel");
-        InitPanel<GetPanel>("GetPanel");
-    }
 };
 
 void GamePanelsScreenshotTest::EveryPanelOverAGameInProgress() {
@@ -141,6 +117,16 @@ void GamePanelsScreenshotTest::EveryPanelOverAGameInProgress() {
         << "the panel's light card in the middle";
     Tap("GetPanel/AwardBtn");
     ASSERT_FALSE(Find("GetPanel")->activeSelf());
+
+    // The HUD's restart button asks first.
+    Seconds(0.5);
+    ASSERT_TRUE(play.isGame);
+    Tap("Top/RestGameBtn");
+    ASSERT_TRUE(Find("RestGamePanel")->activeSelf());
+    const platform::FrameCapture& rest = Shoot("RestGamePanel");
+    EXPECT_LT(Brightness(rest.At(8, 8)), Brightness(corner) - 0.2f);
+    Tap("RestGamePanel/RestGameBg/BackBtn");
+    ASSERT_FALSE(Find("RestGamePanel")->activeSelf());
 
     // The lost round: the message, then the offer, then the decline too.
     play.GameDie();
