@@ -21,21 +21,11 @@ class SettledBoardTest : public PlayTest {};
 // keeps buzzing would sink into itself, shake and fuse by chance.
 TEST_F(SettledBoardTest, TheBotsBoardComesToRestOnceItStopsDropping) {
     RunStats stats(runtime());
-    auto bot = std::make_unique<AutoPlayer>(runtime());
-    // A person closes the level-up and award panels that pause play now and then.
-    int levelUps = 0;
-    int awards = 0;
-    auto levelUp = play().ShowLevelUpPanel.Connect([&] { ++levelUps; });
-    auto award = play().OnGetPanelShow.Connect([&](int) { ++awards; });
+    // No props in hand: a bomb would clear the pile this test wants to look at.
+    PlayerManager::Instance().SetPropNum(0, 0);
+    PlayerManager::Instance().SetPropNum(1, 0);
+    auto bot = std::make_unique<AutoPlayer>(runtime());  // it answers the panels too
     const auto playOn = [&] {
-        for (; levelUps > 0; --levelUps) {
-            PlayerManager::Instance().AddLevel(1);
-            EventManager::Instance().CallHintQueueBack();
-        }
-        for (; awards > 0; --awards) {
-            play().OnShowGetEnd();
-            EventManager::Instance().CallHintQueueBack();
-        }
         return play().gameSphereList.size() >= 20 || stats.drops() >= 300 || bot->finished();
     };
     ASSERT_TRUE(RunUntil(playOn, 60 * 60 * 10));

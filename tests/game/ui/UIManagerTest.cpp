@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
 #include <vector>
+#include "game/shop/ShopPanel.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -136,6 +138,7 @@ TEST_F(UIManagerTest, TheHudButtonsRaiseTheirEvents) {
     auto c = ui().ClickShowShopEvent.Connect([&] { ++shop; });
     Tap("Top/ShopBtn");
     EXPECT_EQ(shop, 1);
+    ui().shopPanel->CloseUI();  // the shop covers the HUD
     Tap("Top/RestGameBtn");
     EXPECT_EQ(rest, 1);
     Tap("RestGamePanel/RestGameBg/BackBtn");  // the restart question covers the HUD
