@@ -56,39 +56,40 @@ struct Game {
     }
 };
 
-// Keeps a crowded board while the built-in player drops: tops it up from the pools to at least
-// `crowd` spheres, answers level-ups and awards as their panels would, and starts again when
-// the round is lost.
+// Keeps a crowded board while the built-in player plays (it drops and answers every panel):
+// tops the board up from the pools to at least `crowd` spheres, and fills it again after a
+// restart.
 class CrowdDriver {
 public:
     explicit CrowdDriver(int crowd) : crowd_(crowd) {
         PlayManager& play = PlayManager::Instance();
-        subscriptions_[0] = play.OnRestGame.Connect([this] { restarted_ = true; });
-        subscriptions_[1] =
+        subscriptions_[0] = play.OnPlayerDie.Connect([this] { lost_ = true; });
+        subscriptions_[1] = play.OnRestGame.Connect([this] { refill_ = true; });
+        subscriptions_[2] = play.OnReviveGame.Connect([this] { Settle(); });
+        subscriptions_[3] =
             PlayerManager::Instance().CurrentScoreChangeEvent.Connect([this](int) { ++fusions_; });
     }
     int restarts() const { return restarts_; }
-    // The round is lost as a full tray loses it; the bot answers the revive panel.
+    // Loses the round: the revive panel comes up and the player answers it.
     void Lose() { PlayManager::Instance().GameDie(); }
-    // Panels, a lost round and a restart (which refills the board and makes a new player) are
-    // not steady play, nor are the frames just after them.
-    bool steady() const { return quietFrames_ == 0; }
+    // A lost round, a restart's refill and a revive's clearing are not steady play.
+    bool steady() const { return quietFrames_ == 0 && !lost_; }
     int fusions() const { return fusions_; }
 
     void BeforeFrame() {
         PlayManager& play = PlayManager::Instance();
-        if (restarted_ || bot_->finished()) {
+        if (refill_) {
+            refill_ = false;
             ++restarts_;
-            quietFrames_ = 180;
-            if (bot_->finished())
-                play.RestGame();
-            restarted_ = false;
+            Settle();
             Fill(play);
+            return;
+        }
+        if (bot_->finished()) {  // the player gave up on a stuck round
+            play.RestGame();
             bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
             return;
         }
-        if (!play.isGame || EventManager::Instance().isHintQueueing)
-            quietFrames_ = 180;
         if (quietFrames_ > 0)
             --quietFrames_;
         ++frame_;
@@ -136,12 +137,17 @@ private:
     }
 
     int crowd_;
-    bool restarted_ = false;
+    bool lost_ = false;
     int restarts_ = 0;
+    bool refill_ = false;
+    void Settle() {
+        lost_ = false;
+        quietFrames_ = 180;
+    }
     int fusions_ = 0;
     int quietFrames_ = 0;
     std::unique_ptr<AutoPlayer> bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
-    engine::Subscription subscriptions_[2];
+    engine::Subscription subscriptions_[4];
     int frame_ = 0;
     int placed_ = 0;
 };
@@ -166,24 +172,33 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     std::size_t board = 0;
     std::uint64_t steadyAllocations = 0;
     int reportFrames = 0;
+    int growthFrames = 0;
     const services::AnalyticsService& analytics = services::AnalyticsService::Instance();
     for (auto _ : state) {
         const bench::AllocationScope allocs;
         const std::size_t reports = analytics.reports().size();
+        const std::size_t writes = PlayerManager::Instance().writes();
+        const std::size_t churn = ObjectPool::Instance().churn();
         driver.BeforeFrame();
         game.headless->Step();
         board += PlayManager::Instance().gameSphereList.size();
-        // An analytics report is a message to the phone's side, like an ad load: its frame is
-        // not counted as play.
-        if (analytics.reports().size() != reports)
+        // An analytics report (a message to the phone's side, like an ad load) and a write of the
+        // profile (earnings reach the file in the frame they are made) are input and output, not
+        // play. A storm of fusions can outgrow a pool (15 bursts and 15 sounds at once); the pool
+        // then makes one, and destroys the extra when it comes back, as designed. Those frames
+        // are counted apart.
+        if (analytics.reports().size() != reports || PlayerManager::Instance().writes() != writes)
             ++reportFrames;
+        else if (ObjectPool::Instance().churn() != churn)
+            ++growthFrames;
         else if (driver.steady())
             steadyAllocations += allocs.Count();
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(steadyAllocations),
                                                         benchmark::Counter::kAvgIterations);
     state.counters["restarts"] = driver.restarts();
-    state.counters["report frames"] = reportFrames;
+    state.counters["report or save frames"] = reportFrames;
+    state.counters["pool growth frames"] = growthFrames;
     state.counters["fusions"] = driver.fusions();
     state.counters["board spheres"] =
         benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);

@@ -4,11 +4,7 @@
 
 namespace engine {
 
-GameObject::GameObject(std::string_view n, Scene* scene) : name(n), scene_(scene) {
-    // Tweens and routines watch the objects they move; the flag is made now rather than at the
-    // first tween on a pooled object in the middle of play.
-    (void)lifetime_.watch();
-}
+GameObject::GameObject(std::string_view n, Scene* scene) : name(n), scene_(scene) {}
 
 GameObject::~GameObject() = default;
 

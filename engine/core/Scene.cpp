@@ -230,16 +230,20 @@ void Scene::FlushDestroys() {
 
         std::vector<GameObject*> doomed;
         doomed.swap(destroyQueue_);
-        // A root under a doomed parent goes with the parent's subtree.
-        std::erase_if(doomed, [](const GameObject* root) {
-            const Transform* parent = root->transform()->parent();
-            return parent && parent->gameObject()->destroyed_;
+        // Every doomed object hears OnDisable and OnDestroy before any is freed: one going
+        // together with another may still reach it from its own (an event system letting go of
+        // the button a finger holds, when the whole scene goes).
+        // A root below another doomed one goes with that one's subtree.
+        const std::vector<GameObject*> queued = doomed;
+        std::erase_if(doomed, [&queued](GameObject* root) {
+            for (Transform* t = root->transform()->parent(); t; t = t->parent())
+                if (std::find(queued.begin(), queued.end(), t->gameObject()) != queued.end())
+                    return true;
+            return false;
         });
-        // Every doomed object hears OnDisable, then OnDestroy, before any of them is freed:
-        // objects going in the same flush may refer to each other until then (an event system
-        // letting go of a button on a canvas that goes with it).
-        std::vector<GameObject*> subtree;
+        std::vector<std::vector<GameObject*>> subtrees;
         for (GameObject* root : doomed) {
+            std::vector<GameObject*>& subtree = subtrees.emplace_back();
             std::vector<GameObject*> stack{root};
             while (!stack.empty()) {
                 GameObject* go = stack.back();
@@ -249,33 +253,38 @@ void Scene::FlushDestroys() {
                     stack.push_back(child->gameObject());
             }
         }
-        for (GameObject* go : subtree) {
-            for (auto& c : go->components_) {
-                if (c->enableNotified_) {
-                    c->enableNotified_ = false;
-                    c->OnDisable();
+        for (const std::vector<GameObject*>& subtree : subtrees) {
+            for (GameObject* go : subtree) {
+                for (auto& c : go->components_) {
+                    if (c->enableNotified_) {
+                        c->enableNotified_ = false;
+                        c->OnDisable();
+                    }
                 }
             }
         }
-        for (GameObject* go : subtree)
-            for (auto& c : go->components_)
-                if (c->awoken_)
-                    c->OnDestroy();
-        for (GameObject* root : doomed)
+        for (const std::vector<GameObject*>& subtree : subtrees)
+            for (GameObject* go : subtree)
+                for (auto& c : go->components_)
+                    if (c->awoken_)
+                        c->OnDestroy();
+        for (std::size_t i = 0; i < doomed.size(); ++i) {
+            GameObject* root = doomed[i];
+            const std::vector<GameObject*>& subtree = subtrees[i];
             root->transform()->DetachFromParent();
-        for (GameObject* go : subtree) {
-            for (auto& c : go->components_) {
-                std::replace(components_.begin(), components_.end(), c.get(),
-                             static_cast<Component*>(nullptr));
-                std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
-                             static_cast<Component*>(nullptr));
+            for (GameObject* go : subtree) {
+                for (auto& c : go->components_) {
+                    std::replace(components_.begin(), components_.end(), c.get(),
+                                 static_cast<Component*>(nullptr));
+                    std::replace(pendingStarts_.begin(), pendingStarts_.end(), c.get(),
+                                 static_cast<Component*>(nullptr));
+                }
             }
-        }
-        if (!subtree.empty())
             hasDeadComponents_ = true;
-        std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
-            return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
-        });
+            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+                return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
+            });
+        }
     }
     if (hasDeadComponents_) {
         std::erase(components_, nullptr);

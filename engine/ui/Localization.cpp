@@ -147,6 +147,10 @@ bool Localization::HasTerm(std::string_view key) {
 }
 
 std::string Localization::GetTranslation(std::string_view key) {
+    return std::string(TranslationView(key));
+}
+
+std::string_view Localization::TranslationView(std::string_view key) {
     EnsureLoaded();
     auto it = terms_.find(key);
     if (it == terms_.end()) {
@@ -155,14 +159,14 @@ std::string Localization::GetTranslation(std::string_view key) {
             runtime_.log().Write(LogLevel::Warning,
                                  "localization: no term '" + std::string(key) + "'");
         }
-        return std::string(key);
+        return key;
     }
     const auto& values = it->second;
     if (current_ < values.size() && !values[current_].empty())
         return values[current_];
     if (!values.empty() && !values[0].empty())
         return values[0];
-    return std::string(key);
+    return key;
 }
 
 void Localization::Register(LocalizedText* text) {

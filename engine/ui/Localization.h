@@ -36,6 +36,8 @@ public:
     // The term in the current language; a missing term gives its key and is logged once, an
     // empty cell falls back to the first language.
     std::string GetTranslation(std::string_view key);
+    // The same, without a copy: a view of the table's text (or of `key` when it is missing).
+    std::string_view TranslationView(std::string_view key);
 
     // Raised after the language changed and every localized text was re-applied.
     Event<const std::string&> onLanguageChanged;

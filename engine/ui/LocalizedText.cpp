@@ -27,7 +27,7 @@ void LocalizedText::Describe(FieldList<LocalizedText>& f) {
 }
 
 void LocalizedText::SetTerm(std::string_view key, bool apply) {
-    term = std::string(key);
+    term.assign(key);
     if (apply)
         Apply();
 }
@@ -36,7 +36,7 @@ void LocalizedText::SetParameterValue(std::string_view name, std::string_view va
     bool found = false;
     for (auto& [k, v] : params_) {
         if (k == name) {
-            v = std::string(value);
+            v.assign(value);
             found = true;
         }
     }
@@ -53,6 +53,18 @@ std::string_view LocalizedText::GetParameterValue(std::string_view name) const {
     return {};
 }
 
+// Where "{name}" begins in s, from `from` on.
+std::size_t LocalizedText::FindParameter(std::string_view s, std::string_view name,
+                                         std::size_t from) {
+    for (std::size_t at = s.find('{', from); at != std::string_view::npos;
+         at = s.find('{', at + 1)) {
+        if (s.substr(at + 1, name.size()) == name && at + 1 + name.size() < s.size() &&
+            s[at + 1 + name.size()] == '}')
+            return at;
+    }
+    return std::string_view::npos;
+}
+
 void LocalizedText::Apply() {
     if (!gameObject())
         return;
@@ -62,12 +74,14 @@ void LocalizedText::Apply() {
         return;
     if (term.empty())
         return;
-    std::string s = loc.GetTranslation(term);
+    // Texts change in play (an award's coins, a count): the text is built in a buffer kept
+    // from one change to the next.
+    std::string& s = applied_;
+    s.assign(loc.TranslationView(term));
     for (const auto& [name, value] : params_) {
-        const std::string token = "{" + name + "}";
-        for (std::size_t at = s.find(token); at != std::string::npos;
-             at = s.find(token, at + value.size()))
-            s.replace(at, token.size(), value);
+        for (std::size_t at = FindParameter(s, name, 0); at != std::string::npos;
+             at = FindParameter(s, name, at + value.size()))
+            s.replace(at, name.size() + 2, value);
     }
     text->SetText(s);
 }

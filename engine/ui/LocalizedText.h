@@ -30,7 +30,10 @@ public:
     void OnDestroy() override;
 
 private:
+    static std::size_t FindParameter(std::string_view s, std::string_view name, std::size_t from);
+
     std::vector<std::pair<std::string, std::string>> params_;
+    Transient<std::string> applied_;
     Transient<bool> registered_ = false;
 };
 

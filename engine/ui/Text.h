@@ -55,7 +55,7 @@ public:
 
     void SetText(std::string_view s) {
         if (text != s)
-            text = std::string(s);
+            text.assign(s);  // keeps its room: counts and scores change all through play
     }
 
     // The size chosen by the last layout (fontSize, or the best fit), the lines it made, and the

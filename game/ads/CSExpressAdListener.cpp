@@ -24,6 +24,6 @@ void CSExpressAdListener::OnExpressAdLoad(std::vector<std::shared_ptr<services::
     data->mExpressBannerAd = ads.front();
     data->bannerAds = std::move(ads);
     data->isReady = true;
-    engine::Log::Info("穿山甲Banner广告加载成功,广告位ID:" + codeId);
+    engine::Log::Info("穿山甲Banner广告加载成功,广告位ID:", codeId);
     csjAdsMgr.get()->ShowBanner();
 }

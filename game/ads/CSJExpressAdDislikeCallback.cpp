@@ -17,7 +17,7 @@ void CSJExpressAdDislikeCallback::OnSelected(int, const std::string&) {
     CSJBannerData* data = Record();
     if (!data || !data->mExpressBannerAd)
         return;
-    engine::Log::Error("释放穿山甲横幅广告,广告位id" + codeId);
+    engine::Log::Error("释放穿山甲横幅广告,广告位id", codeId);
     // Released, the slot is neither loaded nor ready until its next banner arrives.
     csjAdsMgr.get()->ReleaseBanner(*data);
     csjAdsMgr.get()->LoadBannerErrorAgain(codeId);

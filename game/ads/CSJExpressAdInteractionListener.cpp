@@ -15,31 +15,31 @@ CSJBannerData* CSJExpressAdInteractionListener::Record() const {
 
 void CSJExpressAdInteractionListener::OnAdViewRenderSucc(services::ExpressAd&, float, float) {
     if (Record())
-        engine::Log::Info("穿山甲横幅广告渲染成功,广告位id" + codeID);
+        engine::Log::Info("穿山甲横幅广告渲染成功,广告位id", codeID);
 }
 
 void CSJExpressAdInteractionListener::OnAdViewRenderError(services::ExpressAd&, int code,
                                                           const std::string& message) {
     if (!Record())
         return;
-    engine::Log::Info("穿山甲横幅广告渲染失败,广告位id" + codeID);
+    engine::Log::Info("穿山甲横幅广告渲染失败,广告位id", codeID);
     csjAdsMgr.get()->BannerLoadError(codeID, code, message);
 }
 
 void CSJExpressAdInteractionListener::OnAdShow(services::ExpressAd&) {
     if (Record())
-        engine::Log::Info("穿山甲横幅广告开始播放,广告位id" + codeID);
+        engine::Log::Info("穿山甲横幅广告开始播放,广告位id", codeID);
 }
 
 void CSJExpressAdInteractionListener::OnAdClicked(services::ExpressAd&) {
     if (Record())
-        engine::Log::Info("穿山甲横幅广告被点击了,广告位id" + codeID);
+        engine::Log::Info("穿山甲横幅广告被点击了,广告位id", codeID);
 }
 
 void CSJExpressAdInteractionListener::OnAdClose(services::ExpressAd&) {
     CSJBannerData* data = Record();
     if (!data)
         return;
-    engine::Log::Info("穿山甲横幅广告被关闭了,广告位id" + codeID);
+    engine::Log::Info("穿山甲横幅广告被关闭了,广告位id", codeID);
     csjAdsMgr.get()->ReleaseBanner(*data);
 }

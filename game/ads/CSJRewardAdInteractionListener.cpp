@@ -17,19 +17,19 @@ CSJRewardData* CSJRewardAdInteractionListener::Record() const {
 
 void CSJRewardAdInteractionListener::OnAdShow() {
     if (Record())
-        engine::Log::Info("穿山甲激励视频广告正在播放,广告位ID" + codeId);
+        engine::Log::Info("穿山甲激励视频广告正在播放,广告位ID", codeId);
 }
 
 void CSJRewardAdInteractionListener::OnAdVideoBarClick() {
     if (Record())
-        engine::Log::Info("穿山甲激励视频广告被点击了,广告位ID" + codeId);
+        engine::Log::Info("穿山甲激励视频广告被点击了,广告位ID", codeId);
 }
 
 void CSJRewardAdInteractionListener::OnVideoComplete() {
     if (!Record())
         return;
     isComplete = true;
-    engine::Log::Info("穿山甲激励视频广告播放完成了,广告位ID" + codeId);
+    engine::Log::Info("穿山甲激励视频广告播放完成了,广告位ID", codeId);
 }
 
 void CSJRewardAdInteractionListener::OnRewardVerify(bool, int, const std::string&) {}
@@ -39,7 +39,7 @@ void CSJRewardAdInteractionListener::OnVideoError() {
     if (!data)
         return;
     CSJAdsMgr& mgr = *CsjAdsMgr.get();
-    engine::Log::Info("穿山甲激励视频广告播放错误,广告位ID" + codeId);
+    engine::Log::Info("穿山甲激励视频广告播放错误,广告位ID", codeId);
     data->RewardBack = nullptr;
     data->rewardAd.reset();
     mgr._adsMgr->StopFullScreenAds();
@@ -58,14 +58,14 @@ void CSJRewardAdInteractionListener::OnAdClose() {
     data->rewardAd.reset();
     std::function<void()> back = std::exchange(data->RewardBack, nullptr);
     ads.StopFullScreenAds();
-    engine::Log::Info("穿山甲激励视频广告播被关闭了,广告位ID" + id);
+    engine::Log::Info("穿山甲激励视频广告播被关闭了,广告位ID", id);
     if (isComplete) {
-        engine::Log::Info("发放观看广告奖励,广告id" + id);
+        engine::Log::Info("发放观看广告奖励,广告id", id);
         ads.OnAdsClose(AdsMgr::AdsType::Rewarded);
         if (back)
             back();
     } else {
-        engine::Log::Info("广告没有观看完不发放观看广告奖励,广告id" + id);
+        engine::Log::Info("广告没有观看完不发放观看广告奖励,广告id", id);
     }
     // The reload drops this listener from the record; only locals are used from here on.
     mgr.LoadRewareAd(id);

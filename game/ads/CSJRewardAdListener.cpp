@@ -29,7 +29,7 @@ void CSJRewardAdListener::OnRewardVideoAdLoad(std::shared_ptr<services::RewardVi
     if (!data || !ad)
         return;
     CSJAdsMgr& mgr = *csjAdsMgr.get();
-    engine::Log::Info("穿山甲Reward广告加载成功可以在线播放,广告位ID:" + codeId);
+    engine::Log::Info("穿山甲Reward广告加载成功可以在线播放,广告位ID:", codeId);
     data->rewardAd = ad;
     data->isReady = true;
     data->CsjRewardAdInteractionListener =
@@ -41,7 +41,7 @@ void CSJRewardAdListener::OnRewardVideoAdLoad(std::shared_ptr<services::RewardVi
 
 void CSJRewardAdListener::OnRewardVideoCached() {
     if (Record())
-        engine::Log::Info("穿山甲Reward广告缓存成功可以离线播放,广告位ID:" + codeId);
+        engine::Log::Info("穿山甲Reward广告缓存成功可以离线播放,广告位ID:", codeId);
 }
 
 void CSJRewardAdListener::OnExpressRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd>) {}

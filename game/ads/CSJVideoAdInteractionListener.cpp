@@ -17,22 +17,22 @@ void CSJVideoAdInteractionListener::OnAdShow() {
     if (!Record())
         return;
     csjAdsMgr.get()->InterstitiallastTime = CSJAdsMgr::Now();
-    engine::Log::Info("穿山甲插屏广告正在播放,广告位ID" + codeID);
+    engine::Log::Info("穿山甲插屏广告正在播放,广告位ID", codeID);
 }
 
 void CSJVideoAdInteractionListener::OnAdVideoBarClick() {
     if (Record())
-        engine::Log::Info("穿山甲插屏广告被点击了,广告位ID" + codeID);
+        engine::Log::Info("穿山甲插屏广告被点击了,广告位ID", codeID);
 }
 
 void CSJVideoAdInteractionListener::OnVideoComplete() {
     if (Record())
-        engine::Log::Info("穿山甲插屏视频广告播放完成了,广告位ID" + codeID);
+        engine::Log::Info("穿山甲插屏视频广告播放完成了,广告位ID", codeID);
 }
 
 void CSJVideoAdInteractionListener::OnSkippedVideo() {
     if (Record())
-        engine::Log::Info("穿山甲插屏视频广告被跳过了,广告位ID" + codeID);
+        engine::Log::Info("穿山甲插屏视频广告被跳过了,广告位ID", codeID);
 }
 
 void CSJVideoAdInteractionListener::OnAdClose() {
@@ -43,7 +43,7 @@ void CSJVideoAdInteractionListener::OnAdClose() {
     End(*data);
     ads.OnAdsClose(AdsMgr::AdsType::Interstitial);
     ads.StopFullScreenAds();
-    engine::Log::Info("穿山甲插屏广告被关闭,广告位ID" + codeID);
+    engine::Log::Info("穿山甲插屏广告被关闭,广告位ID", codeID);
     Reload();
 }
 
@@ -51,7 +51,7 @@ void CSJVideoAdInteractionListener::OnVideoError() {
     CSJVideoData* data = Record();
     if (!data)
         return;
-    engine::Log::Info("穿山甲插屏视频广告播放错误,广告位ID" + codeID);
+    engine::Log::Info("穿山甲插屏视频广告播放错误,广告位ID", codeID);
     End(*data);
     csjAdsMgr.get()->_adsMgr->StopFullScreenAds();
     Reload();

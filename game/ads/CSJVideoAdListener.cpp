@@ -26,7 +26,7 @@ void CSJVideoAdListener::OnFullScreenVideoAdLoad(std::shared_ptr<services::FullS
     CSJVideoData* data = Record();
     if (!data || !ad)
         return;
-    engine::Log::Info("穿山甲Video加载成功,广告位ID" + codeID);
+    engine::Log::Info("穿山甲Video加载成功,广告位ID", codeID);
     data->videoAd = ad;
     data->isReady = true;
     data->CsjVideoAdInteractionListener =
@@ -36,7 +36,7 @@ void CSJVideoAdListener::OnFullScreenVideoAdLoad(std::shared_ptr<services::FullS
 
 void CSJVideoAdListener::OnFullScreenVideoCached() {
     if (Record())
-        engine::Log::Info("穿山甲插屏广告缓存成功可以离线播放,广告位ID:" + codeID);
+        engine::Log::Info("穿山甲插屏广告缓存成功可以离线播放,广告位ID:", codeID);
 }
 
 void CSJVideoAdListener::OnExpressFullScreenVideoAdLoad(

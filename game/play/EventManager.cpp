@@ -4,6 +4,11 @@
 #include "game/play/GameManager.h"
 #include "game/play/PlayManager.h"
 
+EventManager::EventManager() {
+    // A level-up, an award and a top sphere may wait at once; more is rare and still fine.
+    EventQueue.reserve(8);
+}
+
 EventManager& EventManager::Instance() {
     return engine::Runtime::Current().Get<EventManager>();
 }

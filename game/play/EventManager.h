@@ -12,6 +12,7 @@
 // Every queued action must end with exactly one CallHintQueueBack.
 class EventManager {
 public:
+    EventManager();
     static EventManager& Instance();
 
     std::vector<std::function<void()>> EventQueue;  // oldest first

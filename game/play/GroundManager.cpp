@@ -27,7 +27,7 @@ namespace {
 engine::Material* SharedMaterialOf(engine::Transform* root, std::string_view child) {
     engine::Transform* t = root->FindDeep(child);
     if (!t) {
-        engine::Log::Error("托盘缺少子物体 " + std::string(child));
+        engine::Log::Error("托盘缺少子物体 ", child);
         return nullptr;
     }
     auto* renderer = t->gameObject()->GetComponentInChildren<engine::Renderer>(true);
@@ -46,25 +46,11 @@ void CollectActive(engine::Transform* t, std::vector<engine::Transform*>& out) {
 }  // namespace
 
 GroundManager* GroundManager::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<GroundManager>>();
-    if (slot.instance)
-        return slot.instance;
-    if (auto* found = runtime.scene().FindObjectOfType<GroundManager>())
-        return slot.instance = found;
-    const engine::GameObject* level =
-        engine::Resources::Instance().Load<engine::GameObject>("Ground/Level");
-    if (level)
-        engine::Instantiate(level);  // its Awake registers it
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("GroundManager")->AddComponent<GroundManager>();
-    return slot.instance;
+    return SceneInstance<GroundManager>::Get("GroundManager", "Ground/Level");
 }
 
 void GroundManager::Awake() {
-    auto& slot = engine::Runtime::Current().Get<SceneInstance<GroundManager>>();
-    if (!slot.instance)
-        slot.instance = this;
+    SceneInstance<GroundManager>::Register(this);
 }
 
 void GroundManager::Init() {
@@ -103,7 +89,7 @@ void GroundManager::BuildSpawnRows() {
         const engine::Renderer* renderer =
             sphere ? sphere->GetComponentInChildren<engine::Renderer>(true) : nullptr;
         if (!item || !renderer) {
-            engine::Log::Error("没有这个球的资源 Sphere/" + name);
+            engine::Log::Error("没有这个球的资源 Sphere/", name);
             continue;
         }
         const Vector3 size = renderer->bounds().size();
@@ -158,7 +144,7 @@ void GroundManager::SetSkin(int index) {
     const auto* skin =
         Tables::ModelManager::Instance().getModel<Tables::SkinDataModel>("SkinData", index);
     if (!skin) {
-        engine::Log::Error("没有这个皮肤 " + std::to_string(index));
+        engine::Log::Error("没有这个皮肤 ", index);
         return;
     }
     auto& resources = engine::Resources::Instance();

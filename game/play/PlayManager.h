@@ -21,6 +21,7 @@ struct SceneSphereData;
 class PlayManager {
 public:
     static PlayManager& Instance();
+    static constexpr std::size_t kBoardRoom = 256;
 
     engine::GameObject* _sphereGroup = nullptr;
     int currentBronIndex = 0;
@@ -86,6 +87,7 @@ public:
 
 private:
     bool OnBoard(const SphereBase* sphere) const;
+    static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;
     std::vector<engine::Subscription> subscriptions_;

@@ -102,14 +102,14 @@ void SphereBase::Rot() {
 void SphereBase::HighlightingEnable() {
     if (isHighlight)
         return;
-    engine::Log::Info("高亮" + std::to_string(sphereName));
+    engine::Log::Info("高亮", sphereName);
     isHighlight = true;
 }
 
 void SphereBase::HighlightingDisable() {
     if (!isHighlight)
         return;
-    engine::Log::Info("关闭高亮" + std::to_string(sphereName));
+    engine::Log::Info("关闭高亮", sphereName);
     isHighlight = false;
     transform()->SetLocalRotation({1, 0, 0, 0});
 }

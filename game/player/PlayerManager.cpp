@@ -79,16 +79,17 @@ void PlayerManager::LoadPlayerData() {
         if (status == engine::AtomicFile::ReadStatus::Failed) {
             // Out of reach is not damaged (no permission, no file handle left, a disk error):
             // the player's file may be whole, so it is neither moved nor overwritten.
-            engine::Log::Error("parse local data error:" + error);
+            engine::Log::Error("parse local data error:", error);
             engine::Log::Error(storagePath_.string() +
                                " is left as it is; this run's progress is not saved");
             keepFile_ = true;
-        } else if (status == engine::AtomicFile::ReadStatus::Ok) {
+        } else if (status == engine::AtomicFile::ReadStatus::Ok ||
+                   status == engine::AtomicFile::ReadStatus::TooLarge) {
             // The player's file is kept for a look later instead of being overwritten.
-            engine::Log::Error("parse local data error:" + error);
+            engine::Log::Error("parse local data error:", error);
             std::string moveError;
             if (const auto aside = engine::AtomicFile::SetAside(storagePath_, &moveError)) {
-                engine::Log::Error("the damaged profile is kept as " + aside->string());
+                engine::Log::Error("the damaged profile is kept as ", aside->string());
             } else {
                 engine::Log::Error(moveError + "; this run's progress is not saved");
                 keepFile_ = true;
@@ -155,6 +156,7 @@ void PlayerManager::SaveEarnings() {
 
 void PlayerManager::WriteFile(const PlayerData& data) {
     engine::Log::Info("save player data");
+    ++writes_;
     if (keepFile_) {
         engine::Log::Error("save player data error:" + storagePath_.string() +
                            " is kept as it was found at start");
@@ -162,7 +164,7 @@ void PlayerManager::WriteFile(const PlayerData& data) {
     }
     std::string error;
     if (!engine::AtomicFile::Write(storagePath_, PlayerDataJson::Write(data), &error))
-        engine::Log::Error("save player data error:" + error);
+        engine::Log::Error("save player data error:", error);
 }
 
 void PlayerManager::OnAllUIInited() {
@@ -236,7 +238,7 @@ int PlayerManager::SkinCount() const {
 void PlayerManager::SetCurrentSkin(int index) {
     // A negative index names no skin either; it would reach the tray's textures as one.
     if (index < 0 || index >= SkinCount()) {
-        engine::Log::Error("设置皮肤数据错误" + std::to_string(index));
+        engine::Log::Error("设置皮肤数据错误", index);
         return;
     }
     if (index != data_.currentSkin)
@@ -247,7 +249,7 @@ void PlayerManager::SetCurrentSkin(int index) {
 
 void PlayerManager::AddSkin(int index) {
     if (index < 0 || index >= SkinCount()) {
-        engine::Log::Error("增加皮肤数据错误" + std::to_string(index));
+        engine::Log::Error("增加皮肤数据错误", index);
         return;
     }
     if (std::find(data_.playerAllSkin.begin(), data_.playerAllSkin.end(), index) !=
@@ -343,7 +345,7 @@ void PlayerManager::SetIsShopFirstAds() {
 
 void PlayerManager::BeginSceneSave(std::size_t count) {
     data_.gameScene.clear();
-    engine::Log::Info("保存场景共" + std::to_string(count) + "个球");
+    engine::Log::Info("保存场景共", count, "个球");
 }
 
 void PlayerManager::AddSavedSphere(int sphereName, const engine::Vector3& position) {

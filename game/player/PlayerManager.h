@@ -108,6 +108,8 @@ public:
 
     const std::filesystem::path& storagePath() const { return storagePath_; }
     const PlayerData& data() const { return data_; }
+    // How many times the profile was written this run (earnings, pauses, quits).
+    std::size_t writes() const { return writes_; }
     // False when the file found at start is kept as it was and this run writes nothing.
     bool savesToFile() const { return !keepFile_; }
 
@@ -142,6 +144,7 @@ private:
     engine::Runtime& runtime_;
     std::filesystem::path storagePath_;
     PlayerData data_;
+    std::size_t writes_ = 0;
     bool keepFile_ = false;
     bool earnedUnsaved_ = false;
     // The game in progress as last written with its board, which a write of earnings keeps.

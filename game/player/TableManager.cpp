@@ -51,6 +51,6 @@ int TableManager::GetFuseScore(int num) {
     if (const auto* row =
             Tables::ModelManager::Instance().getModel<Tables::ScoreDataModel>("ScoreData", num))
         return row->num();
-    engine::Log::Warning("ScoreData has no sphere number " + std::to_string(num) + ", scoring 0");
+    engine::Log::Warning("ScoreData has no sphere number ", num, ", scoring 0");
     return 0;
 }

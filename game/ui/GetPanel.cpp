@@ -57,7 +57,7 @@ void GetPanel::Show(int sphereNumber) {
         Tables::ModelManager::Instance().getModel<Tables::GetAwardModel>("GetAward", sphereNumber);
     if (!row) {
         // Only numbers of the table are queued; should one slip through, the queue goes on.
-        engine::Log::Error("奖励表没有这个球 " + std::to_string(sphereNumber));
+        engine::Log::Error("奖励表没有这个球 ", sphereNumber);
         Close();
         return;
     }

@@ -11,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/play/SceneInstance.h"
+#include "game/props/PropUI.h"
+#include "game/shop/ShopPanel.h"
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
 #include "game/ui/PingFenPanel.h"
@@ -27,7 +29,7 @@ namespace {
 engine::GameObject* Build(std::string_view path) {
     const auto* resource = engine::Resources::Instance().Load<engine::GameObject>(path);
     if (!resource) {
-        engine::Log::Error("界面资源缺失 " + std::string(path));
+        engine::Log::Error("界面资源缺失 ", path);
         return nullptr;
     }
     return engine::Instantiate(resource);
@@ -72,6 +74,8 @@ void UIManager::Init() {
     settingPanel = InitPanel<SettingPanel>("SettingPanel");
     levelUpPanel = InitPanel<LevelUpPanel>("LevelUpPanel");
     getPanel = InitPanel<GetPanel>("GetPanel");
+    propUI = InitPanel<PropUI>("PropUI");
+    shopPanel = InitPanel<ShopPanel>("ShopPanel");
     pingFenPanel = InitPanel<PingFenPanel>("PingFen");
     OnUIInited.Raise();
 }
@@ -81,7 +85,7 @@ T* UIManager::InitPanel(std::string_view name) {
     engine::Transform* child = uiCanvas ? uiCanvas->transform()->Find(name) : nullptr;
     T* panel = child ? child->gameObject()->GetComponent<T>() : nullptr;
     if (!panel) {
-        engine::Log::Error("界面缺少面板 " + std::string(name));
+        engine::Log::Error("界面缺少面板 ", name);
         return nullptr;
     }
     panel->Init();

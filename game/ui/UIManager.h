@@ -15,6 +15,8 @@ class EventSystem;
 class GetPanel;
 class LevelUpPanel;
 class PingFenPanel;
+class PropUI;
+class ShopPanel;
 class PlayGuide;
 class RestGamePanel;
 class RevivePanel;
@@ -45,6 +47,8 @@ public:
     SettingPanel* settingPanel = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
     GetPanel* getPanel = nullptr;
+    PropUI* propUI = nullptr;
+    ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
 
     UIManager() = default;

@@ -92,7 +92,7 @@ void UITop::InitResource() {
          engine::Resources::Instance().LoadAll<engine::Sprite>(kNextSpherePictures)) {
         int number = 0;
         if (!SphereNumberOf(sprite->name, number)) {
-            engine::Log::Error("下一个球的图片名不是数字 " + sprite->path);
+            engine::Log::Error("下一个球的图片名不是数字 ", sprite->path);
             continue;
         }
         nextSphereSp[number] = sprite;
@@ -162,7 +162,7 @@ void UITop::ShowNextShpere(int number) {
         if (std::find(missingPictures_.begin(), missingPictures_.end(), number) ==
             missingPictures_.end()) {
             missingPictures_.push_back(number);
-            engine::Log::Error("没有这个球的图片 " + std::to_string(number));
+            engine::Log::Error("没有这个球的图片 ", number);
         }
         return;
     }

@@ -101,13 +101,15 @@ TEST_F(PingFenPanelTest, OfferedOnceWhenTheQueueRunsDryAtACalmMoment) {
         const char* what;
         int flag, level;
         const char* openPanel;
+        bool lost;
         bool offered;
     } cases[] = {
-        {"picked, level 3", 1, 3, nullptr, true},
-        {"picked, level 9", 1, 9, nullptr, true},
-        {"not picked", 0, 3, nullptr, false},
-        {"too early", 1, 2, nullptr, false},
-        {"over the settings", 1, 3, "SettingPanel", false},
+        {"picked, level 3", 1, 3, nullptr, false, true},
+        {"picked, level 9", 1, 9, nullptr, false, true},
+        {"not picked", 0, 3, nullptr, false, false},
+        {"too early", 1, 2, nullptr, false, false},
+        {"over the settings", 1, 3, "SettingPanel", false, false},
+        {"over the revive offer", 1, 3, nullptr, true, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -116,6 +118,10 @@ TEST_F(PingFenPanelTest, OfferedOnceWhenTheQueueRunsDryAtACalmMoment) {
         EXPECT_FALSE(Shown("PingFen")) << "not at start";
         if (c.openPanel)
             Find(c.openPanel)->SetActive(true);
+        if (c.lost) {
+            play().GameDie();
+            ASSERT_TRUE(Shown("RevivePanel"));
+        }
         RunDryQueue();
         EXPECT_EQ(Shown("PingFen"), c.offered);
         if (!c.offered)

@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+
 #include <vector>
+#include "game/shop/ShopPanel.h"
 
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -56,11 +58,20 @@ TEST_F(UIManagerTest, TheInterfaceIsBuiltFromItsThreeResourcesAndEveryPanelIsIni
     EXPECT_FALSE(Shown("PingFen"));
     EXPECT_EQ(UIManager::Instance(), &ui()) << "one root";
     for (const auto& line : log().Captured()) {
-        // The five game panels bring their own prefabs.
-        if (line.text.find("UI/Panels/") == std::string::npos) {
-            EXPECT_EQ(line.text.find("UI/Canvas"), std::string::npos) << line.text;
-        }
+        // The restart panel's component comes with its source.
+        if (line.text.find("unknown component type 'RestGamePanel'") != std::string::npos)
+            continue;
+        EXPECT_EQ(line.text.find("UI/Canvas"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("UI/Panels"), std::string::npos) << line.text;
+        EXPECT_EQ(line.text.find("界面缺少"), std::string::npos) << line.text;
     }
+    for (const char* panel : {"RevivePanel", "LevelUpPanel", "GetPanel"})
+        EXPECT_FALSE(Shown(panel)) << panel;
+    EXPECT_TRUE(Shown("PlayGuide")) << "up at game start";
+    EXPECT_NE(ui().revivePanel, nullptr);
+    EXPECT_NE(ui().playGuide, nullptr);
+    EXPECT_NE(ui().levelUpPanel, nullptr);
+    EXPECT_NE(ui().getPanel, nullptr);
 }
 
 TEST_F(UIManagerTest, TheReadyAnnouncementFillsTheHudFromTheProfile) {
@@ -127,6 +138,7 @@ TEST_F(UIManagerTest, TheHudButtonsRaiseTheirEvents) {
     auto c = ui().ClickShowShopEvent.Connect([&] { ++shop; });
     Tap("Top/ShopBtn");
     EXPECT_EQ(shop, 1);
+    ui().shopPanel->CloseUI();  // the shop covers the HUD
     Tap("Top/RestGameBtn");
     EXPECT_EQ(rest, 1);
     Tap("RestGamePanel/RestGameBg/BackBtn");  // the restart question covers the HUD
