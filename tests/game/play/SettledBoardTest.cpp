@@ -22,6 +22,7 @@ class SettledBoardTest : public PlayTest {};
 TEST_F(SettledBoardTest, TheBotsBoardComesToRestOnceItStopsDropping) {
     RunStats stats(runtime());
     auto bot = std::make_unique<AutoPlayer>(runtime());
+    bot->usesProps = false;  // a bomb or a needle would thin the pile out
     // A person closes the level-up and award panels that pause play now and then.
     int levelUps = 0;
     int awards = 0;
