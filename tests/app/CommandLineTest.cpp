@@ -30,6 +30,9 @@ protected:
         ProgramRun::Setup s;
         s.env["SDL_AUDIODRIVER"] = audioDriver;
         s.env["AUDIODEV"] = "orbfuse-test-no-such-device";
+        // A sanitizer build's exit scan takes the graphics libraries' lifetime allocations for
+        // leaks (see tests/support/XvfbDisplay.cpp); the windowed program runs without it.
+        s.env["ASAN_OPTIONS"] = "detect_leaks=0";
         return s;
     }
 
