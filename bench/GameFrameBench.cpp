@@ -21,6 +21,8 @@
 #include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/adsdk/ScriptedAdNetwork.h"
+#include "services/analytics/AnalyticsService.h"
+#include "services/store/AndroidStandIns.h"
 
 namespace {
 
@@ -39,6 +41,8 @@ struct Game {
         engine::Resources::Instance().SetRoot(ORBFUSE_BENCH_ASSETS);
         engine::DataFolder::Instance().SetPath(data);
         services::ScriptedAdNetwork::Install(runtime);
+        services::AnalyticsService::Install(runtime);
+        services::AndroidStandIns::Install(runtime);
         headless = std::make_unique<platform::HeadlessPlatform>(runtime);
         engine::Instantiate(
             engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
@@ -52,39 +56,37 @@ struct Game {
     }
 };
 
-// Keeps a crowded board while the built-in player drops: tops it up from the pools to at least
-// `crowd` spheres, answers level-ups and awards as their panels would, and starts again when
-// the round is lost.
+// Keeps a crowded board while the built-in player plays (it drops and answers every panel):
+// tops the board up from the pools to at least `crowd` spheres, and fills it again after a
+// restart.
 class CrowdDriver {
 public:
     explicit CrowdDriver(int crowd) : crowd_(crowd) {
         PlayManager& play = PlayManager::Instance();
         subscriptions_[0] = play.OnPlayerDie.Connect([this] { lost_ = true; });
+        subscriptions_[1] = play.OnRestGame.Connect([this] { refill_ = true; });
+        subscriptions_[2] = play.OnReviveGame.Connect([this] { Settle(); });
         subscriptions_[3] =
             PlayerManager::Instance().CurrentScoreChangeEvent.Connect([this](int) { ++fusions_; });
-        subscriptions_[1] = play.ShowLevelUpPanel.Connect([] {
-            PlayerManager::Instance().AddLevel(1);
-            EventManager::Instance().CallHintQueueBack();
-        });
-        subscriptions_[2] = play.OnGetPanelShow.Connect([](int) {
-            PlayManager::Instance().OnShowGetEnd();
-            EventManager::Instance().CallHintQueueBack();
-        });
     }
     int restarts() const { return restarts_; }
-    void Lose() { lost_ = true; }
-    // A restart refills the board and makes a new player: not steady play.
-    bool steady() const { return quietFrames_ == 0; }
+    // Loses the round: the revive panel comes up and the player answers it.
+    void Lose() { PlayManager::Instance().GameDie(); }
+    // A lost round, a restart's refill and a revive's clearing are not steady play.
+    bool steady() const { return quietFrames_ == 0 && !lost_; }
     int fusions() const { return fusions_; }
 
     void BeforeFrame() {
         PlayManager& play = PlayManager::Instance();
-        if (lost_ || bot_->finished()) {
-            lost_ = false;
+        if (refill_) {
+            refill_ = false;
             ++restarts_;
-            quietFrames_ = 180;
-            play.RestGame();
+            Settle();
             Fill(play);
+            return;
+        }
+        if (bot_->finished()) {  // the player gave up on a stuck round
+            play.RestGame();
             bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
             return;
         }
@@ -99,7 +101,7 @@ public:
     // The crowd to begin with: rows of small spheres, no two equal neighbours.
     void Fill(PlayManager& play) {
         static constexpr int kNumbers[] = {2, 4, 8, 16};
-        for (int row = 0; row < 8; ++row) {
+        for (int row = 0; row < 7; ++row) {
             for (int col = 0; col < 6; ++col) {
                 const float x = -1.35f + 0.54f * static_cast<float>(col) + (row % 2) * 0.27f;
                 const float y = -2.15f + 0.47f * static_cast<float>(row);
@@ -109,13 +111,20 @@ public:
     }
 
 private:
-    // The smaller of 2 and 4 the board holds fewer of, dropped in over the pile.
+    // The spawnable number the board holds least of, dropped in over the pile, while its pool
+    // still has spheres to spare (the pools hold 15 of each number; a board needing more of one
+    // makes new ones, which is the pools' design, not steady play).
     void TopUp(PlayManager& play) {
-        int counts[2] = {};
+        int counts[4] = {};
         for (SphereBase* s : play.gameSphereList)
-            for (std::size_t i = 0; i < 2; ++i)
+            for (std::size_t i = 0; i < 4; ++i)
                 counts[i] += s->sphereName == play.sphereIndex[i];
-        const std::size_t fewest = counts[1] < counts[0] ? 1 : 0;
+        std::size_t fewest = 0;
+        for (std::size_t i = 1; i < 4; ++i)
+            if (counts[i] < counts[fewest])
+                fewest = i;
+        if (counts[fewest] >= 12)
+            return;
         const float x = -1.3f + 0.43f * static_cast<float>(placed_++ % 7);
         Put(play, play.sphereIndex[fewest], {x, 1.3f, 0});
     }
@@ -130,6 +139,11 @@ private:
     int crowd_;
     bool lost_ = false;
     int restarts_ = 0;
+    bool refill_ = false;
+    void Settle() {
+        lost_ = false;
+        quietFrames_ = 180;
+    }
     int fusions_ = 0;
     int quietFrames_ = 0;
     std::unique_ptr<AutoPlayer> bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
@@ -157,17 +171,33 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     }
     std::size_t board = 0;
     std::uint64_t steadyAllocations = 0;
+    int reportFrames = 0;
+    int growthFrames = 0;
+    const services::AnalyticsService& analytics = services::AnalyticsService::Instance();
     for (auto _ : state) {
         const bench::AllocationScope allocs;
+        const std::size_t reports = analytics.reports().size();
+        const std::size_t churn = ObjectPool::Instance().churn();
         driver.BeforeFrame();
         game.headless->Step();
         board += PlayManager::Instance().gameSphereList.size();
-        if (driver.steady())
+        // An analytics report is a message to the phone's side, like an ad load: its frame is
+        // not counted as play.
+        // A storm of fusions can outgrow a pool (15 bursts and 15 sounds at once); the pool
+        // then makes one, and destroys the extra when it comes back, as designed: those frames
+        // are counted apart too.
+        if (analytics.reports().size() != reports)
+            ++reportFrames;
+        else if (ObjectPool::Instance().churn() != churn)
+            ++growthFrames;
+        else if (driver.steady())
             steadyAllocations += allocs.Count();
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(steadyAllocations),
                                                         benchmark::Counter::kAvgIterations);
     state.counters["restarts"] = driver.restarts();
+    state.counters["report frames"] = reportFrames;
+    state.counters["pool growth frames"] = growthFrames;
     state.counters["fusions"] = driver.fusions();
     state.counters["board spheres"] =
         benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);

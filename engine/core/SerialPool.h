@@ -34,6 +34,19 @@ public:
         return record;
     }
 
+    // Makes records up front, so that the first `count` in use at once come without allocating.
+    void Reserve(std::size_t count) {
+        if (count <= slots_.size())
+            return;
+        const std::size_t first = slots_.size();
+        slots_.reserve(count);
+        free_.reserve(count);
+        for (std::size_t i = first; i < count; ++i)
+            slots_.push_back(std::make_unique<T>());
+        for (std::size_t i = count; i-- > first;)
+            free_.push_back(static_cast<std::uint32_t>(i));
+    }
+
     // Resets the record and makes its slot free again.
     void Release(T& record) {
         const std::uint32_t slot = record.slot;

@@ -110,11 +110,14 @@ void SphereContactAlgorithm::processCollision(const btCollisionObjectWrapper* bo
         result->refreshContactPoints();
         return;
     }
-    if (a.distance > manifold_->getContactBreakingThreshold()) {
+    // A contact begins when the two touch and lasts until they are more than the breaking
+    // threshold apart, so a pair resting at about that distance does not touch anew every step.
+    const bool lasting = manifold_->getNumContacts() == 1;
+    if (a.distance > (lasting ? manifold_->getContactBreakingThreshold() : btScalar(0))) {
         manifold_->clearManifold();
         return;
     }
-    if (manifold_->getNumContacts() != 1) {
+    if (!lasting) {
         manifold_->clearManifold();
         result->addContactPoint(normalOnB, pointOnB, a.distance);
         return;

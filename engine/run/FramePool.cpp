@@ -49,7 +49,7 @@ void FramePool::Free(void* p, std::size_t size) noexcept {
         return;
     const std::size_t c = ClassOf(size);
     if (!kPools || c >= kClasses) {
-        ::operator delete(p, size);
+        ::operator delete(p);
         return;
     }
     Lists& lists = TheLists();

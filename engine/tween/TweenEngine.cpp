@@ -22,6 +22,9 @@ Vector3 Mix(const Vector3& a, const Vector3& b, float t) {
 }  // namespace
 
 TweenEngine::TweenEngine(Runtime& runtime) : runtime_(runtime) {
+    // Enough for a busy board's pops, spins and panel fades, made before play begins.
+    records_.Reserve(kPreparedTweens);
+    active_.reserve(kPreparedTweens);
     hook_ = runtime_.AddHook(FramePhase::Tweens, [this] { Step(); });
 }
 

@@ -85,6 +85,8 @@ public:
 
     static TweenEngine& Instance();
 
+    static constexpr std::size_t kPreparedTweens = 256;
+
     // A fresh record on a transform's object, a component or an object (either may be null for
     // a float tween nobody owns). Used by the Tween factories.
     TweenRecord& Create(TweenProperty property, Transform* transform, const Component* component,

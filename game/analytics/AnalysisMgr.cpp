@@ -11,6 +11,7 @@
 #include "game/play/PlayManager.h"
 #include "game/play/SceneInstance.h"
 #include "game/player/PlayerManager.h"
+#include "game/ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(AnalysisMgr)
 
@@ -30,19 +31,11 @@ int NextMilestone(int m, int step) {
 }  // namespace
 
 AnalysisMgr& AnalysisMgr::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<AnalysisMgr>>();
-    if (!slot.instance)
-        slot.instance = runtime.scene().FindObjectOfType<AnalysisMgr>();
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("AnalysisMgr")->AddComponent<AnalysisMgr>();
-    return *slot.instance;
+    return *SceneInstance<AnalysisMgr>::Get("AnalysisMgr");
 }
 
 void AnalysisMgr::Awake() {
-    auto& slot = engine::Runtime::Current().Get<SceneInstance<AnalysisMgr>>();
-    if (!slot.instance)
-        slot.instance = this;
+    SceneInstance<AnalysisMgr>::Register(this);
 }
 
 void AnalysisMgr::OnDestroy() {
@@ -50,6 +43,13 @@ void AnalysisMgr::OnDestroy() {
 }
 
 void AnalysisMgr::Init() {
+    // Both keys hold their defaults from the start, so that the first milestone of a device
+    // only changes a value instead of adding an entry in the middle of play.
+    engine::Preferences& prefs = engine::Preferences::Instance();
+    if (!prefs.HasKey(kPlayerLevelKey))
+        prefs.SetInt(kPlayerLevelKey, 1);
+    if (!prefs.HasKey(kMaxScoreKey))
+        prefs.SetInt(kMaxScoreKey, scoreLevel);
     InitEvent();
     TouTiaoTongJi::Instance().Init();
     test_ = engine::StartRoutine(GameManager::Instance(), Test());
@@ -73,6 +73,9 @@ void AnalysisMgr::InitEvent() {
     subscriptions_.push_back(play.OnPlayerDie.Connect([this] { DieEvent(); }));
     subscriptions_.push_back(
         play.OnMaxSphereFuseEvent.Connect([this](int num) { OnMaxSphereFuse(num); }));
+
+    subscriptions_.push_back(
+        UIManager::Instance()->OnAppOfScoreEvent.Connect([this](int num) { AppOfScore(num); }));
 
     // Plain lists have no way out: each handler checks that this manager still exists.
     PropManager& props = PropManager::Instance();
@@ -103,6 +106,10 @@ engine::Routine AnalysisMgr::Test() {
     held_.clear();
     for (const HeldReport& report : held)
         TouTiaoTongJi::Instance().EventLog(report.name, report.params);
+}
+
+bool AnalysisMgr::CanReport() {
+    return IsInit() || TouTiaoTongJi::Instance().jo;
 }
 
 void AnalysisMgr::SendOrHold(std::string name, EventParams params) {
@@ -145,7 +152,8 @@ void AnalysisMgr::MaxScoreEvent(int maxScore) {
     if (maxScore < milestone)
         return;
     prefs.SetInt(kMaxScoreKey, NextMilestone(milestone, scoreLevel));
-    SendOrHold("maxScoreEvent", {{"maxScore", std::to_string(milestone)}});
+    if (CanReport())
+        SendOrHold("maxScoreEvent", {{"maxScore", std::to_string(milestone)}});
 }
 
 void AnalysisMgr::CurrentScoreEvent(int score) {
@@ -159,7 +167,7 @@ void AnalysisMgr::CurrentScoreEvent(int score) {
 }
 
 void AnalysisMgr::NewPlayEvent(int score) {
-    if (score == 0)
+    if (score == 0 && CanReport())
         SendOrHold("NewPlayEvent", {});
 }
 
@@ -206,4 +214,9 @@ void AnalysisMgr::OnMaxSphereFuse(int num) {
     if (IsInit())
         TouTiaoTongJi::Instance().EventLog("MaxSphereFuseEvent",
                                            {{"MaxSphere", std::to_string(num)}});
+}
+
+void AnalysisMgr::AppOfScore(int num) {
+    if (IsInit())
+        TouTiaoTongJi::Instance().EventLog("AppOfScoreEvent", {{"Score", std::to_string(num)}});
 }

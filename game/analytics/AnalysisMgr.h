@@ -49,6 +49,7 @@ public:
     void OnSetCurrentSkin(int index);
     void OnSelectSkin(int index);
     void OnMaxSphereFuse(int num);
+    void AppOfScore(int num);
 
     void Awake() override;
     void OnDestroy() override;
@@ -64,6 +65,10 @@ private:
     engine::Routine Test();
     // The player's level and both scores, as the revive and loss reports carry them.
     static EventParams RoundParams();
+    // Whether a report made now can reach a service, at once or once it is ready: not when
+    // there is no bridge object at all. Asked before a report is built, since building one
+    // allocates.
+    bool CanReport();
     // A report the service must not miss for having started late: sent now when it is
     // ready, else kept until it is.
     void SendOrHold(std::string name, EventParams params);

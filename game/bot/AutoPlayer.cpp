@@ -3,11 +3,21 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
+#include "game/ui/GetPanel.h"
+#include "game/ui/LevelUpPanel.h"
+#include "game/ui/RevivePanel.h"
+#include "services/adsdk/AdSdk.h"
+#include "services/adsdk/LocalAdNetwork.h"
 
 namespace {
 
@@ -26,11 +36,39 @@ constexpr float kRefusedWidth = 0.15f;
 // The aim follows the finger in pixels of the interface's reference width.
 constexpr float kReferenceWidth = 1080;
 constexpr float kAimPerPixelSecond = 0.5f;
+// Watching one video and answering the panel behind it never takes this long.
+constexpr float kGiveUpAnsweringSeconds = 60;
+
+template <class T>
+T* FindInScene() {
+    for (engine::GameObject* root : engine::Scene::Current().roots())
+        if (T* found = root->GetComponentInChildren<T>(true))
+            return found;
+    return nullptr;
+}
+
+bool Usable(const engine::Button* b) {
+    return b && b->isActiveAndEnabled() && b->IsInteractable();
+}
+
+// The network that draws videos over the game; tests' scripted networks draw none.
+services::LocalAdNetwork* LocalNetwork() {
+    return dynamic_cast<services::LocalAdNetwork*>(&services::AdSdk::Instance().network());
+}
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(engine::Runtime& runtime) : runtime_(runtime) {
-    lost_ = PlayManager::Instance().OnPlayerDie.Connect([this] { Finish(); });
+AutoPlayer::AutoPlayer(engine::Runtime& runtime)
+    : runtime_(runtime),
+      levelUp_(FindInScene<LevelUpPanel>()),
+      award_(FindInScene<GetPanel>()),
+      revive_(FindInScene<RevivePanel>()),
+      props_(kFinger) {
+    // Without a revive panel nothing can bring a lost round back.
+    lost_ = PlayManager::Instance().OnPlayerDie.Connect([this] {
+        if (!revive_)
+            Finish();
+    });
     hook_ = runtime_.AddHook(engine::FramePhase::Update, [this] { Step(); });
 }
 
@@ -42,6 +80,20 @@ void AutoPlayer::Step() {
     if (state_ == State::Done)
         return;
     const float dt = runtime_.time().deltaTime;
+    if (state_ == State::Tapping) {
+        engine::Input::Instance().ReleaseFinger(kFinger, tapAt_);
+        state_ = State::Waiting;
+        return;
+    }
+    if (Answer(dt)) {
+        props_.LetGo();
+        stoppedSeconds_ = 0;
+        return;
+    }
+    if (props_.Step()) {
+        stoppedSeconds_ = 0;
+        return;
+    }
     const PlayManager& play = PlayManager::Instance();
     const SphereBase* waiting = play.sphereTmp;
     stoppedSeconds_ = play.isGame && waiting ? 0 : stoppedSeconds_ + dt;
@@ -64,6 +116,10 @@ void AutoPlayer::Step() {
             if (waiting != aimed_) {
                 state_ = State::Waiting;
             } else if (play.isGame && stateSeconds_ >= kSettleSeconds) {
+                if (props_.Consider(*waiting)) {
+                    state_ = State::Waiting;
+                    break;
+                }
                 target_ = ChooseTarget(*waiting);
                 const engine::Vector2 screen = engine::Screen::Instance().size();
                 // The middle of the screen is the tray, never an interface element.
@@ -92,9 +148,86 @@ void AutoPlayer::Step() {
                 state_ = State::Waiting;
             }
             break;
+        case State::Tapping:
         case State::Done:
             break;
     }
+}
+
+bool AutoPlayer::Answer(float dt) {
+    bool tap = false;
+    engine::Vector2 at{0};
+    if (!Choose(tap, at)) {
+        lookSeconds_ = 0;
+        return false;
+    }
+    engine::Input& input = engine::Input::Instance();
+    if (state_ == State::Aiming) {
+        // Play stopped under the finger: it comes off the tray before it goes to the panel.
+        input.ReleaseFinger(kFinger);
+        state_ = State::Waiting;
+        return true;
+    }
+    lookSeconds_ += dt;
+    if (lookSeconds_ >= kGiveUpAnsweringSeconds) {
+        Finish();
+        return true;
+    }
+    if (tap && lookSeconds_ >= kReadSeconds) {
+        tapAt_ = at;
+        input.PressFinger(kFinger, at);
+        state_ = State::Tapping;
+        lookSeconds_ = 0;
+    }
+    return true;
+}
+
+bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
+    tap = false;
+    const services::LocalAdNetwork* local = LocalNetwork();
+    if (const auto* video = local ? local->video() : nullptr) {
+        // Watched to its end first: a rewarded video closed early pays nothing.
+        if (video->completed) {
+            at = local->Layout().videoClose.center();
+            tap = true;
+        }
+        return true;
+    }
+    // The panel on top is the one a finger reaches: later siblings of the canvas draw over
+    // earlier ones (an award can come up over the revive panel).
+    const engine::Component* top = nullptr;
+    const engine::Component* const panels[] = {levelUp_, award_, revive_};
+    for (const engine::Component* panel : panels) {
+        if (panel && panel->gameObject()->activeSelf() &&
+            (!top || panel->transform()->GetSiblingIndex() > top->transform()->GetSiblingIndex()))
+            top = panel;
+    }
+    if (!top)
+        return false;
+    if (top == levelUp_) {
+        tap = levelUp_->isContinue && CentreOf(levelUp_->gameObject(), at);
+    } else if (top == award_) {
+        if (award_->cg->alpha >= 1) {
+            const engine::Button* take =
+                Usable(award_->doubleAwardBtn) ? award_->doubleAwardBtn : award_->awardBtn;
+            tap = CentreOf(take->gameObject(), at);
+        }
+    } else if (revive_->btnCG->alpha >= 1 && Usable(revive_->clearBtm)) {
+        tap = CentreOf(revive_->clearBtm->gameObject(), at);
+    } else if (Usable(revive_->noBtn)) {
+        tap = CentreOf(revive_->noBtn->gameObject(), at);
+    }
+    return true;
+}
+
+bool AutoPlayer::CentreOf(const engine::GameObject* go, engine::Vector2& at) {
+    // Where the panel will be drawn this frame, laid out already when nothing draws (headless).
+    engine::Canvas::ForceUpdateCanvases();
+    engine::Rect r;
+    if (!engine::Canvas::ScreenRectOf(go, r))
+        return false;
+    at = r.center();
+    return true;
 }
 
 void AutoPlayer::Aim(const SphereBase& waiting) {

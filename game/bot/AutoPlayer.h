@@ -6,20 +6,34 @@
 #include "engine/core/Math.h"
 #include "engine/core/Subscription.h"
 #include "engine/run/Runtime.h"
+#include "game/bot/PropPlayer.h"
 
+namespace engine {
+class GameObject;
+}
+class GetPanel;
+class LevelUpPanel;
+class RevivePanel;
 class SphereBase;
 
 // The built-in player of --bot. It plays through the touch list a person's finger fills: for
 // each waiting sphere it picks a column, presses in the middle of the screen, drags until the
 // sphere hangs over the column and lifts the finger. It aims for a fusion — the topmost sphere
 // of a column carrying the waiting sphere's number — and otherwise for the lowest column. It
-// stops for good when the round is lost or play stays stopped for a while (a panel no one
-// answers), and then calls onFinished once.
+// answers the panels with the same finger, once each has come up: it goes on after a level-up,
+// takes an award (doubled when a video is ready), revives with a video when one is ready and
+// otherwise starts again, and watches a video to its end before closing it. Now and then it uses
+// a prop instead of aiming (see PropPlayer). It stops for good when play stays stopped for a
+// while with nothing to answer, or when the round is lost with no revive panel to answer (play
+// without its interface), and then calls onFinished once.
 class AutoPlayer {
 public:
     static constexpr int kFinger = 0;
-    // How long play may stay stopped (no live flag, or no waiting sphere) before the bot gives up.
+    // How long play may stay stopped (no live flag, or no waiting sphere) with nothing to answer
+    // before the bot gives up.
     static constexpr float kGiveUpSeconds = 10;
+    // How long the bot looks at a panel before it taps, as a person reads it first.
+    static constexpr float kReadSeconds = 0.4f;
 
     explicit AutoPlayer(engine::Runtime& runtime);
     AutoPlayer(const AutoPlayer&) = delete;
@@ -33,12 +47,17 @@ public:
     float ChooseTarget(const SphereBase& waiting) const;
 
 private:
-    enum class State { Waiting, Settling, Aiming, Released, Done };
+    enum class State { Waiting, Settling, Aiming, Released, Tapping, Done };
 
     void Step();
     void Aim(const SphereBase& waiting);
     void Finish();
     bool Excluded(float x) const;
+    // A panel or a video is up: true while it has the bot's attention.
+    bool Answer(float dt);
+    // Where the bot would tap now, if anywhere; false when nothing is up.
+    bool Choose(bool& tap, engine::Vector2& at) const;
+    static bool CentreOf(const engine::GameObject* go, engine::Vector2& at);
 
     engine::Runtime& runtime_;
     engine::Runtime::HookId hook_ = 0;
@@ -52,4 +71,11 @@ private:
     // Columns where the release test refused this waiting sphere.
     std::array<float, 8> refused_{};
     int refusedCount_ = 0;
+    // The panels it answers, when the game has its interface; they live for the whole run.
+    LevelUpPanel* levelUp_ = nullptr;
+    GetPanel* award_ = nullptr;
+    RevivePanel* revive_ = nullptr;
+    engine::Vector2 tapAt_{0};
+    float lookSeconds_ = 0;
+    PropPlayer props_;
 };

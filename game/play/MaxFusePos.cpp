@@ -1,10 +1,105 @@
 #include "game/play/MaxFusePos.h"
 
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
+#include "engine/run/Runtime.h"
+#include "engine/tween/Tween.h"
+#include "game/play/CameraShake.h"
+#include "game/play/EventManager.h"
+#include "game/play/GameManager.h"
+#include "game/play/MBVibrations.h"
+#include "game/play/ObjectPool.h"
+#include "game/play/PlayManager.h"
+#include "game/play/SphereItem.h"
+#include "game/player/PlayerManager.h"
+#include "game/ui/GameTools.h"
+#include "game/ui/UIManager.h"
+
 ENGINE_REGISTER_COMPONENT(MaxFusePos)
 
-void MaxFusePos::Init() {}
+void MaxFusePos::Init() {
+    if (GameManager* driver = GameManager::Instance())
+        update_ = driver->OnUpdate.Connect([this] { OnUpdate(); });
+}
 
 void MaxFusePos::StarFuse(SphereItem* topSphere, SphereItem* bomSphere) {
     top = topSphere;
     bom = bomSphere;
+    isFuse = false;
+    rotspeed = rotSpeedInit;
+    IsRot = true;
+    engine::Tween::Move(transform(), kShowPos, kComeSeconds).SetEase(engine::Ease::Linear);
+}
+
+void MaxFusePos::OnUpdate() {
+    if (!IsRot)
+        return;
+    const float dt = engine::Runtime::Current().time().deltaTime;
+    rotspeed += dt * rotspeedAdd;
+    if (rotspeed >= MaxSpeed) {
+        rotspeed = MaxSpeed;
+        Fuse();
+    }
+    transform()->Rotate({0, dt * rotspeed, 0});
+}
+
+void MaxFusePos::Fuse() {
+    if (isFuse)
+        return;
+    isFuse = true;
+    engine::Tween::LocalMoveX(top->transform(), 0, kMergeSeconds).SetEase(engine::Ease::Linear);
+    engine::Tween::LocalMoveX(bom->transform(), 0, kMergeSeconds)
+        .SetEase(engine::Ease::Linear)
+        .OnComplete([this] {
+            IsRot = false;
+            transform()->SetLocalRotation({1, 0, 0, 0});
+            top->SphereDestroy();
+            bom->SphereDestroy();
+            top = bom = nullptr;
+            FuseBack();
+        });
+}
+
+void MaxFusePos::FuseBack() {
+    sphereMax = static_cast<SphereItem*>(ObjectPool::Instance().GetSphere(kTopNumber));
+    if (!sphereMax) {
+        // Without the top sphere's resource the sequence still ends, so play goes on.
+        Counted();
+        return;
+    }
+    engine::Transform* shown = sphereMax->transform();
+    shown->SetParent(transform(), false);
+    shown->SetLocalPosition({0, 0, 0});
+    sphereMax->SphereScaleAni();
+    ObjectPool::Instance().GetBromEffect(transform()->localPosition());
+    CameraShake::Instance().StartShake();
+    MBVibrations::Instance().PlayAHAP(kHapticPattern);
+
+    const engine::Vector3 icon = UIManager::Instance()->GetMaxSphereUIPos();
+    const engine::Vector3 target = GameTools::UI2WorldPos(icon, transform()->position().z);
+    engine::Tween::Move(shown, target, kFlySeconds)
+        .SetDelay(kShowSeconds)
+        .SetEase(engine::Ease::InCirc);
+    engine::Tween::Scale(shown, kFlyScale, kFlySeconds)
+        .SetDelay(kShowSeconds)
+        .SetEase(engine::Ease::InCirc)
+        .OnComplete([this] { Counted(); });
+}
+
+// The top sphere counts only now, after its flight, although play was paused all along.
+void MaxFusePos::Counted() {
+    PlayerManager& player = PlayerManager::Instance();
+    PlayManager& play = PlayManager::Instance();
+    player.AddFuseNum(1);
+    play.OnMaxSphereFuse(kTopNumber);
+    player.AddCurrentScore(kTopNumber);
+    player.AddMaxSphereNum(1);
+    play.RecoverAllSpherePhysics();
+    if (sphereMax) {
+        engine::Tween::KillAll(sphereMax->transform());
+        ObjectPool::Instance().DestorySphere(sphereMax);
+        sphereMax = nullptr;
+    }
+    play.ShowGetPanel(kTopNumber);
+    EventManager::Instance().CallHintQueueBack();
 }

@@ -2,23 +2,50 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Math.h"
+#include "engine/core/Subscription.h"
 
 class SphereItem;
 
-// The top-sphere holder on the tray's "4096Pos": two 2048 spheres are handed to it to merge
-// into the top sphere.
+// The top-sphere holder on the tray's "4096Pos". Two 2048 spheres handed to it come forward
+// spinning faster and faster, slide into each other, and a 4096 pops out with a burst, flies to
+// the HUD's top-sphere counter and shrinks away. Only then is the top sphere counted, the board
+// unfrozen and the hint queue released. The queue runs one sequence at a time.
 class MaxFusePos : public engine::ComponentOf<MaxFusePos> {
 public:
     bool IsRot = false;
-    const float rotSpeedInit = 500;
+    const float rotSpeedInit = 500;  // degrees per second
     float rotspeed = 0;
-    const float rotspeedAdd = 500;
+    const float rotspeedAdd = 500;  // degrees per second, per second
     const float MaxSpeed = 1500;
     bool isFuse = false;
     SphereItem* sphereMax = nullptr;
     SphereItem* top = nullptr;
     SphereItem* bom = nullptr;
 
+    // Where the holder comes forward to, and the steps' lengths.
+    static constexpr engine::Vector3 kShowPos{0, 0, -3};
+    static constexpr float kComeSeconds = 1;
+    static constexpr float kMergeSeconds = 1;
+    static constexpr float kShowSeconds = 1;
+    static constexpr float kFlySeconds = 0.7f;
+    static constexpr float kFlyScale = 0.25f;
+    static constexpr int kTopNumber = 4096;
+    static constexpr int kHapticPattern = 8;
+
+    MaxFusePos() = default;
+    // A copy takes no part in a sequence and subscribes in its own Init.
+    MaxFusePos(const MaxFusePos& o) : ComponentOf(o) {}
+
+    // Joins the driver's per-frame list for the whole run.
     void Init();
     void StarFuse(SphereItem* top, SphereItem* bom);
+    void OnUpdate();
+    void Fuse();
+    void FuseBack();
+
+private:
+    void Counted();
+
+    engine::Subscription update_;
 };

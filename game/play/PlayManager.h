@@ -31,6 +31,9 @@ public:
     bool isGame = true;
     bool isBronSphere = true;
     bool isOnUI = false;
+    // The round is lost and waits for the revive or the restart: nothing else may set the live
+    // flag again meanwhile (a hint queue running dry, an award panel closing).
+    bool isDie = false;
     std::vector<engine::Collider*> collidersTmp;
     engine::Vector3 dieVt3{0};
     bool isDieTmp = false;
@@ -83,6 +86,7 @@ public:
 
 private:
     bool OnBoard(const SphereBase* sphere) const;
+    static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;
     std::vector<engine::Subscription> subscriptions_;

@@ -14,6 +14,7 @@
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
 #include "game/tables/PropDataModel.h"
+#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -39,6 +40,7 @@ PlayerManager& PlayerManager::Instance() {
 void PlayerManager::Init() {
     storagePath_ = runtime_.Get<engine::DataFolder>().File(kFileName);
     LoadPlayerData();
+    SubscribeUIInited(UIManager::Instance()->OnUIInited);
     SubscribeRestGame(PlayManager::Instance().OnRestGame);
     frameEndHook_ = runtime_.AddHook(engine::FramePhase::EndOfFrame, [this] {
         if (earnedUnsaved_)

@@ -380,7 +380,8 @@ TEST_F(TweenTest, PooledRecordIsReusedAndAStaleHandleIsHarmless) {
         StepFrames(3);
     }
     EXPECT_EQ(tweens().activeCount(), 0u);
-    EXPECT_LE(tweens().poolSize(), 10u);
+    EXPECT_EQ(tweens().poolSize(), engine::TweenEngine::kPreparedTweens)
+        << "ten at a time fit in the records made up front";
 }
 
 TEST_F(TweenTest, KillAllChoosesTheTargetsTweens) {

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+
+// Chinese or English, following the device's system language: chosen at start-up and again
+// whenever the game comes back to the foreground with the system language changed.
+class LanguageMgr : public engine::ComponentOf<LanguageMgr> {
+public:
+    // The scene's LanguageMgr, or a new "LanguageMgr" object carrying one.
+    static LanguageMgr* Instance();
+
+    std::string languageStr;  // "Chinese" or "English"; empty before the first choice
+
+    void Awake() override;
+    // Once, right after the interface is built.
+    void Init();
+    void OnPause(bool isPause);
+
+private:
+    static std::string Wanted();
+    void Select();
+};

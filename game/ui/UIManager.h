@@ -1,0 +1,71 @@
+#pragma once
+
+#include <string_view>
+
+#include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Component.h"
+#include "engine/core/Event.h"
+#include "engine/core/Math.h"
+
+namespace engine {
+class Camera;
+class Canvas;
+class EventSystem;
+}  // namespace engine
+class GetPanel;
+class LevelUpPanel;
+class PingFenPanel;
+class PropUI;
+class ShopPanel;
+class PlayGuide;
+class RevivePanel;
+class SettingPanel;
+class UITop;
+
+// The root of the interface: builds it from its three resources at start-up, initialises every
+// panel under the canvas in a fixed order and then announces that the interface is ready. The
+// HUD's buttons and the rating prompt reach the rest of the game through its events.
+class UIManager : public engine::ComponentOf<UIManager> {
+public:
+    // The scene's UIManager, or a new "UIManager" object carrying one.
+    static UIManager* Instance();
+
+    engine::Event<> OnUIInited;
+    engine::Event<> ClickRestBtnEvent;
+    engine::Event<> ClickSettingBtnEvent;
+    engine::Event<> ClickShowShopEvent;
+    engine::Event<int> OnAppOfScoreEvent;  // stars 1-5, or 0 when the prompt was dismissed
+
+    engine::Canvas* uiCanvas = nullptr;
+    engine::Camera* uiCamera = nullptr;
+    engine::EventSystem* uiEventSystem = nullptr;
+    UITop* _uiTop = nullptr;
+    RevivePanel* revivePanel = nullptr;
+    PlayGuide* playGuide = nullptr;
+    SettingPanel* settingPanel = nullptr;
+    LevelUpPanel* levelUpPanel = nullptr;
+    GetPanel* getPanel = nullptr;
+    PropUI* propUI = nullptr;
+    ShopPanel* shopPanel = nullptr;
+    PingFenPanel* pingFenPanel = nullptr;
+
+    UIManager() = default;
+    // A copy builds and subscribes to nothing until its own Init.
+    UIManager(const UIManager& o) : ComponentOf(o) {}
+
+    void Awake() override;
+    // Once, at its turn in the start-up order.
+    void Init();
+
+    // The world position, in the interface's space, of the HUD's top-sphere icon.
+    engine::Vector3 GetMaxSphereUIPos() const;
+
+    void AppOfScore(int num);
+    void ClikRestBtn();
+    void ClickSettingBtn();
+    void ClickShopBtn();
+
+private:
+    template <class T>
+    T* InitPanel(std::string_view name);
+};

@@ -1,0 +1,161 @@
+#include "game/play/MaxFusePos.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/Rigidbody.h"
+#include "engine/render/Camera.h"
+#include "engine/run/Runtime.h"
+#include "game/play/CameraShake.h"
+#include "game/play/EventManager.h"
+#include "game/play/GroundManager.h"
+#include "game/play/ObjectPool.h"
+#include "game/play/SphereItem.h"
+#include "game/player/TableManager.h"
+#include "services/haptics/Haptics.h"
+#include "tests/game/ui/UIManagerTest.h"
+
+namespace uitest {
+namespace {
+
+using engine::Vector3;
+
+class MaxFusePosTest : public InterfaceTest {
+protected:
+    MaxFusePosTest() { play().DestroyCurrentSphere(); }
+    SphereItem* Place(int number, const Vector3& at) {
+        auto* s = static_cast<SphereItem*>(ObjectPool::Instance().GetSphere(number));
+        s->transform()->SetParent(play()._sphereGroup->transform(), true);
+        s->RecoveryInit(at);
+        play().AddGameSphere(s);
+        s->Down();
+        return s;
+    }
+    // Two 2048 spheres side by side on the floor, the right one a little higher, so they claim
+    // each other at once, and a sphere above them that the freeze holds in the air.
+    void PlaceTopPair() {
+        other = Place(16, {0, 1.2f, 0});
+        Place(2048, {-0.755f, -2.4f + 0.763f, 0});
+        Place(2048, {0.755f, -2.4f + 0.763f + 0.05f, 0});
+        ASSERT_TRUE(RunUntil([] { return EventManager::Instance().isHintQueueing; }, 60));
+        claimed = engine::Runtime::Current().time().time;
+    }
+    double Since() const { return engine::Runtime::Current().time().time - claimed; }
+    MaxFusePos& holder() { return *GroundManager::Instance()->maxFuse; }
+    int HeldTwins() {
+        int n = 0;
+        for (engine::Transform* t : GroundManager::Instance()->maxFusePos->children())
+            n += t->gameObject()->name == "2048" && t->gameObject()->activeSelf();
+        return n;
+    }
+
+    SphereItem* other = nullptr;
+    double claimed = 0;
+};
+
+TEST_F(MaxFusePosTest, FromAClaimedPairToTheCountedTopSphereAndTheUnfrozenBoard) {
+    std::vector<std::string> order;
+    auto a = player().FuseSphereNumEvent.Connect(
+        [&](int n) { order.push_back("fusions " + std::to_string(n)); });
+    auto b = play().OnMaxSphereFuseEvent.Connect(
+        [&](int n) { order.push_back("top sphere " + std::to_string(n)); });
+    auto c = player().CurrentScoreChangeEvent.Connect(
+        [&](int n) { order.push_back("score " + std::to_string(n)); });
+    auto d = player().MaxSphereNumChangedEvent.Connect(
+        [&](int n) { order.push_back("top spheres " + std::to_string(n)); });
+    std::vector<int> awards;
+    auto e = play().OnGetPanelShow.Connect([&](int n) { awards.push_back(n); });
+    // Where the top sphere is on screen when it is counted.
+    Vector3 landed{0};
+    auto f = play().OnMaxSphereFuseEvent.Connect([&](int) {
+        landed = GameManager::Instance()->GameCamera->WorldToScreenPoint(
+            holder().sphereMax->transform()->position());
+    });
+
+    const Vector3 camera = GameManager::Instance()->GameCamera->transform()->position();
+    PlaceTopPair();
+    EXPECT_FALSE(play().isGame) << "play paused at the claim";
+    EXPECT_TRUE(other->_rigidbody->isKinematic()) << "the board frozen";
+
+    // 1 s: handed to the holder, which comes forward spinning.
+    ASSERT_TRUE(RunUntil([&] { return holder().IsRot; }, 90));
+    EXPECT_NEAR(Since(), 1, 0.05);
+    EXPECT_EQ(HeldTwins(), 2);
+    // 3 s: the merge begins, at full speed.
+    ASSERT_TRUE(RunUntil([&] { return holder().isFuse; }, 150));
+    EXPECT_NEAR(Since(), 3, 0.05);
+    EXPECT_NEAR(holder().rotspeed, holder().MaxSpeed, 1e-3f);
+    const Vector3 front = holder().transform()->position();
+    EXPECT_NEAR(front.z, -3, 1e-3f);
+    EXPECT_NEAR(front.x, 0, 1e-3f);
+    // 4 s: the top sphere pops out; the pair is gone and the spin stopped.
+    ASSERT_TRUE(RunUntil([&] { return holder().sphereMax != nullptr; }, 90));
+    EXPECT_NEAR(Since(), 4, 0.05);
+    EXPECT_FALSE(holder().IsRot);
+    EXPECT_EQ(HeldTwins(), 0);
+    EXPECT_EQ(play().gameSphereList.size(), 1u) << "the two 2048 left the board";
+    EXPECT_TRUE(order.empty()) << "nothing is counted before the flight has ended";
+    EXPECT_TRUE(other->_rigidbody->isKinematic());
+    EXPECT_TRUE(CameraShake::Instance().shaking()) << "with a shake";
+    EXPECT_EQ(services::Haptics::Instance().PatternCount(MaxFusePos::kHapticPattern), 1);
+    const Vector3 shown = holder().sphereMax->transform()->position();
+    StepSeconds(0.9);
+    EXPECT_NEAR(holder().sphereMax->transform()->position().x, shown.x, 1e-4f) << "still shown";
+
+    // 5 s to 5.7 s: the flight to the HUD counter.
+    ASSERT_TRUE(RunUntil([&] { return !order.empty(); }, 120));
+    EXPECT_NEAR(Since(), 5.7, 0.05);
+    EXPECT_EQ(order, (std::vector<std::string>{"fusions 1", "top sphere 4096", "score 4096",
+                                               "top spheres 1"}));
+    const engine::Vector2 icon = CentreOf(Find("Top/maxSphereNum/Image"));
+    EXPECT_NEAR(landed.x, icon.x, 1);
+    EXPECT_NEAR(landed.y, icon.y, 1);
+    EXPECT_EQ(TextOf("Top/maxSphereNum/Text"), "x1");
+    EXPECT_FALSE(CameraShake::Instance().shaking());
+    EXPECT_EQ(GameManager::Instance()->GameCamera->transform()->position(), camera)
+        << "the camera back where it stood";
+    EXPECT_EQ(holder().sphereMax, nullptr) << "put away";
+    EXPECT_FALSE(other->_rigidbody->isKinematic()) << "the board is free again";
+    EXPECT_EQ(play().gameSphereList.size(), 1u);
+
+    // The 4096 award follows at once; play resumes when it has been taken.
+    EXPECT_EQ(awards, std::vector<int>{4096});
+    EXPECT_FALSE(play().isGame);
+    play().OnShowGetEnd();
+    EventManager::Instance().CallHintQueueBack();
+    EXPECT_TRUE(play().isGame);
+    EXPECT_FALSE(EventManager::Instance().isHintQueueing);
+}
+
+TEST_F(MaxFusePosTest, NoDropWhileTheSequenceRuns) {
+    PlaceTopPair();
+    play().isBronSphere = true;
+    play().SphereBron();
+    ASSERT_NE(play().sphereTmp, nullptr);
+    for (int i = 0; i < 5; ++i) {
+        TapAt(CentreOf(Find("Top")) - engine::Vector2(0, 600));
+        StepSeconds(0.5);
+    }
+    EXPECT_NE(play().sphereTmp, nullptr) << "the waiting sphere stays";
+    EXPECT_TRUE(other->_rigidbody->isKinematic());
+}
+
+// The top sphere always counts as a fusion: when that completes a level, the level-up comes
+// before the 4096 award.
+TEST_F(MaxFusePosTest, ATopSphereThatCompletesALevelBringsTheLevelUpFirst) {
+    player().SetFuseNum(TableManager::GetUpgradeExp(player().GetLevel()) - 1);
+    std::vector<std::string> shown;
+    auto a = play().ShowLevelUpPanel.Connect([&] { shown.push_back("level"); });
+    auto b = play().OnGetPanelShow.Connect(
+        [&](int n) { shown.push_back("award " + std::to_string(n)); });
+    PlaceTopPair();
+    ASSERT_TRUE(RunUntil([&] { return !shown.empty(); }, 420));
+    EXPECT_EQ(shown, std::vector<std::string>{"level"});
+    EventManager::Instance().CallHintQueueBack();
+    EXPECT_EQ(shown, (std::vector<std::string>{"level", "award 4096"}));
+}
+
+}  // namespace
+}  // namespace uitest
