@@ -129,6 +129,15 @@ TEST_F(CommandLineTest, MissingAssetsBesideTheProgramAreOneLineAndExitOne) {
         "the game's assets are missing: no assets/ folder beside " + elsewhere.path().string());
 }
 
+TEST_F(CommandLineTest, WithoutADisplayTheWindowIsOneLineSuggestingHeadless) {
+    ProgramRun::Setup setup;
+    setup.env["DISPLAY"] = "";
+    setup.env["WAYLAND_DISPLAY"] = "";
+    const ProgramRun run = Game({"--frames", "1"}, setup);
+    ExpectOneLine(run, 1, "cannot open the game window");
+    EXPECT_NE(run.err.find("use --headless"), std::string::npos) << run.err;
+}
+
 TEST_F(CommandLineTest, WithoutASoundDeviceTheGameSaysOnceThatItIsSilent) {
     ORBFUSE_REQUIRE_DISPLAY();
     // ALSA, asked for a device that does not exist, lists its failures on standard error.
