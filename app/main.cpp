@@ -152,7 +152,7 @@ int main(int argc, char** argv) {
             const std::int64_t shot = options.screenshotFrame;
             if (shot == 1)
                 window->CaptureNextFrame();
-            window->afterFrame = [&](std::int64_t done) {
+            window->afterFrame = [&, shot](std::int64_t done) {
                 if (done + 1 == shot) {
                     window->CaptureNextFrame();
                 } else if (done == shot) {
