@@ -136,9 +136,8 @@ int main(int argc, char** argv) {
         // Declared after the runtime, so the window goes first, as it must.
         auto window = platform::SdlPlatform::Create(runtime, windowOptions, error);
         if (!window) {
-            std::cerr << "orbfuse: cannot open the game window: " << error << "\n"
-                      << "orbfuse: to run without a window, use --headless (for example: make "
-                         "run ARGS=\"--headless --frames 600\")\n";
+            std::cerr << "orbfuse: cannot open the game window: " << error
+                      << "; to run without one, use --headless\n";
             return 1;
         }
         SaySilent();
@@ -153,7 +152,7 @@ int main(int argc, char** argv) {
             const std::int64_t shot = options.screenshotFrame;
             if (shot == 1)
                 window->CaptureNextFrame();
-            window->afterFrame = [&](std::int64_t done) {
+            window->afterFrame = [&, shot](std::int64_t done) {
                 if (done + 1 == shot) {
                     window->CaptureNextFrame();
                 } else if (done == shot) {

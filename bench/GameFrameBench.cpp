@@ -87,7 +87,7 @@ public:
         }
         if (bot_->finished()) {  // the player gave up on a stuck round
             play.RestGame();
-            bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
+            bot_ = MakeBot();
             return;
         }
         if (quietFrames_ > 0)
@@ -146,7 +146,14 @@ private:
     }
     int fusions_ = 0;
     int quietFrames_ = 0;
-    std::unique_ptr<AutoPlayer> bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
+    // Without props: a prop spent from the stock is written to the profile at once, which is
+    // saving, not steady play.
+    static std::unique_ptr<AutoPlayer> MakeBot() {
+        auto bot = std::make_unique<AutoPlayer>(engine::Runtime::Current());
+        bot->usesProps = false;
+        return bot;
+    }
+    std::unique_ptr<AutoPlayer> bot_ = MakeBot();
     engine::Subscription subscriptions_[4];
     int frame_ = 0;
     int placed_ = 0;

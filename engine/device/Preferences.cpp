@@ -97,10 +97,14 @@ void Preferences::Load() {
                 continue;
             }
         } else if (value.is_number_float()) {
+            // The largest float is written as the shortest text that reads back as it, which
+            // as a double lies a little above it: everything that rounds to a finite float is
+            // that float.
             const double d = value.get<double>();
-            const float v = static_cast<float>(d);
-            if (std::isfinite(d) && std::abs(d) <= std::numeric_limits<float>::max()) {
-                values_[key] = v;
+            constexpr double kFloatMax = std::numeric_limits<float>::max();
+            if (std::isfinite(d) && std::abs(d) < kFloatMax + std::ldexp(1.0, 103)) {
+                values_[key] = std::abs(d) <= kFloatMax ? static_cast<float>(d)
+                                                        : std::copysign(float(kFloatMax), float(d));
                 continue;
             }
         } else if (value.is_string()) {

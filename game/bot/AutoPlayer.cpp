@@ -118,7 +118,7 @@ void AutoPlayer::Step() {
             if (waiting != aimed_) {
                 state_ = State::Waiting;
             } else if (play.isGame && stateSeconds_ >= kSettleSeconds) {
-                if (props_.Consider(*waiting)) {
+                if (usesProps && props_.Consider(*waiting)) {
                     state_ = State::Waiting;
                     break;
                 }

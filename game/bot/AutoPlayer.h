@@ -43,6 +43,8 @@ public:
 
     bool finished() const { return state_ == State::Done; }
     std::function<void()> onFinished;
+    // Off: it never reaches for a prop.
+    bool usesProps = true;
 
     // The x the bot would drop a sphere at now (exposed for tests).
     float ChooseTarget(const SphereBase& waiting) const;

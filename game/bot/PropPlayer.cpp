@@ -160,9 +160,11 @@ bool PropPlayer::Consider(const SphereBase& waiting) {
         button = bar->needleBtnLogic;
         needleTapped_ = true;
     }
+    if (!button)
+        return false;
     engine::Rect r;
     engine::Canvas::ForceUpdateCanvases();
-    if (!button || !engine::Canvas::ScreenRectOf(button->gameObject(), r))
+    if (!engine::Canvas::ScreenRectOf(button->gameObject(), r))
         return false;
     dropsSinceUse_ = 0;
     Tap(r.center());

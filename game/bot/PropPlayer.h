@@ -17,7 +17,7 @@ class NeedlePropItem;
 class PropPlayer {
 public:
     // Drops between two uses at the least.
-    static constexpr int kDropsApart = 12;
+    static constexpr int kDropsApart = 20;
 
     // Made once the game has started: the bar and the needle live for the whole run.
     explicit PropPlayer(int finger);

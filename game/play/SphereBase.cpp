@@ -86,6 +86,9 @@ void SphereBase::SphereDestroy() {
 void SphereBase::SphereRest() {
     _collider->SetEnabled(false);
     _rigidbody->SetKinematic(true);
+    // Put away highlighted (popped by the needle, fused under it): it must not spin when it
+    // comes back.
+    isHighlight = false;
 }
 
 void SphereBase::OnUpdate() {

@@ -1,7 +1,6 @@
 #include "game/props/NeedlePropItem.h"
 
 #include <algorithm>
-#include <string>
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -35,14 +34,17 @@ constexpr int kNeedleId = static_cast<int>(PropManager::PropType::Needle);
 // sphere is, so the needle follows the finger alike at every window size.
 constexpr float kReferenceWidth = 1080;
 
-// A sphere the needle may pop: placed on the board and not claimed by a fusion. A claimed pair
-// (its 0.1 s move, or the two spheres of the top-sphere sequence) is already on its way out, and
-// a sphere the pool holds again is no sphere of the board at all.
-bool InPlay(const SphereItem* sphere) {
-    if (!sphere || !sphere->placed() || sphere->isFuse)
-        return false;
+// Looked up by address alone, so a sphere the pools have let go of for good is never touched.
+bool OnBoard(const SphereItem* sphere) {
     const std::vector<SphereBase*>& board = PlayManager::Instance().gameSphereList;
-    return std::find(board.begin(), board.end(), sphere) != board.end();
+    return sphere && std::find(board.begin(), board.end(), sphere) != board.end();
+}
+
+// A sphere the needle may pop: on the board and not claimed by a fusion. A claimed pair (its
+// 0.1 s move, or the two spheres of the top-sphere sequence) is already on its way out, and a
+// sphere the pool holds again is no sphere of the board at all.
+bool InPlay(const SphereItem* sphere) {
+    return OnBoard(sphere) && sphere->placed() && !sphere->isFuse;
 }
 
 }  // namespace
@@ -87,7 +89,7 @@ void NeedlePropItem::Init() {
 
 void NeedlePropItem::OnUpdate() {
     // A fusion on the board may take the selected sphere while the needle points at it.
-    if (sphereItemTmp1 && !(selectedAlive_.alive() && InPlay(sphereItemTmp1)))
+    if (sphereItemTmp1 && !(InPlay(sphereItemTmp1) && sphereItemTmp1->isHighlight))
         Select(nullptr);
     OnClickScreen();
     MoveNeedle();
@@ -174,14 +176,12 @@ void NeedlePropItem::SelectSphere() {
 }
 
 void NeedlePropItem::Select(SphereItem* candidate) {
-    if (sphereItemTmp1 && !selectedAlive_.alive())
-        sphereItemTmp1 = nullptr;
     if (candidate == sphereItemTmp1)
         return;
-    if (sphereItemTmp1)
+    // Off the board it was put away, which ended its highlight, or is gone altogether.
+    if (OnBoard(sphereItemTmp1))
         sphereItemTmp1->HighlightingDisable();
     sphereItemTmp1 = candidate;
-    selectedAlive_ = candidate ? candidate->lifetime().watch() : engine::Lifetime::Watch();
     if (sphereItemTmp1)
         sphereItemTmp1->HighlightingEnable();
 }
@@ -197,7 +197,7 @@ void NeedlePropItem::UseNeedle() {
 }
 
 void NeedlePropItem::Pop() {
-    SphereItem* sphere = selectedAlive_.alive() ? sphereItemTmp1 : nullptr;
+    SphereItem* sphere = sphereItemTmp1;
     // The sphere left the board or was claimed during the poke: nothing is popped and the use
     // goes on, so the player can aim again.
     if (!InPlay(sphere)) {

@@ -2,7 +2,6 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
 #include "engine/core/Subscription.h"
@@ -70,8 +69,6 @@ private:
     engine::Subscription restGame_;
     engine::Subscription reviveGame_;
     engine::Transient<engine::TweenHandle> poke_;
-    // The selected sphere may leave the pools for good (a full pool destroys what it is given).
-    engine::Lifetime::Watch selectedAlive_;
     // The paid use went back into the stock while the application was away, so that it is not
     // lost if the application is closed there; a resume takes it out again.
     bool stockHeld_ = false;

@@ -126,7 +126,9 @@ bool SdlAudio::Open(int frequency) {
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
         problem_ = std::string("no sound device could be opened (") + Mix_GetError() + ")";
         Mix_Quit();
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        // The audio subsystem stays up, idle, until the program ends: closing it waits for the
+        // device watcher of SDL's ALSA driver to wake from its 100 ms sleep, a tenth of a second
+        // added to every start on a machine without a sound card.
         return false;
     }
     session_->open = true;

@@ -30,6 +30,9 @@ protected:
         ProgramRun::Setup s;
         s.env["SDL_AUDIODRIVER"] = audioDriver;
         s.env["AUDIODEV"] = "orbfuse-test-no-such-device";
+        // A sanitizer build's exit scan takes the graphics libraries' lifetime allocations for
+        // leaks (see tests/support/XvfbDisplay.cpp); the windowed program runs without it.
+        s.env["ASAN_OPTIONS"] = "detect_leaks=0";
         return s;
     }
 
@@ -124,6 +127,15 @@ TEST_F(CommandLineTest, MissingAssetsBesideTheProgramAreOneLineAndExitOne) {
     ExpectOneLine(
         run, 1,
         "the game's assets are missing: no assets/ folder beside " + elsewhere.path().string());
+}
+
+TEST_F(CommandLineTest, WithoutADisplayTheWindowIsOneLineSuggestingHeadless) {
+    ProgramRun::Setup setup;
+    setup.env["DISPLAY"] = "";
+    setup.env["WAYLAND_DISPLAY"] = "";
+    const ProgramRun run = Game({"--frames", "1"}, setup);
+    ExpectOneLine(run, 1, "cannot open the game window");
+    EXPECT_NE(run.err.find("use --headless"), std::string::npos) << run.err;
 }
 
 TEST_F(CommandLineTest, WithoutASoundDeviceTheGameSaysOnceThatItIsSilent) {

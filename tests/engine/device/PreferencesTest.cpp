@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cfloat>
 #include <climits>
 #include <cmath>
 #include <fstream>
@@ -39,6 +40,9 @@ TEST_F(PreferencesTest, ValuesSurviveARestartWithTheirTypes) {
         prefs.SetFloat("volume", 0.1f);
         prefs.SetFloat("tiny", -3.5e-8f);
         prefs.SetFloat("whole", 2.0f);
+        prefs.SetFloat("largest", FLT_MAX);
+        prefs.SetFloat("lowest", -FLT_MAX);
+        prefs.SetFloat("least", FLT_TRUE_MIN);
         prefs.SetString("name", "玩家 «ünï» 🎮");
         prefs.SetString("quoted", "a \"b\"\n\\c");
         prefs.SetString("empty", "");
@@ -56,6 +60,9 @@ TEST_F(PreferencesTest, ValuesSurviveARestartWithTheirTypes) {
     EXPECT_EQ(prefs.GetFloat("volume"), 0.1f);
     EXPECT_EQ(prefs.GetFloat("tiny"), -3.5e-8f);
     EXPECT_EQ(prefs.GetFloat("whole", -1), 2.0f);
+    EXPECT_EQ(prefs.GetFloat("largest"), FLT_MAX);
+    EXPECT_EQ(prefs.GetFloat("lowest"), -FLT_MAX);
+    EXPECT_EQ(prefs.GetFloat("least"), FLT_TRUE_MIN);
     EXPECT_EQ(prefs.GetString("name"), "玩家 «ünï» 🎮");
     EXPECT_EQ(prefs.GetString("quoted"), "a \"b\"\n\\c");
     EXPECT_TRUE(prefs.HasKey("empty"));

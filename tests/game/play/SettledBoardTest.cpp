@@ -21,10 +21,8 @@ class SettledBoardTest : public PlayTest {};
 // keeps buzzing would sink into itself, shake and fuse by chance.
 TEST_F(SettledBoardTest, TheBotsBoardComesToRestOnceItStopsDropping) {
     RunStats stats(runtime());
-    // No props in hand: a bomb would clear the pile this test wants to look at.
-    PlayerManager::Instance().SetPropNum(0, 0);
-    PlayerManager::Instance().SetPropNum(1, 0);
     auto bot = std::make_unique<AutoPlayer>(runtime());  // it answers the panels too
+    bot->usesProps = false;  // a bomb or a needle would thin the pile out
     const auto playOn = [&] {
         return play().gameSphereList.size() >= 20 || stats.drops() >= 300 || bot->finished();
     };

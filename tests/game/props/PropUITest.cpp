@@ -142,27 +142,27 @@ TEST_F(PropUITest, WithoutStockOrVideoTheButtonCannotBePressedUntilAVideoIsReady
 TEST_F(PropUITest, APressWhilePlayIsNotLiveDoesNothing) {
     player().AddPropNum(kBomb.id, 1);
     player().AddPropNum(kNeedle.id, 1);
-    ShowBar();
     struct Case {
         const char* what;
         std::function<void()> stop;
     };
     const Case cases[] = {
-        {"a queued panel", [] { EventManager::Instance().AddHintQueue([] {}); }},
+        {"a panel queued", [] { EventManager::Instance().AddHintQueue([] {}); }},
+        {"a prop running", [this] { props().UseBombProp(nullptr); }},
         {"the round lost", [this] { play().GameDie(); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
+        play().RestGame();
+        ShowBar();
         c.stop();
-        ASSERT_TRUE(bar().gameObject()->activeSelf());
         for (const Btn& b : {kBomb, kNeedle}) {
             propEvents.clear();
-            Tap(b.path);
+            // The press itself, whatever lies over the bar by now.
+            ButtonOf(b)->onClick.Raise();
             EXPECT_TRUE(propEvents.empty()) << b.name;
             EXPECT_EQ(player().GetPropNum(b.id), 1) << b.name;
         }
-        play().RestGame();
-        ShowBar();
     }
 }
 
