@@ -1,5 +1,7 @@
 #include "engine/assets/Prefab.h"
 
+#include <typeinfo>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
@@ -179,8 +181,11 @@ struct Builder {
         // A component type the object already has (from a nested prefab) is updated in place.
         Component* target = nullptr;
         const auto probe = type->create();
+        const Component& made = *probe;
+        const std::type_info& wanted = typeid(made);
         for (auto& existing : go->components()) {
-            if (typeid(*existing) == typeid(*probe)) {
+            const Component& candidate = *existing;
+            if (typeid(candidate) == wanted) {
                 target = existing.get();
                 break;
             }
