@@ -151,6 +151,7 @@ private:
     static std::unique_ptr<AutoPlayer> MakeBot() {
         auto bot = std::make_unique<AutoPlayer>(engine::Runtime::Current());
         bot->usesProps = false;
+        bot->usesShop = false;  // the shop is a menu, not play
         return bot;
     }
     std::unique_ptr<AutoPlayer> bot_ = MakeBot();

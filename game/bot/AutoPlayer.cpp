@@ -1,4 +1,9 @@
 #include "game/bot/AutoPlayer.h"
+#include "game/player/PlayerManager.h"
+#include "game/shop/ShopHint.h"
+#include "game/shop/ShopPanel.h"
+#include "game/tables/ConfigManager.h"
+#include "game/ui/UITop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -65,6 +70,8 @@ AutoPlayer::AutoPlayer(engine::Runtime& runtime)
       award_(FindInScene<GetPanel>()),
       revive_(FindInScene<RevivePanel>()),
       rating_(FindInScene<PingFenPanel>()),
+      shop_(FindInScene<ShopPanel>()),
+      hud_(FindInScene<UITop>()),
       props_(kFinger) {
     // Without a revive panel nothing can bring a lost round back.
     lost_ = PlayManager::Instance().OnPlayerDie.Connect([this] {
@@ -122,6 +129,9 @@ void AutoPlayer::Step() {
                     state_ = State::Waiting;
                     break;
                 }
+                if (GoShopping())
+                    break;
+                ++dropsSinceShopping_;
                 target_ = ChooseTarget(*waiting);
                 const engine::Vector2 screen = engine::Screen::Instance().size();
                 // The middle of the screen is the tray, never an interface element.
@@ -198,7 +208,7 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
     // The panel on top is the one a finger reaches: later siblings of the canvas draw over
     // earlier ones (an award can come up over the revive panel).
     const engine::Component* top = nullptr;
-    const engine::Component* const panels[] = {levelUp_, award_, revive_, rating_};
+    const engine::Component* const panels[] = {levelUp_, award_, revive_, rating_, shop_};
     for (const engine::Component* panel : panels) {
         if (panel && panel->gameObject()->activeSelf() &&
             (!top || panel->transform()->GetSiblingIndex() > top->transform()->GetSiblingIndex()))
@@ -214,6 +224,14 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
                 Usable(award_->doubleAwardBtn) ? award_->doubleAwardBtn : award_->awardBtn;
             tap = CentreOf(take->gameObject(), at);
         }
+    } else if (top == shop_) {
+        // It buys while it can (each purchase shows its hint, closed with a tap), then leaves.
+        if (shop_->shopHint->gameObject()->activeSelf())
+            tap = CentreOf(shop_->shopHint->gameObject(), at);
+        else if (Usable(shop_->CoinBtn))
+            tap = CentreOf(shop_->CoinBtn->gameObject(), at);
+        else if (Usable(shop_->closeBtn))
+            tap = CentreOf(shop_->closeBtn->gameObject(), at);
     } else if (top == rating_) {
         // No rating from a bot: it closes the prompt (the thanks view closes by itself).
         if (Usable(rating_->closeBtn))
@@ -223,6 +241,19 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
     } else if (Usable(revive_->noBtn)) {
         tap = CentreOf(revive_->noBtn->gameObject(), at);
     }
+    return true;
+}
+
+bool AutoPlayer::GoShopping() {
+    if (!usesShop || !shop_ || !hud_ || dropsSinceShopping_ < kDropsBetweenShopping)
+        return false;
+    const int price = Manager::ConfigManager::Instance().GetGameConfig().skinPrice;
+    if (PlayerManager::Instance().GetCoinNum() < price || !Usable(hud_->shopBtn) ||
+        !CentreOf(hud_->shopBtn->gameObject(), tapAt_))
+        return false;
+    dropsSinceShopping_ = 0;
+    engine::Input::Instance().PressFinger(kFinger, tapAt_);
+    state_ = State::Tapping;
     return true;
 }
 

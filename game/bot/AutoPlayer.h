@@ -15,6 +15,8 @@ class GetPanel;
 class LevelUpPanel;
 class PingFenPanel;
 class RevivePanel;
+class ShopPanel;
+class UITop;
 class SphereBase;
 
 // The built-in player of --bot. It plays through the touch list a person's finger fills: for
@@ -45,6 +47,9 @@ public:
     std::function<void()> onFinished;
     // Off: it never reaches for a prop.
     bool usesProps = true;
+    // Now and then, with coins for a skin, it opens the shop, buys and closes it again.
+    bool usesShop = true;
+    static constexpr int kDropsBetweenShopping = 30;
 
     // The x the bot would drop a sphere at now (exposed for tests).
     float ChooseTarget(const SphereBase& waiting) const;
@@ -56,6 +61,8 @@ private:
     void Aim(const SphereBase& waiting);
     void Finish();
     bool Excluded(float x) const;
+    // Taps the shop button when it is time to shop and there are coins for a skin.
+    bool GoShopping();
     // A panel or a video is up: true while it has the bot's attention.
     bool Answer(float dt);
     // Where the bot would tap now, if anywhere; false when nothing is up.
@@ -78,6 +85,9 @@ private:
     GetPanel* award_ = nullptr;
     RevivePanel* revive_ = nullptr;
     PingFenPanel* rating_ = nullptr;
+    ShopPanel* shop_ = nullptr;
+    UITop* hud_ = nullptr;
+    int dropsSinceShopping_ = 0;
     engine::Subscription lost_;
     engine::Vector2 tapAt_{0};
     float lookSeconds_ = 0;

@@ -1,6 +1,6 @@
 // The whole game played by its built-in player for many minutes of game time, as CI runs it in
-// the plain and the sanitizer builds: level-ups, awards, props and videos all come by, the run
-// ends through the quit path, and nothing is reported on the way.
+// the plain and the sanitizer builds: level-ups, awards, props, videos and the shop all come by,
+// the run ends through the quit path, and nothing is reported on the way.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -34,6 +34,10 @@ TEST(BotLongRunTest, EightMinutesOfPlayThroughEveryPanelEndCleanly) {
     EXPECT_GE(s["level"].get<int>(), 4) << "level-ups came and were answered";
     EXPECT_GE(s["maxSphere"].get<int>(), 512) << "awards came and were answered";
     EXPECT_GE(s["props"].get<int>(), 1);
+
+    std::ifstream profile(data / "player_data");
+    const nlohmann::json p = nlohmann::json::parse(profile);
+    EXPECT_GE(p["playerAllSkin"].size(), 2u) << "a skin was bought in the shop";
 }
 
 }  // namespace
