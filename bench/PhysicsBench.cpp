@@ -2,6 +2,7 @@
 
 #include <LinearMath/btAlignedAllocator.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -9,6 +10,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
@@ -33,8 +35,13 @@ void BulletFree(void* p) {
 // The tray as the game lays it out, filled with spheres of the game's twelve sizes (mostly the
 // small ones, as a real board is) that have been left to settle.
 struct Tray {
+    // Inner faces of the tray.
+    static constexpr float kFloorTop = -2.4f;
+    static constexpr float kInnerX = 1.6f;
+
     engine::Runtime runtime;
     std::vector<engine::Rigidbody*> bodies;
+    std::vector<float> radii;
 
     explicit Tray(int spheres) {
         auto box = [](const char* name, Vector3 c, Vector3 s) {
@@ -60,6 +67,7 @@ struct Tray {
             sc->SetRadius(d / 2);
             sc->SetMaterial({0.1f, 0.5f});
             bodies.push_back(rb);
+            radii.push_back(d / 2);
         }
         for (int s = 0; s < 1500; ++s)
             Step();
@@ -71,12 +79,36 @@ struct Tray {
             rb->WakeUp();
         engine::PhysicsWorld::Instance().Step(0.02f);
     }
+
+    // How well the pile rests: the deepest overlap between two spheres or a sphere and the tray,
+    // and the fastest sphere.
+    struct Rest {
+        float maxOverlap = 0;
+        float maxSpeed = 0;
+    };
+    Rest Probe() const {
+        Rest r;
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            const Vector3 p = bodies[i]->transform()->position();
+            r.maxSpeed = std::max(r.maxSpeed, glm::length(bodies[i]->velocity()));
+            const float ri = radii[i];
+            for (float gap : {p.y - ri - kFloorTop, kInnerX - p.x - ri, p.x + kInnerX - ri})
+                r.maxOverlap = std::max(r.maxOverlap, -gap);
+            for (std::size_t j = i + 1; j < bodies.size(); ++j) {
+                const float gap =
+                    glm::distance(p, bodies[j]->transform()->position()) - ri - radii[j];
+                r.maxOverlap = std::max(r.maxOverlap, -gap);
+            }
+        }
+        return r;
+    }
 };
 
 void BM_TrayPhysicsStep(benchmark::State& state) {
     btAlignedAllocSetCustom(CountedBulletAlloc, BulletFree);
     {
         Tray tray(static_cast<int>(state.range(0)));
+        const Tray::Rest settled = tray.Probe();
         bench::AllocationScope allocs;
         const std::uint64_t bulletStart = gBulletAllocations.load();
         for (auto _ : state)
@@ -90,6 +122,10 @@ void BM_TrayPhysicsStep(benchmark::State& state) {
         for (auto* rb : tray.bodies)
             top = std::max(top, rb->transform()->position().y);
         state.counters["pile top y"] = top;
+        // Worst of right after settling and after the timed steps: a resting pile stays so.
+        const Tray::Rest after = tray.Probe();
+        state.counters["max overlap mm"] = 1000 * std::max(settled.maxOverlap, after.maxOverlap);
+        state.counters["max speed mm/s"] = 1000 * std::max(settled.maxSpeed, after.maxSpeed);
     }
     btAlignedAllocSetCustom(std::malloc, std::free);
 }

@@ -1,5 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include "engine/core/Log.h"
+
 namespace engine {
 
 ComponentRegistry& ComponentRegistry::Global() {
@@ -14,14 +16,20 @@ const ComponentRegistry::Type* ComponentRegistry::Find(std::string_view name) co
     return nullptr;
 }
 
-void ComponentRegistry::Add(Type type) {
-    for (auto& t : types_) {
-        if (t.name == type.name) {
-            t = std::move(type);
-            return;
-        }
+bool ComponentRegistry::Add(Type type) {
+    if (Find(type.name)) {
+        problems_.push_back("component type '" + type.name +
+                            "' is registered twice; the first registration is kept");
+        Log::Error(problems_.back());
+        return false;
     }
     types_.push_back(std::move(type));
+    return true;
+}
+
+void ComponentRegistry::ReportProblems(Log& log) const {
+    for (const std::string& p : problems_)
+        log.Write(LogLevel::Error, p);
 }
 
 }  // namespace engine

@@ -52,8 +52,12 @@ private:
     std::vector<Field> fields_;
 };
 
+class Log;
+
 // Component types that prefabs may carry, by type name. Engine and game components register
-// themselves with ENGINE_REGISTER_COMPONENT in their source file.
+// themselves with ENGINE_REGISTER_COMPONENT in their source file. A second type registered under
+// a taken name (two classes of one name in different namespaces) is an error: it is logged and
+// the first registration is kept, so which type a prefab gets never depends on link order.
 class ComponentRegistry {
 public:
     struct Type {
@@ -67,6 +71,7 @@ public:
 
     static ComponentRegistry& Global();
 
+    // False when the name was taken.
     template <class T>
     bool Register(std::string name) {
         auto list = std::make_shared<FieldList<T>>();
@@ -95,15 +100,20 @@ public:
                     errors.push_back("unknown field '" + key + "'");
             }
         };
-        Add(std::move(type));
-        return true;
+        return Add(std::move(type));
     }
 
     const Type* Find(std::string_view name) const;
 
+    // Registrations run before any runtime exists, so their errors are kept and written to each
+    // runtime's log as its resources start.
+    const std::vector<std::string>& problems() const { return problems_; }
+    void ReportProblems(Log& log) const;
+
 private:
-    void Add(Type type);
+    bool Add(Type type);
     std::vector<Type> types_;
+    std::vector<std::string> problems_;
 };
 
 #define ENGINE_REGISTER_COMPONENT(T)                           \

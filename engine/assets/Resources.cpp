@@ -4,6 +4,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
 
@@ -23,6 +24,7 @@ std::unique_ptr<TextAsset> TextAsset::LoadFile(const fs::path& file) {
 }
 
 Resources::Resources(Runtime& runtime) : runtime_(runtime) {
+    ComponentRegistry::Global().ReportProblems(runtime.log());
     SetRoot(DefaultRoot());
 }
 

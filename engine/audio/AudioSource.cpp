@@ -9,13 +9,6 @@
 
 namespace engine {
 
-AudioSource::AudioSource(const AudioSource& other)
-    : ComponentOf<AudioSource>(other),
-      clip(other.clip),
-      volume(other.volume),
-      loop(other.loop),
-      playOnAwake(other.playOnAwake) {}
-
 void AudioSource::Describe(FieldList<AudioSource>& f) {
     f("volume", &AudioSource::volume)("loop", &AudioSource::loop);
     f("playOnAwake", &AudioSource::playOnAwake);

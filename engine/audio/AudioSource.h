@@ -16,9 +16,6 @@ class AudioClip;
 // A source that is disabled or on an inactive object is silent and cannot start.
 class AudioSource : public ComponentOf<AudioSource> {
 public:
-    AudioSource() = default;
-    AudioSource(const AudioSource& other);
-
     AudioClip* clip = nullptr;
     float volume = 1;  // 0 … 1; a change applies to the playing clip from the next frame
     bool loop = false;
@@ -38,9 +35,9 @@ public:
     void OnDestroy() override;
 
 private:
-    AudioSystem::Voice voice_ = 0;
-    float appliedVolume_ = 1;
-    std::vector<AudioSystem::Voice> oneShots_;
+    Transient<AudioSystem::Voice> voice_ = 0;
+    Transient<float> appliedVolume_ = 1;
+    Transient<std::vector<AudioSystem::Voice>> oneShots_;
 };
 
 }  // namespace engine

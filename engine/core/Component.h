@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "engine/core/Lifetime.h"
+#include "engine/core/Transient.h"
 
 namespace engine {
 
@@ -11,8 +12,10 @@ class Transform;
 struct Collision;
 
 // Behaviour attached to a game object. The runtime calls the hooks below; a component overrides
-// what it needs. Components are copied by Instantiate through Clone(): copy the authored fields,
-// and make run-time resources (bodies, handles) in Awake/OnEnable, never in the copy.
+// what it needs. Components are copied by Instantiate through Clone(), with their copy
+// constructor: the default one copies the authored fields, events start empty, and members marked
+// Transient (run-time resources, caches, pointers into the object's own tree) start afresh; make
+// run-time resources in Awake/OnEnable, never in the copy.
 class Component {
 public:
     Component() = default;

@@ -1,7 +1,6 @@
 #include "engine/core/GameObject.h"
 
 #include "engine/core/Scene.h"
-#include "engine/run/Runtime.h"
 
 namespace engine {
 
@@ -10,7 +9,7 @@ GameObject::GameObject(std::string_view n, Scene* scene) : name(n), scene_(scene
 GameObject::~GameObject() = default;
 
 GameObject* GameObject::Create(std::string_view name) {
-    return Runtime::Current().scene().CreateObject(name);
+    return Scene::Current().CreateObject(name);
 }
 
 bool GameObject::activeInHierarchy() const {
@@ -70,7 +69,7 @@ template <class Place>
 GameObject* InstantiateAndPlace(const GameObject* original, Place&& place) {
     if (!original)
         return nullptr;
-    Scene& scene = Runtime::Current().scene();
+    Scene& scene = Scene::Current();
     GameObject* copy;
     {
         Scene::AwakeSuspension hold(scene);

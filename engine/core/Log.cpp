@@ -2,9 +2,19 @@
 
 #include <cstdio>
 
-#include "engine/run/Runtime.h"
-
 namespace engine {
+
+namespace {
+thread_local Log* gCurrentLog = nullptr;
+}
+
+Log* Log::CurrentOrNull() {
+    return gCurrentLog;
+}
+
+void Log::SetCurrent(Log* log) {
+    gCurrentLog = log;
+}
 
 bool Log::Contains(std::string_view fragment) const {
     for (const auto& line : captured_)
@@ -29,9 +39,8 @@ void Log::Write(LogLevel level, std::string_view text) {
 
 namespace {
 void WriteCurrent(LogLevel level, std::string_view text) {
-    if (Runtime* rt = Runtime::CurrentOrNull()) {
-        rt->log().Write(level, text);
-    }
+    if (Log* log = gCurrentLog)
+        log->Write(level, text);
 }
 }  // namespace
 

@@ -31,6 +31,10 @@ public:
 
     void Write(LogLevel level, std::string_view text);
 
+    // The log of the runtime running on this thread, installed by the runtime; nullptr when none.
+    static Log* CurrentOrNull();
+    static void SetCurrent(Log* log);
+
     // Shorthands that write to the current runtime's log.
     static void Info(std::string_view text);
     static void Warning(std::string_view text);

@@ -1,8 +1,27 @@
 #include "engine/core/Scene.h"
 
 #include <algorithm>
+#include <stdexcept>
 
 namespace engine {
+
+namespace {
+thread_local Scene* gCurrentScene = nullptr;
+}
+
+Scene& Scene::Current() {
+    if (!gCurrentScene)
+        throw std::logic_error("no engine runtime is alive on this thread");
+    return *gCurrentScene;
+}
+
+Scene* Scene::CurrentOrNull() {
+    return gCurrentScene;
+}
+
+void Scene::SetCurrent(Scene* scene) {
+    gCurrentScene = scene;
+}
 
 Scene::~Scene() {
     DestroyAll();
@@ -65,21 +84,29 @@ void Scene::Register(Component* component) {
     }
 }
 
+void Scene::CollectActive(GameObject* go, std::vector<GameObject*>& out) {
+    out.push_back(go);
+    for (Transform* child : go->transform()->children())
+        if (child->gameObject()->activeSelf_)
+            CollectActive(child->gameObject(), out);
+}
+
 void Scene::AwakeTree(GameObject* root) {
     if (awakeSuspended_ > 0 || !root->activeInHierarchy())
         return;
-    // Awake for the whole tree first, then OnEnable, as a freshly loaded tree expects.
-    std::vector<GameObject*> order;
-    std::vector<GameObject*> stack{root};
-    while (!stack.empty()) {
-        GameObject* go = stack.back();
-        stack.pop_back();
-        order.push_back(go);
-        const auto& kids = go->transform()->children();
-        for (auto it = kids.rbegin(); it != kids.rend(); ++it)
-            if ((*it)->gameObject()->activeSelf_)
-                stack.push_back((*it)->gameObject());
-    }
+    // Awake for the whole tree first, then OnEnable, as a freshly loaded tree expects. Pooled
+    // objects are switched on all through play, so the walk reuses its list; a list per depth,
+    // because an Awake or OnEnable may switch on another tree.
+    if (awakeLists_.size() <= awakeDepth_)
+        awakeLists_.push_back(std::make_unique<std::vector<GameObject*>>());
+    std::vector<GameObject*>& order = *awakeLists_[awakeDepth_];
+    order.clear();
+    CollectActive(root, order);
+    ++awakeDepth_;
+    struct DepthGuard {
+        std::size_t& depth;
+        ~DepthGuard() { --depth; }
+    } guard{awakeDepth_};
     for (GameObject* go : order) {
         for (std::size_t i = 0; i < go->components_.size(); ++i) {
             Component* c = go->components_[i].get();

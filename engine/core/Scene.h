@@ -16,6 +16,12 @@ public:
     Scene& operator=(const Scene&) = delete;
     ~Scene();
 
+    // The scene of the runtime running on this thread. The runtime installs it, so that the core
+    // needs nothing from the layers above it. Current() throws when there is none.
+    static Scene& Current();
+    static Scene* CurrentOrNull();
+    static void SetCurrent(Scene* scene);
+
     GameObject* CreateObject(std::string_view name);
     // An object that belongs to no scene: the root of a loaded prefab. Its components never run.
     static std::unique_ptr<GameObject> CreateDetached(std::string_view name);
@@ -79,6 +85,9 @@ private:
     std::vector<Component*> componentDestroyQueue_;
     bool hasDeadComponents_ = false;
     int awakeSuspended_ = 0;
+    static void CollectActive(GameObject* go, std::vector<GameObject*>& out);
+    std::vector<std::unique_ptr<std::vector<GameObject*>>> awakeLists_;
+    std::size_t awakeDepth_ = 0;
 };
 
 }  // namespace engine

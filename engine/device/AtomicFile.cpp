@@ -1,9 +1,13 @@
 #include "engine/device/AtomicFile.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <charconv>
+#include <cstdio>
+#include <string_view>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -53,16 +57,62 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+// Every temporary name of file starts so; the writer's process id and the attempt follow.
+std::string TempPrefix(const fs::path& file) {
+    return "." + file.filename().string() + ".tmp-";
+}
+
+// Moves from to to unless something is at to already. 0, or the errno.
+int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
+        return 0;
+    if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+        return errno;
+    // A file system that cannot rename that way: a hard link is only ever made at a free name.
+    if (::link(from.c_str(), to.c_str()) == 0) {
+        ::unlink(from.c_str());
+        return 0;
+    }
+    if (errno == EEXIST)
+        return errno;
+    // Nor link: look first. Only this program writes in its data folder, so nothing can take the
+    // name between the look and the rename.
+    struct stat st {};
+    if (::lstat(to.c_str(), &st) == 0)
+        return EEXIST;
+    if (errno != ENOENT)
+        return errno;
+    return ::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
+}
+
+// The process id in a temporary name of TempPath's form ("<prefix><pid>-<attempt>").
+std::optional<pid_t> WriterOf(std::string_view name, std::string_view prefix) {
+    if (!name.starts_with(prefix))
+        return std::nullopt;
+    name.remove_prefix(prefix.size());
+    pid_t pid = 0;
+    const auto [end, ec] = std::from_chars(name.data(), name.data() + name.size(), pid);
+    if (ec != std::errc() || pid <= 0 || end == name.data() + name.size() || *end != '-')
+        return std::nullopt;
+    return pid;
+}
+
+bool StillRunning(pid_t pid) {
+    return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
 }  // namespace
 
 fs::path AtomicFile::TempPath(const fs::path& file, unsigned attempt) {
-    return FolderOf(file) / ("." + file.filename().string() + ".tmp-" + std::to_string(::getpid()) +
-                             "-" + std::to_string(attempt));
+    return FolderOf(file) /
+           (TempPrefix(file) + std::to_string(::getpid()) + "-" + std::to_string(attempt));
 }
 
-fs::path AtomicFile::DamagedPath(const fs::path& file) {
+fs::path AtomicFile::DamagedPath(const fs::path& file, unsigned number) {
     fs::path out = file;
     out += ".damaged";
+    if (number > 0)
+        out += "." + std::to_string(number);
     return out;
 }
 
@@ -131,12 +181,52 @@ AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out,
     return ReadStatus::Ok;
 }
 
-bool AtomicFile::SetAside(const fs::path& file, std::string* error) {
-    const fs::path damaged = DamagedPath(file);
-    if (::rename(file.c_str(), damaged.c_str()) != 0)
-        return Fail(error, "cannot move " + file.string() + " to " + damaged.string() + ": " +
-                               ErrnoText(errno));
-    SyncFolder(FolderOf(file));
+std::optional<fs::path> AtomicFile::SetAside(const fs::path& file, std::string* error) {
+    for (unsigned number = 0; number < kMaxDamagedCopies; ++number) {
+        const fs::path damaged = DamagedPath(file, number);
+        const int err = MoveWithoutReplacing(file, damaged);
+        if (err == EEXIST)
+            continue;
+        if (err != 0) {
+            Fail(error, "cannot move " + file.string() + " to " + damaged.string() + ": " +
+                            ErrnoText(err));
+            return std::nullopt;
+        }
+        SyncFolder(FolderOf(file));
+        return damaged;
+    }
+    Fail(error, "cannot move " + file.string() + " aside: " + std::to_string(kMaxDamagedCopies) +
+                    " damaged copies are there already");
+    return std::nullopt;
+}
+
+void AtomicFile::RemoveStrays(const fs::path& file) {
+    const std::string prefix = TempPrefix(file);
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(FolderOf(file), ec)) {
+        const std::string name = entry.path().filename().string();
+        const std::optional<pid_t> writer = WriterOf(name, prefix);
+        if (!writer || StillRunning(*writer))
+            continue;
+        // Files and links only: whatever else carries such a name is not ours to remove.
+        struct stat st {};
+        if (::lstat(entry.path().c_str(), &st) == 0 && (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::unlink(entry.path().c_str());
+    }
+}
+
+bool AtomicFile::Append(const fs::path& file, std::string_view contents, std::string* error) {
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fail(error, "cannot open " + file.string() + ": " + ErrnoText(errno));
+    if (!WriteAll(fd, contents)) {
+        const int err = errno;
+        ::close(fd);
+        return Fail(error, "cannot write " + file.string() + ": " + ErrnoText(err));
+    }
+    if (::close(fd) != 0)
+        return Fail(error, "cannot write " + file.string() + ": " + ErrnoText(errno));
     return true;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -14,8 +15,9 @@ public:
     enum class ReadStatus { Ok, Missing, Failed };
 
     // Replaces file with contents: writes a temporary file beside it, flushes it to disk, renames
-    // it over the old one and flushes the folder. On failure the old file is untouched, no
-    // temporary file is left behind, and error (when given) says what went wrong.
+    // it over the old one and flushes the folder. A symbolic link in file's place is replaced by
+    // the file, never written through. On failure the old file is untouched, no temporary file is
+    // left behind, and error (when given) says what went wrong.
     static bool Write(const std::filesystem::path& file, std::string_view contents,
                       std::string* error = nullptr);
 
@@ -23,10 +25,26 @@ public:
     static ReadStatus Read(const std::filesystem::path& file, std::string& out,
                            std::string* error = nullptr);
 
-    // Moves a file that could not be understood out of the way, to DamagedPath(file), replacing
-    // a damaged copy set aside earlier, so the player's data can still be looked at or recovered.
-    static bool SetAside(const std::filesystem::path& file, std::string* error = nullptr);
-    static std::filesystem::path DamagedPath(const std::filesystem::path& file);
+    // Moves a file that could not be understood out of the way, to the first free name among
+    // DamagedPath(file, 0), DamagedPath(file, 1) ..., so the player's data can still be looked at
+    // or recovered; a copy set aside earlier is never replaced. Returns the name it now has, or
+    // none (with the reason in error) when it could not be moved: it is then still at file.
+    static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file,
+                                                         std::string* error = nullptr);
+    // Damaged copies kept beside a file; past this many, setting one more aside fails.
+    static constexpr unsigned kMaxDamagedCopies = 1000;
+    // file.damaged, then file.damaged.1, file.damaged.2 ...
+    static std::filesystem::path DamagedPath(const std::filesystem::path& file,
+                                             unsigned number = 0);
+
+    // Removes the temporary files left beside file by writes that were killed before they
+    // finished. Those of a process still running (a write in flight) are left alone.
+    static void RemoveStrays(const std::filesystem::path& file);
+
+    // Adds contents to the end of file, creating it when missing. A symbolic link in file's place
+    // is refused rather than written through.
+    static bool Append(const std::filesystem::path& file, std::string_view contents,
+                       std::string* error = nullptr);
 
     // The temporary file a write tries at the given attempt: hidden, in the same folder (a rename
     // is only atomic within one file system), and unique to this process.

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <cerrno>
+#include <cstdio>
+#include <cstdlib>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -37,6 +39,37 @@ std::string MakeWritableFolder(const fs::path& folder) {
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
         return folder.string() + " is not writable: " + std::generic_category().message(errno);
     return {};
+}
+
+std::string ErrnoText() {
+    return std::generic_category().message(errno);
+}
+
+// The stand-in folder lies in a folder every user can write to, so it is used only when it is
+// this user's own real folder, open to no one else. Empty when it is (made) so, else why not.
+std::string MakePrivateFolder(const fs::path& folder) {
+    if (::mkdir(folder.c_str(), 0700) != 0 && errno != EEXIST)
+        return "cannot create " + folder.string() + ": " + ErrnoText();
+    struct stat st {};
+    if (::lstat(folder.c_str(), &st) != 0)
+        return folder.string() + ": " + ErrnoText();
+    if (S_ISLNK(st.st_mode))
+        return folder.string() + " is a symbolic link";
+    if (!S_ISDIR(st.st_mode))
+        return folder.string() + " is not a folder";
+    if (st.st_uid != ::getuid())
+        return folder.string() + " belongs to another user";
+    if ((st.st_mode & 077) != 0 && ::chmod(folder.c_str(), 0700) != 0)
+        return "cannot make " + folder.string() + " private: " + ErrnoText();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return folder.string() + " is not writable: " + ErrnoText();
+    return {};
+}
+
+// A fresh folder of a unique name, private from the start; empty when none can be made.
+fs::path MakeUniqueFolder(const fs::path& near) {
+    std::string name = near.string() + "-XXXXXX";
+    return ::mkdtemp(name.data()) ? fs::path(name) : fs::path();
 }
 
 }  // namespace
@@ -89,14 +122,24 @@ bool DataFolder::Settle(const fs::path& wanted, std::string_view why) {
         fallback_ = false;
         return true;
     }
-    path_ = FallbackPath(Environment::Instance());
     fallback_ = true;
-    const std::string fallbackProblem = MakeWritableFolder(path_);
-    std::string line = "cannot use " + std::string(why) + " " + wanted.string() + " (" + problem +
-                       "); keeping data in " + path_.string() + " instead";
-    if (!fallbackProblem.empty())
-        line += ", which is not usable either (" + fallbackProblem + ")";
+    const fs::path shared = FallbackPath(Environment::Instance());
+    std::string line =
+        "cannot use " + std::string(why) + " " + wanted.string() + " (" + problem + "); ";
+    if (const std::string refused = MakePrivateFolder(shared); refused.empty()) {
+        path_ = shared;
+    } else {
+        // Someone else's folder, or a link to one, would see or steer what the game writes.
+        path_ = MakeUniqueFolder(shared);
+        line += "not " + shared.string() + " either (" + refused + "); ";
+    }
+    line += path_.empty() ? "nothing will be saved"
+                          : "keeping data in " + path_.string() +
+                                " instead, which lasts only as long as the temporary folder";
     runtime_.log().Write(LogLevel::Error, line);
+    // The player must hear of it even when the log is off: their progress is at stake.
+    if (!runtime_.log().Enabled())
+        std::fprintf(stderr, "%s: %s\n", kApplication, line.c_str());
     return false;
 }
 

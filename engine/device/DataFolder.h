@@ -12,8 +12,11 @@ class Runtime;
 // The game's persistent data folder: the save file, preferences and analytics log live here.
 // It is the --data-dir folder when given, else the per-user folder the platform layer would
 // choose for this game. A folder that cannot be made or written to is replaced by one under the
-// system temp folder, with a log line, so the game still runs (its data then lasts only as long
-// as the temp folder does).
+// system temp folder, so the game still runs (its data then lasts only as long as the temp folder
+// does); the switch is told on standard error even with the log off. That stand-in is private to
+// the user: one that exists as a symbolic link or belongs to someone else is refused for a new
+// folder of a unique name. When not even that can be made, there is no folder and nothing is
+// written.
 class DataFolder {
 public:
     static constexpr const char* kOrganisation = "OrbFuse";
@@ -24,9 +27,13 @@ public:
 
     // Uses folder from now on, creating it when missing. Returns false when it fell back.
     bool SetPath(const std::filesystem::path& folder);
-    // The folder in use; the first call without SetPath settles on DefaultPath().
+    // The folder in use; the first call without SetPath settles on DefaultPath(). Empty when no
+    // folder could be had.
     const std::filesystem::path& path();
-    std::filesystem::path File(std::string_view name) { return path() / name; }
+    // A file in the folder; empty (so no write can land anywhere) when there is no folder.
+    std::filesystem::path File(std::string_view name) {
+        return path().empty() ? std::filesystem::path() : path() / name;
+    }
     bool usingFallback() const { return fallback_; }
 
     // $XDG_DATA_HOME/OrbFuse/OrbFuse, else $HOME/.local/share/OrbFuse/OrbFuse (the folder

@@ -47,14 +47,17 @@ Preferences& Preferences::Instance() {
 }
 
 void Preferences::Load() {
+    AtomicFile::RemoveStrays(file_);
     std::string text;
     std::string error;
     switch (AtomicFile::Read(file_, text, &error)) {
         case AtomicFile::ReadStatus::Missing:
             return;
         case AtomicFile::ReadStatus::Failed:
-            runtime_.log().Write(LogLevel::Error,
-                                 "cannot read the preferences (" + error + "); using defaults");
+            // The file may be fine and only out of reach for now: it is not overwritten.
+            runtime_.log().Write(LogLevel::Error, "cannot read the preferences (" + error +
+                                                      "); using defaults, not saving them");
+            keepFile_ = true;
             return;
         case AtomicFile::ReadStatus::Ok:
             break;
@@ -64,14 +67,15 @@ void Preferences::Load() {
     if (doc.is_discarded() || !doc.is_object()) {
         std::string line = "the preference file " + file_.string() +
                            (doc.is_discarded() ? " is not valid JSON" : " is not a JSON object");
-        if (AtomicFile::SetAside(file_, &error)) {
-            line += "; set aside as " + AtomicFile::DamagedPath(file_).string();
+        if (auto aside = AtomicFile::SetAside(file_, &error)) {
+            line += "; set aside as " + aside->string() + "; using defaults";
+            // The next save leaves a good file in its place even if nothing is set before it.
+            dirty_ = true;
         } else {
-            line += "; could not set it aside (" + error + ")";
+            line += "; could not set it aside (" + error + "); using defaults, not saving them";
+            keepFile_ = true;
         }
-        runtime_.log().Write(LogLevel::Error, line + "; using defaults");
-        // The next save replaces the damaged file even if nothing is set before it.
-        dirty_ = true;
+        runtime_.log().Write(LogLevel::Error, line);
         return;
     }
     for (const auto& [key, value] : doc.items()) {
@@ -179,7 +183,7 @@ void Preferences::DeleteAll() {
 }
 
 bool Preferences::Save() {
-    if (!dirty_)
+    if (!dirty_ || keepFile_)
         return true;
     PrefsJson doc = PrefsJson::object();
     // Named entry, not a structured binding: clang before 16 cannot capture those.

@@ -40,7 +40,9 @@ public:
     void DeleteAll();
 
     // Writes the file when something changed since the last write. False (with a log line) when
-    // the write failed; the values stay in memory and the next Save tries again.
+    // the write failed; the values stay in memory and the next Save tries again. A file that could
+    // not be read, or was damaged and could not be set aside, is never overwritten: the values of
+    // that run stay in memory only.
     bool Save();
 
     const std::filesystem::path& file() const { return file_; }
@@ -54,6 +56,7 @@ private:
     std::filesystem::path file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
+    bool keepFile_ = false;
     std::size_t pauseHook_ = 0;
     std::size_t quitHook_ = 0;
 };

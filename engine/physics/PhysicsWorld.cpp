@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/physics/SphereContactAlgorithm.h"
 #include "engine/run/Runtime.h"
 
 namespace engine {
@@ -239,6 +240,7 @@ struct PhysicsWorld::Impl {
     };
 
     btDefaultCollisionConfiguration config;
+    SphereContactAlgorithm::CreateFunc sphereContacts;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
@@ -264,6 +266,11 @@ struct PhysicsWorld::Impl {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
 
     Impl() {
+        // Spheres meet spheres and boxes in closed form, with one lasting point per pair.
+        for (int other : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
+            dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, &sphereContacts);
+            dispatcher.registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, &sphereContacts);
+        }
         world.setForceUpdateAllAabbs(false);
         // Piles of spheres several deep: more iterations and a firmer push-out than Bullet's
         // defaults keep them from sinking into each other (0.8 already turns unstable).

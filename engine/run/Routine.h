@@ -5,6 +5,8 @@
 #include <exception>
 #include <utility>
 
+#include "engine/run/FramePool.h"
+
 namespace engine {
 
 class Component;
@@ -45,6 +47,12 @@ public:
         FinalAwaiter final_suspend() const noexcept { return {}; }
         void return_void() const noexcept {}
         void unhandled_exception() noexcept { error = std::current_exception(); }
+
+        // Frames come from the frame pool, so routines started during play do not allocate.
+        static void* operator new(std::size_t size) { return FramePool::Allocate(size); }
+        static void operator delete(void* frame, std::size_t size) noexcept {
+            FramePool::Free(frame, size);
+        }
     };
 
     // Awaiting a routine runs it at once inside the awaiting one; an exception it lets out

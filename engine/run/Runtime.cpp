@@ -11,6 +11,13 @@ namespace engine {
 namespace {
 thread_local Runtime* gCurrent = nullptr;
 
+// The core layer finds the current scene and log through pointers of its own.
+void MakeCurrent(Runtime* runtime) {
+    gCurrent = runtime;
+    Scene::SetCurrent(runtime ? &runtime->scene() : nullptr);
+    Log::SetCurrent(runtime ? &runtime->log() : nullptr);
+}
+
 double SteadySeconds() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
@@ -18,7 +25,7 @@ double SteadySeconds() {
 }  // namespace
 
 Runtime::Runtime(const RuntimeOptions& options) : previous_(gCurrent), random_(options.seed) {
-    gCurrent = this;
+    MakeCurrent(this);
     log_.SetForced(options.log);
     time_.wallClock = SteadySeconds;
     time_.startWall = SteadySeconds();
@@ -29,7 +36,7 @@ Runtime::~Runtime() {
     scene_.DestroyAll();
     for (auto it = creationOrder_.rbegin(); it != creationOrder_.rend(); ++it)
         Release(*it);
-    gCurrent = previous_;
+    MakeCurrent(previous_);
 }
 
 Runtime& Runtime::Current() {
@@ -112,7 +119,7 @@ void Runtime::RunHooks(FramePhase phase) {
 
 void Runtime::RunFrame(double realDelta) {
     Runtime* outer = gCurrent;
-    gCurrent = this;
+    MakeCurrent(this);
 
     time_.unscaledDeltaTime = static_cast<float>(realDelta);
     time_.unscaledTime += realDelta;
@@ -157,7 +164,7 @@ void Runtime::RunFrame(double realDelta) {
     RunHooks(FramePhase::EndOfFrame);
 
     std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
-    gCurrent = outer;
+    MakeCurrent(outer);
 }
 
 void Runtime::SetPaused(bool paused) {

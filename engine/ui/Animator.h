@@ -42,13 +42,6 @@ public:
 
     static void Describe(FieldList<Animator>& f);
 
-    Animator() = default;
-    Animator(const Animator& o)
-        : ComponentOf<Animator>(o),
-          states(o.states),
-          defaultState(o.defaultState),
-          speed(o.speed) {}
-
     // Starts a state from its beginning; an unknown name is logged once and changes nothing.
     void Play(std::string_view name);
     void Stop();
@@ -63,9 +56,9 @@ public:
     void Sample(const State& state, float t);
 
 private:
-    const State* playing_ = nullptr;
-    float time_ = 0;
-    std::vector<std::string> unknown_;  // names already logged
+    Transient<const State*> playing_ = nullptr;
+    Transient<float> time_ = 0;
+    Transient<std::vector<std::string>> unknown_;  // names already logged
 };
 
 }  // namespace engine

@@ -12,9 +12,6 @@ public:
 
     static void Describe(FieldList<Button>& f);
 
-    Button() = default;
-    Button(const Button& o) : ComponentOf<Button, Selectable>(o) {}
-
     void OnPointerClick(PointerEventData& data) override;
 };
 

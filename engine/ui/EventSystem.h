@@ -23,10 +23,6 @@ public:
 
     static void Describe(FieldList<EventSystem>& f);
 
-    EventSystem() = default;
-    EventSystem(const EventSystem& o)
-        : ComponentOf<EventSystem>(o), dragThreshold(o.dragThreshold) {}
-
     // The event system enabled most recently in the current runtime, or nullptr.
     static EventSystem* current();
 
@@ -55,10 +51,10 @@ private:
     void ForgetDestroyed();
     void CancelAll();
 
-    std::array<Slot, 10> slots_{};
-    std::vector<RaycastResult> results_;
-    std::uint64_t inputHook_ = 0;
-    std::uint64_t sweepHook_ = 0;
+    Transient<std::array<Slot, 10>> slots_{};
+    Transient<std::vector<RaycastResult>> results_;
+    Transient<std::uint64_t> inputHook_ = 0;
+    Transient<std::uint64_t> sweepHook_ = 0;
 };
 
 }  // namespace engine

@@ -27,9 +27,6 @@ public:
     Color color{1, 1, 1, 1};
     bool raycastTarget = true;
 
-    Graphic() = default;
-    Graphic(const Graphic& o) : Component(o), color(o.color), raycastTarget(o.raycastTarget) {}
-
     // The rectangle in the object's own space, as of the last layout.
     Rect rect() const;
     RectTransform* rectTransform() const;

@@ -18,15 +18,6 @@ void GridView::Describe(FieldList<GridView>& f) {
     f("templates", &GridView::templates)("content", &GridView::contentPath);
 }
 
-GridView::GridView(const GridView& o)
-    : ComponentOf<GridView>(o),
-      columnCount(o.columnCount),
-      cellSize(o.cellSize),
-      spacing(o.spacing),
-      padding(o.padding),
-      templates(o.templates),
-      contentPath(o.contentPath) {}
-
 void GridView::Resolve() {
     if (resolved_ || !gameObject())
         return;
@@ -194,7 +185,7 @@ void GridView::Refresh() {
     if (canvas)
         canvas->Layout();
     const Rect view = RectTransform::RectOf(transform());
-    scroll_ = std::clamp(scroll_, 0.0f, std::max(0.0f, ContentHeight() - view.height));
+    scroll_ = std::clamp(scroll_.get(), 0.0f, std::max(0.0f, ContentHeight() - view.height));
     laidViewport_ = view.size();
     laidScroll_ = scroll_;
     dirty_ = false;

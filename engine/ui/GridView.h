@@ -27,8 +27,6 @@ public:
     GridView* gridView = nullptr;
 
     static void Describe(FieldList<GridItem>&) {}
-    GridItem() = default;
-    GridItem(const GridItem& o) : ComponentOf<GridItem>(o) {}
 };
 
 // A vertically scrolling grid that makes cells only for the rows in view and recycles the ones
@@ -54,9 +52,6 @@ public:
     std::string contentPath;  // "content": where the cells live; made when not given
 
     static void Describe(FieldList<GridView>& f);
-
-    GridView() = default;
-    GridView(const GridView& o);
 
     void InitGridView(int itemCount, ItemCallback onGetItemByRowColumn);
     // A cell of the template: a recycled one, else a new copy of the template.
@@ -93,18 +88,18 @@ private:
     float ContentHeight() const;
     void Place(GridItem* item, int index);
 
-    bool resolved_ = false;
-    RectTransform* content_ = nullptr;
-    std::vector<GameObject*> templateObjects_;
-    ItemCallback callback_;
-    int itemCount_ = 0;
-    float scroll_ = 0;
-    Vector2 laidViewport_{-1, -1};
-    float laidScroll_ = -1;
-    bool dirty_ = false;
-    int created_ = 0;
-    std::vector<GridItem*> shown_;
-    std::vector<GridItem*> pool_;
+    Transient<bool> resolved_ = false;
+    Transient<RectTransform*> content_ = nullptr;
+    Transient<std::vector<GameObject*>> templateObjects_;
+    Transient<ItemCallback> callback_;
+    Transient<int> itemCount_ = 0;
+    Transient<float> scroll_ = 0;
+    Transient<Vector2> laidViewport_{-1, -1};
+    Transient<float> laidScroll_ = -1;
+    Transient<bool> dirty_ = false;
+    Transient<int> created_ = 0;
+    Transient<std::vector<GridItem*>> shown_;
+    Transient<std::vector<GridItem*>> pool_;
 };
 
 }  // namespace engine

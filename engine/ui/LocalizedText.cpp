@@ -26,9 +26,6 @@ void LocalizedText::Describe(FieldList<LocalizedText>& f) {
     });
 }
 
-LocalizedText::LocalizedText(const LocalizedText& o)
-    : ComponentOf<LocalizedText>(o), term(o.term), params_(o.params_) {}
-
 void LocalizedText::SetTerm(std::string_view key, bool apply) {
     term = std::string(key);
     if (apply)

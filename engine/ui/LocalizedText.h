@@ -20,9 +20,6 @@ public:
 
     static void Describe(FieldList<LocalizedText>& f);
 
-    LocalizedText() = default;
-    LocalizedText(const LocalizedText& o);
-
     void SetTerm(std::string_view key, bool apply = true);
     void SetParameterValue(std::string_view name, std::string_view value, bool apply = false);
     std::string_view GetParameterValue(std::string_view name) const;
@@ -34,7 +31,7 @@ public:
 
 private:
     std::vector<std::pair<std::string, std::string>> params_;
-    bool registered_ = false;
+    Transient<bool> registered_ = false;
 };
 
 }  // namespace engine

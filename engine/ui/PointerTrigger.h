@@ -20,9 +20,6 @@ public:
 
     static void Describe(FieldList<PointerTrigger>&) {}
 
-    PointerTrigger() = default;
-    PointerTrigger(const PointerTrigger& o) : ComponentOf<PointerTrigger>(o) {}
-
     // The trigger on the object, added when there is none.
     static PointerTrigger* Get(GameObject* go);
 

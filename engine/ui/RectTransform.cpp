@@ -10,14 +10,6 @@ void RectTransform::Describe(FieldList<RectTransform>& f) {
     f("sizeDelta", &RectTransform::sizeDelta);
 }
 
-RectTransform::RectTransform(const RectTransform& o)
-    : ComponentOf<RectTransform>(o),
-      anchorMin(o.anchorMin),
-      anchorMax(o.anchorMax),
-      pivot(o.pivot),
-      anchoredPosition(o.anchoredPosition),
-      sizeDelta(o.sizeDelta) {}
-
 void RectTransform::SetAnchoredPosition(const Vector2& p) {
     anchoredPosition = p;
     const Vector3 local = transform()->localPosition();

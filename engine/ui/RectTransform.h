@@ -23,9 +23,6 @@ public:
 
     static void Describe(FieldList<RectTransform>& f);
 
-    RectTransform() = default;
-    RectTransform(const RectTransform& o);
-
     // The rectangle in the object's own space (the pivot at the origin), as of the last layout.
     const Rect& rect() const { return rect_; }
 
@@ -48,10 +45,10 @@ private:
     friend class Canvas;
     void Layout(const Rect& parentRect);
 
-    Rect rect_;
-    Vector2 written_{0, 0};                  // local position the last layout wrote
-    const Transform* laidParent_ = nullptr;  // the parent at the last layout
-    bool laidOut_ = false;
+    Transient<Rect> rect_;
+    Transient<Vector2> written_{0, 0};                  // local position the last layout wrote
+    Transient<const Transform*> laidParent_ = nullptr;  // the parent at the last layout
+    Transient<bool> laidOut_ = false;
 };
 
 }  // namespace engine

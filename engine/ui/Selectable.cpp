@@ -7,15 +7,6 @@
 
 namespace engine {
 
-Selectable::Selectable(const Selectable& o)
-    : Component(o),
-      interactable(o.interactable),
-      targetGraphicPath(o.targetGraphicPath),
-      transition(o.transition),
-      normalColor(o.normalColor),
-      pressedColor(o.pressedColor),
-      disabledColor(o.disabledColor) {}
-
 bool Selectable::IsInteractable() const {
     return interactable && enabled() && CanvasGroup::AllowsInteraction(gameObject());
 }

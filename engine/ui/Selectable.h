@@ -32,9 +32,6 @@ public:
     Color pressedColor{0.78f, 0.78f, 0.78f, 1};
     Color disabledColor{0.6f, 0.6f, 0.6f, 0.5f};
 
-    Selectable() = default;
-    Selectable(const Selectable& o);
-
     bool IsInteractable() const;
     void SetInteractable(bool on);
     bool pressed() const { return pressed_; }
@@ -58,9 +55,9 @@ protected:
     void ApplyTint();
 
 private:
-    Graphic* target_ = nullptr;
-    bool targetResolved_ = false;
-    bool pressed_ = false;
+    Transient<Graphic*> target_ = nullptr;
+    Transient<bool> targetResolved_ = false;
+    Transient<bool> pressed_ = false;
 };
 
 }  // namespace engine

@@ -28,16 +28,6 @@ void Slider::Describe(FieldList<Slider>& f) {
     });
 }
 
-Slider::Slider(const Slider& o)
-    : ComponentOf<Slider, Selectable>(o),
-      fillRectPath(o.fillRectPath),
-      handleRectPath(o.handleRectPath),
-      direction(o.direction),
-      min_(o.min_),
-      max_(o.max_),
-      value_(o.value_),
-      whole_(o.whole_) {}
-
 float Slider::Clamped(float v) const {
     const float lo = std::min(min_, max_), hi = std::max(min_, max_);
     if (std::isnan(v))

@@ -35,9 +35,6 @@ public:
 
     static void Describe(FieldList<Slider>& f);
 
-    Slider() = default;
-    Slider(const Slider& o);
-
     float minValue() const { return min_; }
     float maxValue() const { return max_; }
     bool wholeNumbers() const { return whole_; }
@@ -66,9 +63,9 @@ private:
 
     float min_ = 0, max_ = 1, value_ = 0;
     bool whole_ = false;
-    bool resolved_ = false;
-    RectTransform* fill_ = nullptr;
-    RectTransform* handle_ = nullptr;
+    Transient<bool> resolved_ = false;
+    Transient<RectTransform*> fill_ = nullptr;
+    Transient<RectTransform*> handle_ = nullptr;
 };
 
 }  // namespace engine

@@ -4,9 +4,9 @@
 #include <bit>
 #include <cmath>
 
+#include "engine/core/Utf8.h"
 #include "engine/render/RecordingPainter.h"
 #include "engine/ui/Canvas.h"
-#include "engine/core/Utf8.h"
 
 namespace engine {
 
@@ -42,21 +42,6 @@ void Text::Describe(FieldList<Text>& f) {
 }
 
 Text::Text() {
-    lines_.reserve(4);
-    scratch_.reserve(4);
-}
-
-Text::Text(const Text& o)
-    : ComponentOf<Text, Graphic>(o),
-      text(o.text),
-      fontSize(o.fontSize),
-      alignment(o.alignment),
-      bestFit(o.bestFit),
-      minSize(o.minSize),
-      maxSize(o.maxSize),
-      horizontalOverflow(o.horizontalOverflow),
-      verticalOverflow(o.verticalOverflow),
-      lineSpacing(o.lineSpacing) {
     lines_.reserve(4);
     scratch_.reserve(4);
 }

@@ -52,7 +52,6 @@ public:
     static void Describe(FieldList<Text>& f);
 
     Text();
-    Text(const Text& o);
 
     void SetText(std::string_view s) {
         if (text != s)
@@ -80,18 +79,18 @@ private:
     void Relayout(Painter2D* painter, float pixelScale);
     float WrapInto(const Metrics& m, float size, float maxWidth, std::vector<Line>& out) const;
 
-    std::vector<Line> lines_;
-    std::vector<Line> scratch_;
-    float resolvedSize_ = 0;
-    float lineHeight_ = 0;
-    float ascent_ = 0;
-    float widest_ = 0;
+    Transient<std::vector<Line>> lines_;
+    Transient<std::vector<Line>> scratch_;
+    Transient<float> resolvedSize_ = 0;
+    Transient<float> lineHeight_ = 0;
+    Transient<float> ascent_ = 0;
+    Transient<float> widest_ = 0;
     // What the cached layout was made from.
-    std::string laidText_;
-    Vector2 laidRect_{-1, -1};
-    float laidScale_ = 0;
-    const Painter2D* laidPainter_ = nullptr;
-    std::uint64_t laidSettings_ = 0;
+    Transient<std::string> laidText_;
+    Transient<Vector2> laidRect_{-1, -1};
+    Transient<float> laidScale_ = 0;
+    Transient<const Painter2D*> laidPainter_ = nullptr;
+    Transient<std::uint64_t> laidSettings_ = 0;
 };
 
 }  // namespace engine

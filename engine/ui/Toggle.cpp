@@ -18,13 +18,6 @@ void Toggle::Describe(FieldList<Toggle>& f) {
     });
 }
 
-Toggle::Toggle(const Toggle& o)
-    : ComponentOf<Toggle, Selectable>(o),
-      graphicPath(o.graphicPath),
-      groupPath(o.groupPath),
-      shows(o.shows),
-      isOn_(o.isOn_) {}
-
 void Toggle::Resolve() {
     if (resolved_ || !gameObject())
         return;

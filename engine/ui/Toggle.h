@@ -23,9 +23,6 @@ public:
 
     static void Describe(FieldList<Toggle>& f);
 
-    Toggle() = default;
-    Toggle(const Toggle& o);
-
     bool isOn() const { return isOn_; }
     // Changes the state and raises onValueChanged when it changed.
     void SetIsOn(bool on);
@@ -45,10 +42,10 @@ private:
     void ApplyVisuals();
 
     bool isOn_ = false;
-    bool resolved_ = false;
-    ToggleGroup* group_ = nullptr;
-    GameObject* graphic_ = nullptr;
-    std::vector<GameObject*> shown_;
+    Transient<bool> resolved_ = false;
+    Transient<ToggleGroup*> group_ = nullptr;
+    Transient<GameObject*> graphic_ = nullptr;
+    Transient<std::vector<GameObject*>> shown_;
 };
 
 }  // namespace engine

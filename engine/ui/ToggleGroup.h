@@ -17,10 +17,6 @@ public:
 
     static void Describe(FieldList<ToggleGroup>& f);
 
-    ToggleGroup() = default;
-    ToggleGroup(const ToggleGroup& o)
-        : ComponentOf<ToggleGroup>(o), allowSwitchOff(o.allowSwitchOff) {}
-
     bool AnyTogglesOn() const;
     Toggle* ActiveToggle() const;
     void SetAllTogglesOff();
@@ -36,7 +32,7 @@ private:
     void NotifyToggleOn(Toggle* t);
     void EnsureValidState();
 
-    std::vector<Toggle*> toggles_;
+    Transient<std::vector<Toggle*>> toggles_;
 };
 
 }  // namespace engine

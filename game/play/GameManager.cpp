@@ -4,8 +4,12 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/run/Runtime.h"
+#include "game/ads/AdsMgr.h"
+#include "game/play/AudioManager.h"
+#include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
 #include "game/play/GroundManager.h"
+#include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
@@ -44,9 +48,13 @@ void GameManager::Awake() {
     Tables::ModelManager::Instance().InitSystemData("");
     Manager::ConfigManager::Instance().Init();
     PlayerManager::Instance().Init();
+    MBVibrations::Instance().Init();
+    AdsMgr::Instance().Init();
     EventManager::Instance();
+    CameraShake::Instance().Init();
     GroundManager::Instance()->Init();
     GameCamera = engine::Camera::main();
+    AudioManager::Instance()->Init();
     ObjectPool::Instance().Init();
     PlayManager::Instance().Init(this);
 }
@@ -77,7 +85,6 @@ void GameManager::OnApplicationQuit() {
 }
 
 void GameManager::ShowInterstitial() {
-    if (PlayerManager::Instance().GetLevel() > 3) {
-        // The full-screen ad itself is asked of the ad facade.
-    }
+    if (PlayerManager::Instance().GetLevel() > 3)
+        AdsMgr::Instance().ShowInterstitial();
 }

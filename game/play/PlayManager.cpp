@@ -12,6 +12,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
+#include "game/play/AudioManager.h"
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
@@ -104,6 +105,7 @@ void PlayManager::MoveSphere() {
     if (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended && sphereTmp->GetIsDown()) {
         sphereTmp->transform()->SetParent(_sphereGroup->transform(), true);
         AddGameSphere(sphereTmp);
+        AudioManager::Instance()->PlayDown();
         sphereTmp->Down();
         sphereTmp = nullptr;
         return;
@@ -157,6 +159,7 @@ void PlayManager::FuseSphere(SphereItem* top, SphereItem* bom) {
         player.AddFuseNum(1);
     ShowGetPanel(sum);
     const engine::Vector3 at = bom->transform()->position();
+    AudioManager::Instance()->PlayFuse();
     ObjectPool::Instance().GetBromEffect(at);
     player.AddCurrentScore(sum);
     SphereBase* product = ObjectPool::Instance().GetSphere(sum);

@@ -5,6 +5,7 @@
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
 #include "game/play/GameManager.h"
+#include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
@@ -47,6 +48,7 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
             continue;
         ObjectPool::Instance().GetBromEffect(s->transform()->position());
         s->SphereDestroy();
+        MBVibrations::Instance().Vibrations();
         co_await ForSeconds005f;
     }
     for (SphereBase* s : list)

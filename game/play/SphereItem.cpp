@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
 #include "game/play/GroundManager.h"
+#include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 
@@ -97,6 +98,7 @@ void SphereItem::OnCollisionEnter(const engine::Collision& collision) {
     const engine::GameObject* other = collision.gameObject;
     if (isFuse || !_collider->enabled() || _rigidbody->isKinematic() || other->CompareTag("Wall"))
         return;
+    MBVibrations::Instance().Vibrations(gameObject(), other);
     if (isAttack)
         return;
     if (transform()->position().y < other->transform()->position().y)

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <unordered_map>
 #include <utility>
 
 #include "game/tables/BLTools.h"
@@ -11,13 +12,16 @@
 
 namespace {
 
+// Written in field order; read into sorted members, whose look-ups stay fast however many keys a
+// file holds (the order-keeping kind searches its members one by one).
 using Json = nlohmann::ordered_json;
+using ReadJson = nlohmann::json;
 
 constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
 constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 
 // The value when it is a JSON integer that an int can hold.
-std::optional<int> ExactInt(const Json& j) {
+std::optional<int> ExactInt(const ReadJson& j) {
     if (j.is_number_unsigned()) {
         const auto u = j.get<std::uint64_t>();
         if (u <= static_cast<std::uint64_t>(kIntMax))
@@ -31,7 +35,7 @@ std::optional<int> ExactInt(const Json& j) {
 }
 
 struct Reader {
-    const Json& object;
+    const ReadJson& object;
     std::vector<std::string>& repairs;
 
     void Note(std::string_view key, std::string_view what) {
@@ -39,7 +43,8 @@ struct Reader {
     }
 
     // Any JSON number, clamped into [lo, hi] (a fraction is cut off); none for another type.
-    std::optional<int> Int(const Json& j, std::string_view key, std::int64_t lo, std::int64_t hi) {
+    std::optional<int> Int(const ReadJson& j, std::string_view key, std::int64_t lo,
+                           std::int64_t hi) {
         std::int64_t v = 0;
         bool exact = true;
         if (j.is_number_unsigned()) {
@@ -94,7 +99,7 @@ struct Reader {
         }
         out.clear();
         std::size_t index = 0;
-        for (const Json& entry : *it) {
+        for (const ReadJson& entry : *it) {
             const std::string key = "gameScene[" + std::to_string(index++) + "]";
             if (!entry.is_object()) {
                 Note(key, "is not an object, dropped");
@@ -133,7 +138,7 @@ struct Reader {
             return;
         }
         out.clear();
-        for (const Json& skin : *it) {
+        for (const ReadJson& skin : *it) {
             if (const std::optional<int> index = ExactInt(skin)) {
                 out.push_back(*index);
             } else {
@@ -142,7 +147,8 @@ struct Reader {
         }
     }
 
-    void Props(std::vector<std::pair<int, int>>& out) {
+    // propOrder: the members of propDic in the order the file gives them.
+    void Props(std::vector<std::pair<int, int>>& out, const std::vector<std::string>& propOrder) {
         auto it = object.find("propDic");
         if (it == object.end())
             return;
@@ -151,25 +157,26 @@ struct Reader {
             return;
         }
         out.clear();
-        for (auto member = it->begin(); member != it->end(); ++member) {
-            const std::string key = "propDic[" + member.key() + "]";
-            const std::optional<int> id = Tables::NumberText::ParseInt<int>(member.key());
+        std::unordered_map<int, std::size_t> slot;  // prop id -> its place in out
+        for (const std::string& name : propOrder) {
+            auto member = it->find(name);
+            if (member == it->end())
+                continue;
+            const std::string key = "propDic[" + name + "]";
+            const std::optional<int> id = Tables::NumberText::ParseInt<int>(name);
             if (!id) {
                 Note(key, "is not a prop id, dropped");
                 continue;
             }
-            const std::optional<int> count = Int(member.value(), key, 0, kIntMax);
+            const std::optional<int> count = Int(*member, key, 0, kIntMax);
             if (!count)
                 continue;
-            bool replaced = false;
-            for (auto& [existing, n] : out) {
-                if (existing == *id) {
-                    n = *count;  // "01" and "1" name the same prop: the later one wins
-                    replaced = true;
-                }
-            }
-            if (!replaced)
+            // "01" and "1" name the same prop: the later one wins, in the place of the first.
+            if (auto [at, added] = slot.try_emplace(*id, out.size()); added) {
                 out.emplace_back(*id, *count);
+            } else {
+                out[at->second].second = *count;
+            }
         }
     }
 };
@@ -188,9 +195,12 @@ std::string PlayerDataJson::Write(const PlayerData& d) {
         entry["pos"] = s.pos;
         scene.push_back(std::move(entry));
     }
+    // Ids are unique already; appending skips the one-by-one search a keyed insert makes.
     Json props = Json::object();
+    auto& members = props.get_ref<Json::object_t&>();
+    members.reserve(d.propDic.size());
     for (const auto& [id, count] : d.propDic)
-        props[std::to_string(id)] = count;
+        members.emplace_back(std::to_string(id), count);
 
     Json j = Json::object();
     j["maxScore"] = d.maxScore;
@@ -218,10 +228,26 @@ std::string PlayerDataJson::Write(const PlayerData& d) {
 
 std::optional<PlayerData> PlayerDataJson::Read(std::string_view text, std::string& error,
                                                std::vector<std::string>& repairs) {
-    Json j;
+    // The member order of propDic, which sorted members lose: the members of the top-level
+    // object's "propDic" (depth 2 below it), the last "propDic" of the file counting.
+    std::vector<std::string> propOrder;
+    bool inPropDic = false;
+    auto watchKeys = [&](int depth, ReadJson::parse_event_t event, ReadJson& parsed) {
+        if (event == ReadJson::parse_event_t::key) {
+            if (depth == 1) {
+                inPropDic = parsed.get_ref<const std::string&>() == "propDic";
+                if (inPropDic)
+                    propOrder.clear();
+            } else if (depth == 2 && inPropDic) {
+                propOrder.push_back(parsed.get<std::string>());
+            }
+        }
+        return true;
+    };
+    ReadJson j;
     try {
-        j = Json::parse(text);
-    } catch (const Json::exception& e) {
+        j = ReadJson::parse(text, watchKeys);
+    } catch (const ReadJson::exception& e) {
         error = e.what();
         return std::nullopt;
     }
@@ -244,7 +270,7 @@ std::optional<PlayerData> PlayerDataJson::Read(std::string_view text, std::strin
     r.Integer("currentSkin", d.currentSkin);
     r.Skins(d.playerAllSkin);
     r.Bool("isFirstShopAds", d.isFirstShopAds);
-    r.Props(d.propDic);
+    r.Props(d.propDic, propOrder);
     r.Count("maxSphereNum", d.maxSphereNum);
     r.Integer("isPingFen", d.isPingFen);
     r.Bool("isShow1024Get", d.isShow1024Get);

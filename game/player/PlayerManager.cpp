@@ -27,6 +27,11 @@ int Limit(std::int64_t value) {
 
 PlayerManager::PlayerManager(engine::Runtime& runtime) : runtime_(runtime) {}
 
+PlayerManager::~PlayerManager() {
+    if (frameEndHook_)
+        runtime_.RemoveHook(frameEndHook_);
+}
+
 PlayerManager& PlayerManager::Instance() {
     return engine::Runtime::Current().Get<PlayerManager>();
 }
@@ -35,18 +40,24 @@ void PlayerManager::Init() {
     storagePath_ = runtime_.Get<engine::DataFolder>().File(kFileName);
     LoadPlayerData();
     SubscribeRestGame(PlayManager::Instance().OnRestGame);
+    frameEndHook_ = runtime_.AddHook(engine::FramePhase::EndOfFrame, [this] {
+        if (earnedUnsaved_)
+            SaveEarnings();
+    });
 }
 
 void PlayerManager::SubscribeUIInited(engine::Event<>& onUIInited) {
-    onUIInited.Subscribe([this] { OnAllUIInited(); });
+    uiInited_ = onUIInited.Connect([this] { OnAllUIInited(); });
 }
 
 void PlayerManager::SubscribeRestGame(engine::Event<>& onRestGame) {
-    onRestGame.Subscribe([this] { Set1024Get(true); });
-    onRestGame.Subscribe([this] { Set2048Get(true); });
+    restGame1024_ = onRestGame.Connect([this] { Set1024Get(true); });
+    restGame2048_ = onRestGame.Connect([this] { Set2048Get(true); });
 }
 
 void PlayerManager::LoadPlayerData() {
+    // What a save killed half-way left behind.
+    engine::AtomicFile::RemoveStrays(storagePath_);
     std::string text;
     std::string error;
     const engine::AtomicFile::ReadStatus status =
@@ -60,17 +71,31 @@ void PlayerManager::LoadPlayerData() {
     }
     if (loaded) {
         data_ = std::move(*loaded);
+        DropUnknownSkins();
     } else {
-        if (status != engine::AtomicFile::ReadStatus::Missing) {
+        data_ = PlayerData{};
+        if (status == engine::AtomicFile::ReadStatus::Failed) {
+            // Out of reach is not damaged (no permission, no file handle left, a disk error):
+            // the player's file may be whole, so it is neither moved nor overwritten.
+            engine::Log::Error("parse local data error:" + error);
+            engine::Log::Error(storagePath_.string() +
+                               " is left as it is; this run's progress is not saved");
+            keepFile_ = true;
+        } else if (status == engine::AtomicFile::ReadStatus::Ok) {
             // The player's file is kept for a look later instead of being overwritten.
             engine::Log::Error("parse local data error:" + error);
             std::string moveError;
-            if (!engine::AtomicFile::SetAside(storagePath_, &moveError))
-                engine::Log::Error(moveError);
+            if (const auto aside = engine::AtomicFile::SetAside(storagePath_, &moveError)) {
+                engine::Log::Error("the damaged profile is kept as " + aside->string());
+            } else {
+                engine::Log::Error(moveError + "; this run's progress is not saved");
+                keepFile_ = true;
+            }
         }
-        data_ = PlayerData{};
         SavePlayerData();
     }
+    savedCurrentScore_ = data_.currentScore;
+    savedFuseNum_ = data_.currentFuseNum;
 
     if (data_.currentSkin < 0) {
         data_.currentSkin = 3;
@@ -78,12 +103,63 @@ void PlayerManager::LoadPlayerData() {
     }
     if (data_.isPingFen == -1)
         data_.isPingFen = runtime_.random().Range(0, 2);
+    // Repairs are no earnings: they reach the file with whatever write comes next.
+    earnedUnsaved_ = false;
+}
+
+void PlayerManager::DropUnknownSkins() {
+    const int count = SkinCount();
+    // Without the skin table there is nothing to judge by, and owned skins are not thrown away.
+    if (count <= 0)
+        return;
+    std::vector<bool> owned(static_cast<std::size_t>(count));
+    std::erase_if(data_.playerAllSkin, [&](int index) {
+        if (index < 0 || index >= count) {
+            engine::Log::Warning("player_data: playerAllSkin holds " + std::to_string(index) +
+                                 ", which is no skin, dropped");
+            return true;
+        }
+        if (owned[static_cast<std::size_t>(index)]) {
+            engine::Log::Warning("player_data: playerAllSkin holds " + std::to_string(index) +
+                                 " twice, dropped");
+            return true;
+        }
+        owned[static_cast<std::size_t>(index)] = true;
+        return false;
+    });
+    // -1 is "none chosen yet"; any other index outside the table is taken as that.
+    if (data_.currentSkin != -1 && (data_.currentSkin < 0 || data_.currentSkin >= count)) {
+        engine::Log::Warning("player_data: currentSkin " + std::to_string(data_.currentSkin) +
+                             " is no skin, dropped");
+        data_.currentSkin = -1;
+    }
 }
 
 void PlayerManager::SavePlayerData() {
+    earnedUnsaved_ = false;
+    savedCurrentScore_ = data_.currentScore;
+    savedFuseNum_ = data_.currentFuseNum;
+    WriteFile(data_);
+}
+
+void PlayerManager::SaveEarnings() {
+    earnedUnsaved_ = false;
+    // The board in the file is the one of the last board save: its score goes with it.
+    PlayerData data = data_;
+    data.currentScore = savedCurrentScore_;
+    data.currentFuseNum = savedFuseNum_;
+    WriteFile(data);
+}
+
+void PlayerManager::WriteFile(const PlayerData& data) {
     engine::Log::Info("save player data");
+    if (keepFile_) {
+        engine::Log::Error("save player data error:" + storagePath_.string() +
+                           " is kept as it was found at start");
+        return;
+    }
     std::string error;
-    if (!engine::AtomicFile::Write(storagePath_, PlayerDataJson::Write(data_), &error))
+    if (!engine::AtomicFile::Write(storagePath_, PlayerDataJson::Write(data), &error))
         engine::Log::Error("save player data error:" + error);
 }
 
@@ -137,12 +213,17 @@ void PlayerManager::AddFuseNum(int num) {
 }
 
 void PlayerManager::AddCoinNum(int num) {
-    data_.coinNum = Limit(std::int64_t{data_.coinNum} + num);
-    CoinChangedEvent.Raise(data_.coinNum);
+    SetCoins(Limit(std::int64_t{data_.coinNum} + num));
 }
 
 void PlayerManager::UseCoin(int num) {
-    data_.coinNum = Limit(std::int64_t{data_.coinNum} - num);
+    SetCoins(Limit(std::int64_t{data_.coinNum} - num));
+}
+
+void PlayerManager::SetCoins(int coins) {
+    if (coins != data_.coinNum)
+        Earned();
+    data_.coinNum = coins;
     CoinChangedEvent.Raise(data_.coinNum);
 }
 
@@ -156,6 +237,8 @@ void PlayerManager::SetCurrentSkin(int index) {
         engine::Log::Error("设置皮肤数据错误" + std::to_string(index));
         return;
     }
+    if (index != data_.currentSkin)
+        Earned();
     data_.currentSkin = index;
     CurrentSkinChangedEvent.Raise(index);
 }
@@ -171,6 +254,7 @@ void PlayerManager::AddSkin(int index) {
         return;
     }
     data_.playerAllSkin.push_back(index);
+    Earned();
     SetCurrentSkin(index);
     SkinNumChangedEvent.Raise(index);
 }
@@ -196,10 +280,15 @@ int PlayerManager::GetPropNum(int propId) const {
 }
 
 void PlayerManager::SetPropNum(int propId, int num) {
+    const int limited = Limit(num);
     if (int* count = FindProp(propId)) {
-        *count = Limit(num);
+        if (*count != limited)
+            Earned();
+        *count = limited;
     } else {
-        data_.propDic.emplace_back(propId, Limit(num));
+        if (limited != 0)
+            Earned();
+        data_.propDic.emplace_back(propId, limited);
     }
 }
 
@@ -243,6 +332,9 @@ void PlayerManager::SetIsVibbation(bool value) {
 }
 
 void PlayerManager::SetIsShopFirstAds() {
+    // Goes with the coins it paid, so the first-video reward is never paid twice.
+    if (data_.isFirstShopAds)
+        Earned();
     data_.isFirstShopAds = false;
     IsFirstShopAdsChangedEvent.Raise(false);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -16,17 +17,25 @@ class Runtime;
 // The single owner of the player's persistent state. Every change goes through the operations
 // below and is announced through the change events; the profile is kept in the data folder as
 // player_data (see PlayerDataJson), written when a new profile is made and by SaveGameScene.
+// What is earned or paid for (coins, skins, props, the shop's first-video reward) is also written
+// at the end of the frame it changed in, so a crash never takes it back; the game in progress
+// (board, current score, fusion count) goes to the file only with its board.
 // Every count is held to 0 ... 2147483647.
 class PlayerManager {
 public:
     static constexpr const char* kFileName = "player_data";
 
     explicit PlayerManager(engine::Runtime& runtime);
+    ~PlayerManager();
+    PlayerManager(const PlayerManager&) = delete;
+    PlayerManager& operator=(const PlayerManager&) = delete;
     static PlayerManager& Instance();
 
-    // Loads the profile (a new one when there is none; a damaged file is moved aside to
-    // player_data.damaged and a new profile begins). Once, after the data tables and the
-    // configuration.
+    // Loads the profile, once, after the data tables and the configuration. A new profile is
+    // made when there is none; a file that does not parse is set aside (player_data.damaged,
+    // .damaged.1 ...) and a new profile begins. A file that cannot be read at all, or a damaged
+    // one that cannot be set aside, is left exactly as it is: the run plays on a new profile
+    // that is never written. Skins the table does not have, and repeated ones, are dropped.
     void Init();
     // Announces every stored value once, for the freshly built interface.
     void OnAllUIInited();
@@ -99,6 +108,8 @@ public:
 
     const std::filesystem::path& storagePath() const { return storagePath_; }
     const PlayerData& data() const { return data_; }
+    // False when the file found at start is kept as it was and this run writes nothing.
+    bool savesToFile() const { return !keepFile_; }
 
     engine::Event<int> MaxScoreChangedEvent;
     engine::Event<int> LevelChangedEvent;
@@ -116,7 +127,13 @@ public:
 
 private:
     void LoadPlayerData();
+    void DropUnknownSkins();
     void SavePlayerData();
+    void WriteFile(const PlayerData& data);
+    // Something earned or spent changed: it reaches the file at the end of this frame.
+    void Earned() { earnedUnsaved_ = true; }
+    void SaveEarnings();
+    void SetCoins(int coins);
     void BeginSceneSave(std::size_t count);
     void AddSavedSphere(int sphereName, const engine::Vector3& position);
     int SkinCount() const;
@@ -125,4 +142,13 @@ private:
     engine::Runtime& runtime_;
     std::filesystem::path storagePath_;
     PlayerData data_;
+    bool keepFile_ = false;
+    bool earnedUnsaved_ = false;
+    // The game in progress as last written with its board, which a write of earnings keeps.
+    int savedCurrentScore_ = 0;
+    int savedFuseNum_ = 0;
+    std::uint64_t frameEndHook_ = 0;
+    engine::Subscription uiInited_;
+    engine::Subscription restGame1024_;
+    engine::Subscription restGame2048_;
 };

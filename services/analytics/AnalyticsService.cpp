@@ -3,10 +3,10 @@
 #include <chrono>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/device/AtomicFile.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/JavaBridge.h"
 #include "engine/run/Runtime.h"
@@ -118,12 +118,7 @@ void AnalyticsService::EventLog(std::string_view name, std::string_view paramsJs
 
 bool AnalyticsService::Append(const std::string& line) {
     const std::filesystem::path path = file();
-    std::ofstream out(path, std::ios::app | std::ios::binary);
-    if (out) {
-        out << line << '\n';
-        out.flush();
-    }
-    if (!out) {
+    if (!engine::AtomicFile::Append(path, line + '\n')) {
         // Once per spell of failures: a full or read-only disk must not flood the log.
         if (!writeFailing_)
             engine::Log::Error("analytics: cannot write reports to " + path.string() +

@@ -160,3 +160,33 @@ TEST_F(PrefabTest, LoadAllListsAFolderInPathOrder) {
 }
 
 }  // namespace
+
+namespace {
+
+struct FirstOfAName : engine::ComponentOf<FirstOfAName> {};
+struct SecondOfAName : engine::ComponentOf<SecondOfAName> {};
+
+// Two classes that share a name (in different namespaces) must not silently replace each other.
+TEST_F(PrefabTest, ASecondTypeUnderATakenNameIsAnErrorAndTheFirstIsKept) {
+    engine::ComponentRegistry registry;
+    EXPECT_TRUE(registry.Register<FirstOfAName>("Twin"));
+    EXPECT_FALSE(registry.Register<SecondOfAName>("Twin"));
+    ASSERT_NE(registry.Find("Twin"), nullptr);
+    EXPECT_NE(dynamic_cast<FirstOfAName*>(registry.Find("Twin")->create().get()), nullptr);
+
+    const char* kError =
+        "component type 'Twin' is registered twice; the first registration is kept";
+    ASSERT_EQ(registry.problems().size(), 1u);
+    auto errors = [&] {
+        int n = 0;
+        for (const engine::LogLine& line : log().Captured())
+            n += line.level == engine::LogLevel::Error && line.text == kError;
+        return n;
+    };
+    EXPECT_EQ(errors(), 1) << "logged at once when a runtime is there";
+    // Registrations made before any runtime reach each runtime's log when its resources start.
+    registry.ReportProblems(log());
+    EXPECT_EQ(errors(), 2);
+}
+
+}  // namespace

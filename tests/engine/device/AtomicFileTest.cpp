@@ -1,6 +1,8 @@
 #include "engine/device/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
@@ -119,19 +121,92 @@ TEST(AtomicFile, ReadTellsMissingFromFailed) {
     EXPECT_FALSE(error.empty());
 }
 
-TEST(AtomicFile, SetAsideReplacesAnOlderDamagedCopy) {
+TEST(AtomicFile, SetAsideNeverReplacesAnEarlierDamagedCopy) {
     testsupport::TempDir dir;
     const fs::path file = dir / "prefs.json";
-    Plant(AtomicFile::DamagedPath(file), "older damage");
-    Plant(file, "{broken");
-    ASSERT_TRUE(AtomicFile::SetAside(file));
-    EXPECT_FALSE(fs::exists(file));
     EXPECT_EQ(AtomicFile::DamagedPath(file), dir / "prefs.json.damaged");
-    EXPECT_EQ(Slurp(dir / "prefs.json.damaged"), "{broken");
+    EXPECT_EQ(AtomicFile::DamagedPath(file, 2), dir / "prefs.json.damaged.2");
+    for (const char* text : {"{first", "{second", "{third"}) {
+        Plant(file, text);
+        const auto aside = AtomicFile::SetAside(file);
+        ASSERT_TRUE(aside) << text;
+        EXPECT_EQ(Slurp(*aside), text);
+        EXPECT_FALSE(fs::exists(file));
+    }
+    EXPECT_EQ(Slurp(dir / "prefs.json.damaged"), "{first");
+    EXPECT_EQ(Slurp(dir / "prefs.json.damaged.1"), "{second");
+    EXPECT_EQ(Slurp(dir / "prefs.json.damaged.2"), "{third");
+    // A number taken by something else is passed over too.
+    fs::create_directory(dir / "prefs.json.damaged.3");
+    Plant(file, "{fourth");
+    EXPECT_EQ(AtomicFile::SetAside(file), dir / "prefs.json.damaged.4");
 
     std::string error;
     EXPECT_FALSE(AtomicFile::SetAside(dir / "never-there", &error));
     EXPECT_FALSE(error.empty());
+}
+
+// Strays are named after the process that wrote them: those of a process that is gone are
+// removed, a write in flight in a running process is left alone, and so is anything that only
+// looks like a stray.
+TEST(AtomicFile, RemoveStraysTakesOnlyWhatDeadWritersLeft) {
+    testsupport::TempDir dir;
+    const fs::path file = dir / "player_data";
+    Plant(file, "whole");
+    const pid_t gone = fork();
+    if (gone == 0)
+        _exit(0);
+    ASSERT_GT(gone, 0);
+    waitpid(gone, nullptr, 0);
+    const pid_t running = getppid();
+    const std::string own = AtomicFile::TempPath(file, 3).filename().string();
+    const std::string prefix = ".player_data.tmp-";
+
+    Plant(dir / (prefix + std::to_string(gone) + "-0"), "cut o");
+    Plant(dir / (prefix + std::to_string(gone) + "-1"), "cut of");
+    Plant(dir / own, "an earlier process with this id");
+    fs::create_symlink(file, dir / (prefix + std::to_string(gone) + "-2"));
+    Plant(dir / (prefix + std::to_string(running) + "-0"), "in flight");
+    fs::create_directory(dir / (prefix + std::to_string(gone) + "-5"));
+    for (const std::string& lookalike : {prefix + "x-0", prefix + std::to_string(gone),
+                                         ".prefs.json.tmp-" + std::to_string(gone) + "-0",
+                                         "player_data.tmp-" + std::to_string(gone) + "-0"})
+        Plant(dir / lookalike, "not a stray");
+
+    AtomicFile::RemoveStrays(file);
+    std::vector<std::string> kept = {prefix + std::to_string(gone),
+                                     prefix + std::to_string(gone) + "-5",
+                                     prefix + std::to_string(running) + "-0",
+                                     prefix + "x-0",
+                                     ".prefs.json.tmp-" + std::to_string(gone) + "-0",
+                                     "player_data",
+                                     "player_data.tmp-" + std::to_string(gone) + "-0"};
+    std::sort(kept.begin(), kept.end());
+    EXPECT_EQ(Listing(dir.path()), kept);
+    EXPECT_EQ(Slurp(file), "whole");
+    AtomicFile::RemoveStrays(dir / "missing-folder" / "player_data");  // nothing to do, no harm
+}
+
+// A link planted in a file's place must not make the game write into whatever it points at.
+TEST(AtomicFile, WritesNeverGoThroughASymbolicLink) {
+    testsupport::TempDir dir;
+    testsupport::TempDir elsewhere;
+    const fs::path target = elsewhere / "precious";
+    Plant(target, "do not touch");
+    fs::create_symlink(target, dir / "data.json");
+    ASSERT_TRUE(AtomicFile::Write(dir / "data.json", "game data"));
+    EXPECT_FALSE(fs::is_symlink(dir / "data.json"));
+    EXPECT_EQ(Slurp(dir / "data.json"), "game data");
+
+    fs::create_symlink(target, dir / "log.jsonl");
+    std::string error;
+    EXPECT_FALSE(AtomicFile::Append(dir / "log.jsonl", "line\n", &error));
+    EXPECT_NE(error.find("log.jsonl"), std::string::npos) << error;
+    EXPECT_EQ(Slurp(target), "do not touch");
+
+    ASSERT_TRUE(AtomicFile::Append(dir / "new.jsonl", "one\n"));
+    ASSERT_TRUE(AtomicFile::Append(dir / "new.jsonl", "two\n"));
+    EXPECT_EQ(Slurp(dir / "new.jsonl"), "one\ntwo\n");
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "engine/device/AtomicFile.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/NoFreeFileHandles.h"
 
 namespace fs = std::filesystem;
 
@@ -112,6 +113,7 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideAndDefaultsUsed) {
         "",                              // empty
         std::string("\xff\xfe{\0}", 5),  // not text at all
     };
+    unsigned number = 0;
     for (const std::string& text : damaged) {
         SCOPED_TRACE(::testing::PrintToString(text));
         Plant(text);
@@ -121,7 +123,8 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideAndDefaultsUsed) {
         EXPECT_TRUE(log().Contains("prefs.json"));
         EXPECT_TRUE(log().Contains("set aside"));
         EXPECT_FALSE(fs::exists(File()));
-        EXPECT_EQ(Contents(dataDir() / "prefs.json.damaged"), text);
+        // Each damaged file is kept beside the earlier ones.
+        EXPECT_EQ(Contents(engine::AtomicFile::DamagedPath(File(), number++)), text);
 
         // The next save leaves a good file in its place.
         prefs.SetInt("playerLevel", 2);
@@ -130,6 +133,39 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideAndDefaultsUsed) {
         EXPECT_EQ(Preferences::Instance().GetInt("playerLevel", 1), 2);
         fs::remove(File());
     }
+}
+
+// A file out of reach for now (here: no file handle left) may be whole: it is not overwritten,
+// and the run keeps its values in memory.
+TEST_F(PreferencesTest, AFileThatCannotBeReadIsNeverOverwritten) {
+    Plant(R"({"playerLevel": 4})");
+    Restart();
+    {
+        testsupport::NoFreeFileHandles exhausted;
+        Preferences::Instance();
+    }
+    auto& prefs = Preferences::Instance();
+    EXPECT_TRUE(log().Contains("cannot read the preferences"));
+    EXPECT_EQ(prefs.GetInt("playerLevel", 1), 1);
+    prefs.SetInt("playerLevel", 9);
+    EXPECT_TRUE(prefs.Save());
+    headless().Run(1);  // and the quit path
+    EXPECT_EQ(Contents(File()), R"({"playerLevel": 4})");
+    EXPECT_EQ(prefs.GetInt("playerLevel"), 9);
+}
+
+// Nor is a damaged file that cannot be moved aside, which would be lost.
+TEST_F(PreferencesTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+    Plant("{cut");
+    // The folder takes no new names: every damaged-copy name is taken.
+    for (unsigned n = 0; n < engine::AtomicFile::kMaxDamagedCopies; ++n)
+        fs::create_directory(engine::AtomicFile::DamagedPath(File(), n));
+    Restart();
+    auto& prefs = Preferences::Instance();
+    EXPECT_TRUE(log().Contains("could not set it aside"));
+    prefs.SetInt("playerLevel", 9);
+    EXPECT_TRUE(prefs.Save());
+    EXPECT_EQ(Contents(File()), "{cut");
 }
 
 TEST_F(PreferencesTest, UnusableValuesAreDroppedOneByOne) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/run/RoutineRunner.h"
 #include "tests/support/EngineTest.h"
@@ -417,6 +418,35 @@ TEST_F(RoutineTest, AnUnstartedRoutineFreesItsFrame) {
         EXPECT_TRUE(never.valid());
         EXPECT_EQ(Tracked::alive, 0) << "nothing runs before the start";
     }
+    EXPECT_EQ(Tracked::alive, 0);
+}
+
+Routine Nested(int* ends) {
+    std::int64_t resumedAt = 0;
+    co_await RecordAfterSeconds(0, &resumedAt);
+    co_await NextFrame();
+    ++*ends;
+}
+
+// Routines started during play take their frames from the pool once the first ones have ended:
+// starting, nesting, stopping and ending them allocates nothing.
+TEST_F(RoutineTest, StartingRoutinesAfterWarmUpDoesNotAllocate) {
+    int ends = 0;
+    std::int64_t resumedAt = 0;
+    int reachedEnd = 0;
+    auto round = [&] {
+        engine::StartRoutine(host, RecordAfterSeconds(0, &resumedAt));
+        engine::StartRoutine(nullptr, Nested(&ends));
+        engine::StopRoutine(engine::StartRoutine(host, WaitForever(&reachedEnd)));
+        StepFrames(3);
+    };
+    round();
+    bench::AllocationScope allocs;
+    for (int i = 0; i < 5; ++i)
+        round();
+    EXPECT_EQ(allocs.Count(), 0u);
+    EXPECT_EQ(ends, 6);
+    EXPECT_EQ(runner().count(), 0u);
     EXPECT_EQ(Tracked::alive, 0);
 }
 

@@ -188,6 +188,45 @@ TEST_F(WidgetInputTest, ToggleGroupKeepsOneOnAndSwitchesTheShownViews) {
     EXPECT_TRUE(Find("Views/ViewA")->activeSelf());
 }
 
+// A copy of live, resolved widgets works on its own tree: its toggles join the copied group and
+// drive the copied check marks, and the original's subscribers stay with the original.
+TEST_F(WidgetInputTest, ACopyOfLiveTogglesResolvesItsOwnTree) {
+    auto* a = Find("Tabs/TabA")->GetComponent<engine::Toggle>();
+    int originalChanges = 0;
+    a->onValueChanged += [&](bool) { ++originalChanges; };
+    StepFrames(1);
+    GameObject* copy = engine::Instantiate(Find("Tabs"), canvas->transform());
+    copy->transform()
+        ->Find("TabA")
+        ->gameObject()
+        ->GetComponent<engine::RectTransform>()
+        ->anchoredPosition.y = -300;
+    copy->transform()
+        ->Find("TabB")
+        ->gameObject()
+        ->GetComponent<engine::RectTransform>()
+        ->anchoredPosition.y = -300;
+    auto* copyA = copy->transform()->Find("TabA")->gameObject()->GetComponent<engine::Toggle>();
+    auto* copyB = copy->transform()->Find("TabB")->gameObject()->GetComponent<engine::Toggle>();
+    StepFrames(1);
+    EXPECT_TRUE(copyA->onValueChanged.Empty());
+    EXPECT_EQ(copyB->group(), copy->GetComponent<engine::ToggleGroup>());
+    EXPECT_EQ(a->group(), Find("Tabs")->GetComponent<engine::ToggleGroup>());
+
+    Tap(copy->transform()->Find("TabB")->gameObject());
+    EXPECT_TRUE(copyB->isOn());
+    EXPECT_FALSE(copyA->isOn());
+    EXPECT_TRUE(a->isOn()) << "the original group is not the copy's";
+    EXPECT_EQ(originalChanges, 0);
+    auto check = [](GameObject* tab) {
+        return tab->transform()->Find("Check")->gameObject()->GetComponent<engine::Graphic>();
+    };
+    EXPECT_TRUE(check(copy->transform()->Find("TabB")->gameObject())->enabled());
+    EXPECT_FALSE(check(copy->transform()->Find("TabA")->gameObject())->enabled());
+    EXPECT_TRUE(check(Find("Tabs/TabA"))->enabled());
+    EXPECT_FALSE(check(Find("Tabs/TabB"))->enabled());
+}
+
 TEST_F(WidgetInputTest, SliderSnapsToWholeNumbersAndFollowsTheFinger) {
     auto* slider = Find("ScoreSlider")->GetComponent<engine::Slider>();
     std::vector<float> values;

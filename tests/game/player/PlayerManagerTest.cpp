@@ -2,13 +2,16 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <set>
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
+#include "engine/device/AtomicFile.h"
 #include "tests/game/player/PlayerTestSupport.h"
+#include "tests/support/NoFreeFileHandles.h"
 
 namespace {
 
@@ -191,7 +194,6 @@ TEST_F(PlayerManagerTest, ValuesOfTheWrongKindLoadWhatTheyCan) {
 
 // A file that is there but cannot be understood is kept aside and the game starts afresh.
 TEST_F(PlayerManagerTest, DamagedFileIsSetAsideAndANewProfileBegins) {
-    const std::string damaged = dataDir() / "player_data.damaged";
     const struct {
         const char* name;
         std::string file;
@@ -204,26 +206,78 @@ TEST_F(PlayerManagerTest, DamagedFileIsSetAsideAndANewProfileBegins) {
         {"not UTF-8", "{\"gameScene\":[{\"name\":2,\"pos\":\"\xff\"}]}", "parse error"},
         {"binary", std::string("\0\x01\x02", 3), "parse error"},
     };
+    unsigned number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProfile(c.file);
         PlayerManager& p = StartAgain();
         EXPECT_TRUE(log().Contains("parse local data error:"));
         EXPECT_TRUE(log().Contains(c.reason));
-        EXPECT_EQ(ReadFile(damaged), c.file);  // the newest damaged file replaces an older one
+        // Every damaged file is kept: a later one never replaces an earlier one.
+        const auto damaged = engine::AtomicFile::DamagedPath(ProfilePath(), number++);
+        EXPECT_EQ(ReadFile(damaged), c.file);
+        EXPECT_TRUE(log().Contains(damaged.string()));
         EXPECT_EQ(ReadProfile(), kNewProfile);
         EXPECT_EQ(p.GetCoinNum(), 90);
         EXPECT_EQ(p.GetCurrentSkin(), 3);
     }
+    for (unsigned n = 0; n < number; ++n)
+        EXPECT_TRUE(std::filesystem::exists(engine::AtomicFile::DamagedPath(ProfilePath(), n)));
 }
 
-TEST_F(PlayerManagerTest, UnreadableProfileStillLetsTheGameStart) {
-    std::filesystem::create_directories(ProfilePath());  // cannot be read as a file
+// A profile out of reach for now (no file handle left, no permission, a disk error) may be
+// whole: it is neither set aside nor overwritten, and the run plays on a new profile in memory.
+TEST_F(PlayerManagerTest, AProfileThatCannotBeReadIsLeftAsItIs) {
+    {
+        PlayerManager& p = Start();
+        p.AddCoinNum(500);
+        p.SaveGameScene(Board({{8, {0, -2, 0}}}));
+    }
+    const std::string whole = ReadProfile();
+    Restart();
+    LoadTables();
+    {
+        testsupport::NoFreeFileHandles exhausted;
+        PlayerManager::Instance().Init();
+    }
+    PlayerManager& p = PlayerManager::Instance();
+    EXPECT_TRUE(log().Contains("parse local data error:"));
+    EXPECT_TRUE(log().Contains("Too many open files"));
+    EXPECT_FALSE(p.savesToFile());
+    EXPECT_EQ(p.GetCoinNum(), 90);
+    EXPECT_EQ(p.GetCurrentSkin(), 3);
+    p.AddCoinNum(1);
+    StepFrames(1);
+    p.SaveGameScene(Board({{2, {0, 0, 0}}}));
+    EXPECT_TRUE(log().Contains("save player data error:"));
+    EXPECT_EQ(ReadProfile(), whole);
+    EXPECT_FALSE(std::filesystem::exists(engine::AtomicFile::DamagedPath(ProfilePath())));
+    // Once it can be read again, nothing of it was lost.
+    EXPECT_EQ(StartAgain().GetCoinNum(), 590);
+
+    // Something that is no file at all stays where it is too.
+    std::filesystem::remove(ProfilePath());
+    std::filesystem::create_directories(ProfilePath());
+    PlayerManager& again = StartAgain();
+    EXPECT_EQ(again.GetCoinNum(), 90);
+    again.SaveGameScene(std::vector<BoardSphere*>{});
+    EXPECT_TRUE(std::filesystem::is_directory(ProfilePath()));
+    EXPECT_FALSE(std::filesystem::exists(engine::AtomicFile::DamagedPath(ProfilePath())));
+}
+
+// A damaged file that cannot be moved aside would be lost by the next write: it stays, unwritten.
+TEST_F(PlayerManagerTest, ADamagedFileThatCannotBeSetAsideIsNeverOverwritten) {
+    WriteProfile("{\"coinNum\":4000,");
+    for (unsigned n = 0; n < engine::AtomicFile::kMaxDamagedCopies; ++n)
+        std::filesystem::create_directory(engine::AtomicFile::DamagedPath(ProfilePath(), n));
     PlayerManager& p = Start();
     EXPECT_TRUE(log().Contains("parse local data error:"));
+    EXPECT_FALSE(p.savesToFile());
     EXPECT_EQ(p.GetCoinNum(), 90);
-    EXPECT_TRUE(std::filesystem::is_directory(dataDir() / "player_data.damaged"));
-    EXPECT_EQ(ReadProfile(), kNewProfile);
+    p.AddCoinNum(10);
+    StepFrames(1);
+    p.SaveGameScene(std::vector<BoardSphere*>{});
+    EXPECT_EQ(ReadProfile(), "{\"coinNum\":4000,");
 }
 
 TEST_F(PlayerManagerTest, FailedWriteLogsAndKeepsPlaying) {
@@ -234,6 +288,74 @@ TEST_F(PlayerManagerTest, FailedWriteLogsAndKeepsPlaying) {
     p.SaveGameScene(std::vector<BoardSphere*>{});
     EXPECT_TRUE(log().Contains("save player data error:"));
     EXPECT_EQ(p.GetCoinNum(), 100);
+}
+
+// The shop and the tray's textures index the skin table with these: what the table lacks, and
+// repeats, are dropped at load.
+TEST_F(PlayerManagerTest, StoredSkinsOutsideTheTableOrRepeatedAreDropped) {
+    const struct {
+        const char* name;
+        std::string file;
+        std::vector<int> owned;
+        int current;
+        std::vector<std::string> logged;
+    } cases[] = {
+        {"beyond the table and negative",
+         R"({"playerAllSkin":[3,7,8,-1,5,99],"currentSkin":5})",
+         {3, 7, 5},
+         5,
+         {"holds 8, which is no skin", "holds -1, which is no skin", "holds 99"}},
+        {"repeated",
+         R"({"playerAllSkin":[4,3,4,4,3],"currentSkin":4})",
+         {4, 3},
+         4,
+         {"holds 4 twice", "holds 3 twice"}},
+        {"in use but no skin",
+         R"({"playerAllSkin":[3,6],"currentSkin":12})",
+         {3, 6},
+         3,
+         {"currentSkin 12 is no skin"}},
+        {"nothing left",
+         R"({"playerAllSkin":[9,9],"currentSkin":9})",
+         {3},
+         3,
+         {"holds 9, which is no skin", "currentSkin 9 is no skin"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteProfile(c.file);
+        PlayerManager& p = StartAgain();
+        EXPECT_EQ(p.GetAllSkin(), c.owned);
+        EXPECT_EQ(p.GetCurrentSkin(), c.current);
+        for (const std::string& line : c.logged)
+            EXPECT_TRUE(log().Contains(line)) << line;
+        auto& events = Record(p);
+        p.OnAllUIInited();
+        EXPECT_NE(
+            std::find(events.begin(), events.end(), "CurrentSkin " + std::to_string(c.current)),
+            events.end());
+    }
+}
+
+// Loading is in proportion to the size of the file (the bench holds the time); what it keeps of
+// many prop entries is their first order, a repeated id taking the later count.
+TEST_F(PlayerManagerTest, ManyPropEntriesLoadInTheirOrder) {
+    constexpr int kEntries = 100000;
+    std::string file = R"({"propDic":{"7":1,)";
+    for (int id = kEntries; id > 0; --id)
+        file += "\"" + std::to_string(id) + "\":" + std::to_string(id % 5) + ",";
+    file += R"("07":9,"7":3}})";
+    WriteProfile(file);
+    PlayerManager& p = Start();
+    const auto& props = p.data().propDic;
+    ASSERT_EQ(props.size(), static_cast<std::size_t>(kEntries));
+    EXPECT_EQ(props.front(), (std::pair<int, int>{7, 3}));
+    EXPECT_EQ(props[1], (std::pair<int, int>{kEntries, kEntries % 5}));
+    EXPECT_EQ(props.back(), (std::pair<int, int>{1, 1}));
+    EXPECT_EQ(p.GetPropNum(kEntries - 1), (kEntries - 1) % 5);
+    // And they are written back in that order.
+    p.SaveGameScene(std::vector<BoardSphere*>{});
+    EXPECT_EQ(StartAgain().data().propDic, props);
 }
 
 TEST_F(PlayerManagerTest, PropsAreUsedOnlyWhenEnoughAreThere) {

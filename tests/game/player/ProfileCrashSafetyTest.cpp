@@ -4,7 +4,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <functional>
 #include <random>
 #include <thread>
 
@@ -33,6 +35,15 @@ protected:
             board.push_back(s);
         }
         return board;
+    }
+
+    // What the data folder holds, by name.
+    std::vector<std::string> Listing() const {
+        std::vector<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            names.push_back(entry.path().filename().string());
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     // The profile as a fresh start would read it: none when it is unreadable or damaged.
@@ -78,8 +89,9 @@ TEST_F(ProfileCrashSafetyTest, KillingTheProgramDuringSavesNeverDamagesTheProfil
         lastCoins = saved->coinNum;
     }
     EXPECT_FALSE(std::filesystem::exists(dataDir() / "player_data.damaged"));
-    // Strays from killed writes do not stand in the way of the next start or save.
+    // Strays from killed writes are cleared by the next start and do not stand in its way.
     PlayerManager& again = StartAgain();
+    EXPECT_EQ(Listing(), std::vector<std::string>{"player_data"});
     EXPECT_FALSE(log().Contains("parse local data error:"));
     EXPECT_EQ(again.GetCoinNum(), lastCoins);
     again.SaveGameScene(std::vector<SavedSphere*>{});
@@ -105,12 +117,97 @@ TEST_F(ProfileCrashSafetyTest, StrayTemporaryFileAndCutOffProfile) {
     PlayerManager& p = StartAgain();
     EXPECT_TRUE(log().Contains("parse local data error:"));
     EXPECT_EQ(ReadFile(dataDir() / "player_data.damaged"), whole.substr(0, whole.size() / 2));
+    EXPECT_EQ(Listing(), (std::vector<std::string>{"player_data", "player_data.damaged"}));
     EXPECT_EQ(p.GetCoinNum(), 90);
     p.AddCoinNum(1);
     p.SaveGameScene(std::vector<SavedSphere*>{});
     EXPECT_FALSE(log().Contains("save player data error:"));
     ASSERT_TRUE(Load());
     EXPECT_EQ(Load()->coinNum, 91);
+}
+
+// What is paid for or earned must not wait for the next pause: a crash would take it back.
+TEST_F(ProfileCrashSafetyTest, EarningsReachTheFileByTheEndOfTheFrame) {
+    PlayerManager& p = Start();
+    p.OnAllUIInited();
+    StepFrames(2);
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::function<void(const PlayerData&)> check;
+    } cases[] = {
+        {"coins earned", [&] { p.AddCoinNum(25); },
+         [](const PlayerData& d) { EXPECT_EQ(d.coinNum, 115); }},
+        {"coins spent", [&] { p.UseCoin(100); },
+         [](const PlayerData& d) { EXPECT_EQ(d.coinNum, 15); }},
+        {"a skin bought", [&] { p.AddSkin(5); },
+         [](const PlayerData& d) {
+             EXPECT_EQ(d.playerAllSkin, (std::vector<int>{3, 5}));
+             EXPECT_EQ(d.currentSkin, 5);
+         }},
+        {"a skin chosen", [&] { p.SetCurrentSkin(3); },
+         [](const PlayerData& d) { EXPECT_EQ(d.currentSkin, 3); }},
+        {"a prop awarded", [&] { p.AddPropNum(1, 2); },
+         [](const PlayerData& d) {
+             EXPECT_EQ(d.propDic[1], (std::pair<int, int>{1, 2}));
+         }},
+        {"a prop used", [&] { EXPECT_TRUE(p.UseProp(1, 1)); },
+         [](const PlayerData& d) {
+             EXPECT_EQ(d.propDic[1], (std::pair<int, int>{1, 1}));
+         }},
+        {"the shop's first video", [&] { p.SetIsShopFirstAds(); },
+         [](const PlayerData& d) { EXPECT_FALSE(d.isFirstShopAds); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string before = ReadProfile();
+        c.change();
+        EXPECT_EQ(ReadProfile(), before) << "not before the frame ends";
+        StepFrames(1);
+        ASSERT_TRUE(Load());
+        c.check(*Load());
+    }
+
+    // Many changes in one frame make one write; a frame without any makes none.
+    log().ClearCaptured();
+    for (int i = 0; i < 10; ++i)
+        p.AddCoinNum(1);
+    StepFrames(3);
+    int writes = 0;
+    for (const auto& line : log().Captured())
+        writes += line.text == "save player data";
+    EXPECT_EQ(writes, 1);
+    EXPECT_EQ(Load()->coinNum, 25);
+
+    // Announcing, settings and the game in progress are not earnings.
+    log().ClearCaptured();
+    p.OnAllUIInited();
+    p.SetIsMusic(false);
+    p.AddCurrentScore(40);
+    StepFrames(2);
+    EXPECT_FALSE(log().Contains("save player data"));
+}
+
+// The board in the file is the one of the last pause or quit, and the score of the game in
+// progress is written only with its board, so that a start after a crash shows them together.
+TEST_F(ProfileCrashSafetyTest, AWriteOfEarningsKeepsTheSavedGameTogether) {
+    PlayerManager& p = Start();
+    p.AddCurrentScore(300);
+    p.AddFuseNum(4);
+    p.SaveGameScene(CrowdedBoard(2));
+    p.AddCurrentScore(500);
+    p.AddFuseNum(2);
+    p.AddCoinNum(7);
+    StepFrames(1);
+    ASSERT_TRUE(Load());
+    EXPECT_EQ(Load()->coinNum, 97);
+    EXPECT_EQ(Load()->gameScene.size(), 2u);
+    EXPECT_EQ(Load()->currentScore, 300);
+    EXPECT_EQ(Load()->currentFuseNum, 4);
+    EXPECT_EQ(p.GetCurrentScore(), 800);
+    p.SaveGameScene(CrowdedBoard(3));
+    EXPECT_EQ(Load()->currentScore, 800);
+    EXPECT_EQ(Load()->currentFuseNum, 6);
 }
 
 }  // namespace

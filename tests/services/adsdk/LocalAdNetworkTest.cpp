@@ -318,6 +318,28 @@ TEST_F(LocalAdNetworkTest, SecondVideoWhileOneIsUpFails) {
     EXPECT_EQ(network().video()->format, AdFormat::Reward);
 }
 
+// A show asked for again before the video began to play, or while it plays, is refused: the
+// video on screen plays on and its listener hears nothing of the second ask.
+TEST_F(LocalAdNetworkTest, AVideoAskedForAgainPlaysOn) {
+    Install("latency=0,reward.duration=1,video.duration=1");
+    auto video = ShowVideo();
+    video->ShowFullScreenVideoAd();
+    StepFrames(1);
+    video->ShowFullScreenVideoAd();
+    StepSeconds(1.1);
+    ASSERT_NE(network().video(), nullptr);
+    EXPECT_TRUE(network().video()->completed);
+    EXPECT_EQ(heard.Joined(), "play.show, play.complete");
+    EXPECT_TRUE(log().Contains("a full-screen video plays once"));
+    network().CloseVideo();
+
+    auto reward = ShowReward();
+    reward->ShowRewardVideoAd();
+    StepSeconds(1.1);
+    ASSERT_NE(network().video(), nullptr);
+    EXPECT_EQ(heard.Joined(), "play.show, play.complete, play.verify true 3 coins");
+}
+
 TEST_F(LocalAdNetworkTest, BannerRendersShowsAndCanBeClosedOrDisliked) {
     Install("latency=0");
     auto ad = ShowBanner();

@@ -1,0 +1,86 @@
+#include "game/ads/AdsMgr.h"
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/run/Runtime.h"
+#include "game/ads/CSJAdsMgr.h"
+#include "game/play/GameManager.h"
+
+namespace {
+
+// The facade of one runtime, so that each test's runtime has its own.
+struct AdsMgrSlot {
+    AdsMgr* instance = nullptr;
+};
+
+// A callback appended during a raise waits for the next one.
+template <class... Args>
+void RaiseList(const std::vector<std::function<void(Args...)>>& list, Args... args) {
+    const std::size_t count = list.size();
+    for (std::size_t i = 0; i < count; ++i)
+        list[i](args...);
+}
+
+}  // namespace
+
+AdsMgr& AdsMgr::Instance() {
+    engine::Runtime& runtime = engine::Runtime::Current();
+    AdsMgrSlot& slot = runtime.Get<AdsMgrSlot>();
+    if (!slot.instance)
+        slot.instance = runtime.scene().FindObjectOfType<AdsMgr>();
+    if (!slot.instance)
+        slot.instance = engine::GameObject::Create("AdsMgr")->AddComponent<AdsMgr>();
+    return *slot.instance;
+}
+
+void AdsMgr::OnDestroy() {
+    if (auto* slot = engine::Runtime::Current().Find<AdsMgrSlot>(); slot && slot->instance == this)
+        slot->instance = nullptr;
+}
+
+void AdsMgr::Init() {
+    if (GameManager* game = GameManager::Instance()) {
+        // The driver's list has no way out, so the handler checks that this facade still exists.
+        game->OnApplicationPauseEvemt.push_back([this, alive = lifetime().watch()](bool paused) {
+            if (alive.alive())
+                OnAppPause(paused);
+        });
+    } else {
+        engine::Log::Warning("AdsMgr: no GameManager yet, a resume will not re-announce ads");
+    }
+    CSJAdsMgr::Instance().Init(*this);
+}
+
+void AdsMgr::ShowRewardedVideo(std::function<void()> action) {
+    CSJAdsMgr::Instance().ShowReward(std::move(action));
+}
+
+void AdsMgr::ShowInterstitial() {
+    CSJAdsMgr::Instance().ShowVideoAd();
+}
+
+bool AdsMgr::IsAdsReady(AdsType adsType) {
+    return CSJAdsMgr::Instance().isAdsReady(adsType);
+}
+
+void AdsMgr::RewardedReadyChanged(bool isbool) {
+    RaiseList(OnRewardedReadyChanged, isbool);
+}
+
+void AdsMgr::OnAdsClose(AdsType adsType) {
+    RaiseList(OnAdsCloseEvent, adsType);
+}
+
+void AdsMgr::PlayFullScreenAds() {
+    OnPlayFullScreenAds.Raise();
+}
+
+void AdsMgr::StopFullScreenAds() {
+    OnStopFullScreenAds.Raise();
+}
+
+void AdsMgr::OnAppPause(bool obj) {
+    // Buttons greyed while the application was away become usable again, changed or not.
+    if (!obj && IsAdsReady(AdsType::Rewarded))
+        RewardedReadyChanged(true);
+}

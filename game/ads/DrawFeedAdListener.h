@@ -1,0 +1,25 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "game/ads/CSJAdsMgrRef.h"
+#include "services/adsdk/IDrawFeedAdListener.h"
+
+struct CSJDrawData;
+
+// Hears how the load of one draw-feed slot ended; the ads are kept, never shown.
+class DrawFeedAdListener : public services::IDrawFeedAdListener {
+public:
+    DrawFeedAdListener(std::string codeID, CSJAdsMgr& CsjAdsMgr);
+
+    void OnError(int code, const std::string& message) override;
+    void OnDrawFeedAdLoad(std::vector<std::shared_ptr<services::DrawFeedAd>> ads) override;
+
+    const std::string codeID;
+    const CSJAdsMgrRef CsjAdsMgr;
+
+private:
+    CSJDrawData* Record() const;
+};
