@@ -3,7 +3,6 @@
 #include <array>
 #include <functional>
 
-#include "engine/core/Math.h"
 #include "engine/core/Subscription.h"
 #include "engine/run/Runtime.h"
 #include "game/bot/PropPlayer.h"
