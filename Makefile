@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: run test deps build sanitize-test bench clean
+.PHONY: run test deps build sanitize-test bench package clean
 
 run: build
 	./$(BUILD)/orbfuse $(ARGS)
@@ -26,6 +26,10 @@ sanitize-test: deps
 
 bench: build
 	./$(BUILD)/orbfuse_bench
+
+# A Debian package of the program, its assets, menu entry and icon: $(BUILD)/orbfuse_*.deb.
+package: build
+	cd $(BUILD) && cpack -G DEB
 
 clean:
 	rm -rf $(BUILD) build-asan

@@ -1,70 +1,228 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <filesystem>
 #include <iostream>
+#include <limits>
+#include <string_view>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The value as the player typed it, cut short when long, so that a message stays one line.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown)
+        return "\"" + std::string(text) + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a UTF-8 character
+    return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
+           " characters)";
+}
+
+// Reads a whole decimal number of at least min; the reason when the text is none.
+template <class Int>
+std::string ReadWhole(std::string_view text, Int min, Int& out) {
+    const char* const end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    if (ec == std::errc::result_out_of_range)
+        return Quoted(text) + " is too large";
+    if (ec != std::errc() || ptr != end)
+        return Quoted(text) + " is not a whole number";
+    if (out < min)
+        return "needs a whole number of " + std::to_string(min) + " or more, not " + Quoted(text);
+    return {};
+}
+
+template <class Int>
+CLI::Validator WholeNumber(Int min) {
+    return CLI::Validator(
+        [min](std::string& text) {
+            Int ignored{};
+            return ReadWhole(text, min, ignored);
+        },
+        "");
+}
+
+template <class Int>
+Int WholeOf(const std::string& text) {
+    Int value{};
+    ReadWhole(text, std::numeric_limits<Int>::min(), value);  // checked by WholeNumber
+    return value;
+}
+
+// A file the run writes at its end: its folder must be there now, rather than after an hour.
+CLI::Validator WritableFile() {
+    return CLI::Validator(
+        [](std::string& text) -> std::string {
+            if (text.empty())
+                return "needs a file name";
+            const fs::path file(text);
+            std::error_code ec;
+            if (fs::is_directory(file, ec))
+                return Quoted(text) + " is a folder, not a file";
+            const fs::path folder = file.has_parent_path() ? file.parent_path() : ".";
+            if (!fs::is_directory(folder, ec))
+                return "there is no folder " + Quoted(folder.string()) + " to write " +
+                       Quoted(file.filename().string()) + " in";
+            return {};
+        },
+        "");
+}
+
+// WIDTHxHEIGHT with both sides in range.
+std::string ReadWindow(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find_first_of("xX");
+    const auto side = [](std::string_view s, int& out) {
+        const auto [ptr, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+        return !s.empty() && ec == std::errc() && ptr == s.data() + s.size();
+    };
+    if (x == std::string::npos || !side(std::string_view(text).substr(0, x), width) ||
+        !side(std::string_view(text).substr(x + 1), height))
+        return "expected WIDTHxHEIGHT in points, e.g. 540x960, not " + Quoted(text);
+    if (width < kMinWindowSide || height < kMinWindowSide || width > kMaxWindowSide ||
+        height > kMaxWindowSide)
+        return "each side must be from " + std::to_string(kMinWindowSide) + " to " +
+               std::to_string(kMaxWindowSide) + " points, not " + Quoted(text);
+    return {};
+}
+
+// Every complaint about the command line is this one line.
+int Refuse(const std::string& problem) {
+    std::string line = problem;
+    for (char& c : line)
+        if (c == '\n' || c == '\r')
+            c = ' ';
+    std::cerr << "orbfuse: " << line << " (see orbfuse --help)\n";
+    return 2;
+}
+
+}  // namespace
 
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     CLI::App app{"Orb Fuse: drop numbered spheres into the tray; equal ones fuse."};
     app.name("orbfuse");
-    app.add_option("--data-dir", out.dataDir, "Folder for the save file and preferences");
-    app.add_option("--assets", out.assetsDir, "Asset root folder")->check(CLI::ExistingDirectory);
-    app.add_option("--lang", out.lang, "Interface language")
-        ->check(CLI::IsMember({"Chinese", "English"}));
-    std::uint64_t seed = 0;
-    auto* seedOpt = app.add_option("--seed", seed, "Fix every random draw");
-    app.add_flag("--log", out.log, "Write the engine log to standard error");
-    app.add_flag("--headless", out.headless, "Run without window or audio at a fixed 1/60 s step");
-    app.add_option("--frames", out.frames, "End after N frames through the normal quit path")
-        ->check(CLI::NonNegativeNumber);
-    app.add_flag("--bot", out.bot,
-                 "Let the built-in player play, through the same touches a person uses");
-    app.add_option("--summary", out.summaryFile, "Write a JSON summary of the run on exit");
-    app.add_option_function<std::string>(
-           "--window",
-           [&out](const std::string& size) {
-               // CLI11 has checked the form below already.
-               const std::size_t x = size.find_first_of("xX");
-               out.windowWidth = std::stoi(size.substr(0, x));
-               out.windowHeight = std::stoi(size.substr(x + 1));
-           },
-           "Window size in points, e.g. 540x960")
-        ->type_name("WxH")
+    app.set_version_flag("--version", std::string("orbfuse ") + ORBFUSE_VERSION,
+                         "Print the version and exit");
+    // Unknown words are reported below, one line, rather than with the whole help.
+    app.allow_extras();
+    // An option given twice: the later one counts, as in most programs.
+    app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
+
+    app.add_option("--data-dir", out.dataDir,
+                   "Folder for the save file, preferences and ads.cfg (default: the per-user "
+                   "data folder)")
+        ->type_name("DIR");
+    app.add_option("--assets", out.assetsDir,
+                   "The game's asset folder (default: assets/ beside the program, or "
+                   "../share/orbfuse/assets)")
+        ->type_name("DIR")
         ->check(CLI::Validator(
-            [](std::string& size) -> std::string {
-                const std::size_t x = size.find_first_of("xX");
-                auto whole = [](const std::string& s) {
-                    return !s.empty() && s.size() <= 5 &&
-                           s.find_first_not_of("0123456789") == std::string::npos;
-                };
-                if (x == std::string::npos || !whole(size.substr(0, x)) ||
-                    !whole(size.substr(x + 1)))
-                    return "expected WIDTHxHEIGHT, e.g. 540x960";
-                const int w = std::stoi(size.substr(0, x)), h = std::stoi(size.substr(x + 1));
-                if (w < kMinWindowSide || h < kMinWindowSide || w > kMaxWindowSide ||
-                    h > kMaxWindowSide)
-                    return "each side must be between " + std::to_string(kMinWindowSide) + " and " +
-                           std::to_string(kMaxWindowSide);
+            [](std::string& dir) -> std::string {
+                std::error_code ec;
+                if (!fs::is_directory(dir, ec))
+                    return "there is no folder " + Quoted(dir);
+                if (!fs::is_directory(fs::path(dir) / "DataTables", ec))
+                    return Quoted(dir) + " holds no game assets (no DataTables folder)";
                 return {};
             },
             ""));
+    app.add_option("--lang", out.lang, "Interface language instead of the system's")
+        ->type_name("Chinese|English")
+        ->check(CLI::Validator(
+            [](std::string& lang) -> std::string {
+                if (lang == "Chinese" || lang == "English")
+                    return {};
+                return Quoted(lang) + " is not a language of the game (Chinese or English)";
+            },
+            ""));
+    app.add_option_function<std::string>(
+           "--seed", [&out](const std::string& s) { out.seed = WholeOf<std::uint64_t>(s); },
+           "Fix every random draw")
+        ->type_name("N")
+        ->check(WholeNumber<std::uint64_t>(0));
+    app.add_flag("--log", out.log, "Write the engine log to standard error");
+    app.add_flag("--headless", out.headless,
+                 "Run without window or sound at a fixed 1/60 s of game time per frame");
+    app.add_option_function<std::string>(
+           "--frames", [&out](const std::string& s) { out.frames = WholeOf<std::int64_t>(s); },
+           "End after N frames through the normal quit path (the board is saved)")
+        ->type_name("N")
+        ->check(WholeNumber<std::int64_t>(0));
+    app.add_flag("--bot", out.bot,
+                 "Let the built-in player play, through the same touches a person uses");
+    app.add_option("--summary", out.summaryFile, "Write a JSON summary of the run on exit")
+        ->type_name("FILE")
+        ->check(WritableFile());
+    app.add_option_function<std::string>(
+           "--window",
+           [&out](const std::string& size) { ReadWindow(size, out.windowWidth, out.windowHeight); },
+           "Window size in points (default 540x960)")
+        ->type_name("WxH")
+        ->check(CLI::Validator(
+            [](std::string& size) {
+                int w = 0, h = 0;
+                return ReadWindow(size, w, h);
+            },
+            ""));
     app.add_option("--screenshot", out.screenshotFile,
-                   "Save the window as PNG after --screenshot-frame frames, then go on");
-    app.add_option("--screenshot-frame", out.screenshotFrame,
-                   "Frame after which --screenshot is taken (default 120)")
-        ->check(CLI::PositiveNumber);
+                   "Save the window as PNG after --screenshot-frame frames, then go on")
+        ->type_name("FILE")
+        ->check(WritableFile());
+    app.add_option_function<std::string>(
+           "--screenshot-frame",
+           [&out](const std::string& s) { out.screenshotFrame = WholeOf<std::int64_t>(s); },
+           "Frame after which --screenshot is taken (default 120)")
+        ->type_name("N")
+        ->check(WholeNumber<std::int64_t>(1));
     app.add_option("--ads", out.adsSettings,
                    "Local ad network settings, e.g. fill=1,latency=1.5,reward.error=-2 "
-                   "(over the data folder's ads.cfg)");
+                   "(over the data folder's ads.cfg)")
+        ->type_name("SETTINGS");
+
+    // An option whose value is missing would otherwise take the option after it for its value
+    // ("--summary --headless" writing a file named --headless).
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view word = argv[i];
+        if (word == "--")
+            break;
+        const std::size_t eq = word.find('=');
+        const std::string name(word.substr(0, eq));
+        const CLI::Option* option =
+            name.starts_with("--") ? app.get_option_no_throw(name) : nullptr;
+        if (!option || option->get_expected_min() == 0)
+            continue;
+        const bool missing = eq != std::string_view::npos
+                                 ? eq + 1 == word.size()
+                                 : i + 1 == argc || std::string_view(argv[i + 1]).starts_with("--");
+        if (missing)
+            return Refuse(name + " needs a value");
+    }
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp& e) {
         return app.exit(e);
+    } catch (const CLI::CallForVersion& e) {
+        return app.exit(e);
     } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        std::cerr << app.help();
-        return 2;
+        return Refuse(e.what());
     }
-    if (*seedOpt)
-        out.seed = seed;
+    if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
+        const std::string& word = extra.front();
+        if (word.size() > 1 && word.front() == '-')
+            return Refuse("unknown option " + Quoted(word.substr(0, word.find('='))));
+        return Refuse("unexpected argument " + Quoted(word));
+    }
+    if (!out.screenshotFile.empty()) {
+        if (out.headless)
+            return Refuse("--screenshot needs a window, and --headless runs without one");
+        if (out.frames >= 0 && out.screenshotFrame > out.frames)
+            return Refuse("the screenshot after frame " + std::to_string(out.screenshotFrame) +
+                          " would never be taken: the run ends after --frames " +
+                          std::to_string(out.frames));
+    }
     return std::nullopt;
 }

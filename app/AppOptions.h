@@ -26,5 +26,6 @@ struct AppOptions {
     std::string adsSettings;
 };
 
-// Parses argv; on a bad or unknown option prints the usage and returns the exit status to use.
+// Parses argv. With --help or --version prints that and returns 0; a bad or unknown option is
+// one line on standard error naming it and pointing to --help, and returns 2.
 std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out);

@@ -1,10 +1,12 @@
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
 
 #include "app/AppOptions.h"
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
@@ -14,6 +16,7 @@
 #include "game/play/GameManager.h"
 #include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlPlatform.h"
 #include "platform/sdl/SdlRumble.h"
 #include "services/adsdk/LocalAdNetwork.h"
@@ -23,13 +26,37 @@
 
 namespace {
 
-void WriteSummary(const std::string& file, const nlohmann::ordered_json& summary) {
+bool WriteSummary(const std::string& file, const nlohmann::ordered_json& summary) {
     std::ofstream out(file, std::ios::trunc);
+    if (out)
+        out << summary.dump(2) << "\n";
+    out.close();
     if (!out) {
         std::cerr << "orbfuse: cannot write the summary to " << file << "\n";
-        return;
+        return false;
     }
-    out << summary.dump(2) << "\n";
+    return true;
+}
+
+// Without --assets the game looks beside itself; not finding them there is the one thing it
+// says before it stops, rather than a run that fails on every resource.
+bool AssetsFound(const AppOptions& options) {
+    if (!options.assetsDir.empty() || engine::Resources::FindDefaultRoot())
+        return true;
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    std::cerr << "orbfuse: the game's assets are missing: no assets/ folder beside "
+              << (ec ? std::string("the program") : exe.parent_path().string())
+              << " (nor ../share/orbfuse/assets); name their folder with --assets DIR\n";
+    return false;
+}
+
+// The one line a player without a sound card sees; what the sound library said is in the log.
+void SaySilent() {
+    const auto* sound = dynamic_cast<const platform::SdlAudio*>(
+        engine::Runtime::Current().Get<engine::AudioSystem>().backend());
+    if (sound && !sound->open())
+        std::cerr << "orbfuse: the game is silent: " << sound->problem() << "\n";
 }
 
 // The first scene (camera and light), then the game's start-up hook, as an engine would run
@@ -53,6 +80,8 @@ int main(int argc, char** argv) {
     AppOptions options;
     if (auto status = ParseAppOptions(argc, argv, options))
         return *status;
+    if (!AssetsFound(options))
+        return 1;
 
     engine::RuntimeOptions rtOptions;
     rtOptions.log = options.log;
@@ -92,9 +121,8 @@ int main(int argc, char** argv) {
 
     const auto wallStart = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
+    bool failed = false;
     if (options.headless) {
-        if (!options.screenshotFile.empty())
-            std::cerr << "orbfuse: --screenshot needs a window; ignored with --headless\n";
         platform::HeadlessPlatform headless(runtime);
         if (!StartGame())
             return 1;
@@ -104,8 +132,6 @@ int main(int argc, char** argv) {
         platform::SdlPlatform::Options windowOptions;
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
-        windowOptions.screenshotFile = options.screenshotFile;
-        windowOptions.screenshotFrame = options.screenshotFrame;
         std::string error;
         // Declared after the runtime, so the window goes first, as it must.
         auto window = platform::SdlPlatform::Create(runtime, windowOptions, error);
@@ -115,11 +141,32 @@ int main(int argc, char** argv) {
                          "run ARGS=\"--headless --frames 600\")\n";
             return 1;
         }
+        SaySilent();
         // A game controller, if one is plugged in, feels the game's haptics.
         services::Haptics::Instance().SetRumbleBackend(std::make_unique<platform::SdlRumble>());
         if (!StartGame())
             return 1;
         watch();
+        if (!options.screenshotFile.empty()) {
+            // The frame is kept as it is drawn and saved here, so that a screenshot that cannot
+            // be written ends the run as a failure instead of passing unnoticed.
+            const std::int64_t shot = options.screenshotFrame;
+            if (shot == 1)
+                window->CaptureNextFrame();
+            window->afterFrame = [&](std::int64_t done) {
+                if (done + 1 == shot) {
+                    window->CaptureNextFrame();
+                } else if (done == shot) {
+                    std::string why;
+                    if (!window->lastCapture().SavePng(options.screenshotFile, why)) {
+                        std::cerr << "orbfuse: cannot save the screenshot to "
+                                  << options.screenshotFile << ": " << why << "\n";
+                        failed = true;
+                        runtime.RequestQuit();
+                    }
+                }
+            };
+        }
         frames = window->Run(options.frames);
     }
     const double wallSeconds =
@@ -141,7 +188,7 @@ int main(int argc, char** argv) {
         summary["restoredSpheres"] = stats->restoredSpheres();
         summary["boardSpheres"] = stats->boardSpheres();
         summary["wallSeconds"] = wallSeconds;
-        WriteSummary(options.summaryFile, summary);
+        failed |= !WriteSummary(options.summaryFile, summary);
     }
-    return 0;
+    return failed ? 1 : 0;
 }

@@ -56,39 +56,37 @@ struct Game {
     }
 };
 
-// Keeps a crowded board while the built-in player drops: tops it up from the pools to at least
-// `crowd` spheres, answers level-ups and awards as their panels would, and starts again when
-// the round is lost.
+// Keeps a crowded board while the built-in player plays (it drops and answers every panel):
+// tops the board up from the pools to at least `crowd` spheres, and fills it again after a
+// restart.
 class CrowdDriver {
 public:
     explicit CrowdDriver(int crowd) : crowd_(crowd) {
         PlayManager& play = PlayManager::Instance();
         subscriptions_[0] = play.OnPlayerDie.Connect([this] { lost_ = true; });
+        subscriptions_[1] = play.OnRestGame.Connect([this] { refill_ = true; });
+        subscriptions_[2] = play.OnReviveGame.Connect([this] { Settle(); });
         subscriptions_[3] =
             PlayerManager::Instance().CurrentScoreChangeEvent.Connect([this](int) { ++fusions_; });
-        subscriptions_[1] = play.ShowLevelUpPanel.Connect([] {
-            PlayerManager::Instance().AddLevel(1);
-            EventManager::Instance().CallHintQueueBack();
-        });
-        subscriptions_[2] = play.OnGetPanelShow.Connect([](int) {
-            PlayManager::Instance().OnShowGetEnd();
-            EventManager::Instance().CallHintQueueBack();
-        });
     }
     int restarts() const { return restarts_; }
-    void Lose() { lost_ = true; }
-    // A restart refills the board and makes a new player: not steady play.
+    // Loses the round: the revive panel comes up and the player answers it.
+    void Lose() { PlayManager::Instance().GameDie(); }
+    // A lost round, a restart's refill and a revive's clearing are not steady play.
     bool steady() const { return quietFrames_ == 0 && !lost_; }
     int fusions() const { return fusions_; }
 
     void BeforeFrame() {
         PlayManager& play = PlayManager::Instance();
-        if (lost_ || bot_->finished()) {
-            lost_ = false;
+        if (refill_) {
+            refill_ = false;
             ++restarts_;
-            quietFrames_ = 180;
-            play.RestGame();
+            Settle();
             Fill(play);
+            return;
+        }
+        if (bot_->finished()) {  // the player gave up on a stuck round
+            play.RestGame();
             bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
             return;
         }
@@ -141,6 +139,11 @@ private:
     int crowd_;
     bool lost_ = false;
     int restarts_ = 0;
+    bool refill_ = false;
+    void Settle() {
+        lost_ = false;
+        quietFrames_ = 180;
+    }
     int fusions_ = 0;
     int quietFrames_ = 0;
     std::unique_ptr<AutoPlayer> bot_ = std::make_unique<AutoPlayer>(engine::Runtime::Current());
@@ -169,17 +172,24 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     std::size_t board = 0;
     std::uint64_t steadyAllocations = 0;
     int reportFrames = 0;
+    int growthFrames = 0;
     const services::AnalyticsService& analytics = services::AnalyticsService::Instance();
     for (auto _ : state) {
         const bench::AllocationScope allocs;
         const std::size_t reports = analytics.reports().size();
+        const std::size_t churn = ObjectPool::Instance().churn();
         driver.BeforeFrame();
         game.headless->Step();
         board += PlayManager::Instance().gameSphereList.size();
         // An analytics report is a message to the phone's side, like an ad load: its frame is
         // not counted as play.
+        // A storm of fusions can outgrow a pool (15 bursts and 15 sounds at once); the pool
+        // then makes one, and destroys the extra when it comes back, as designed: those frames
+        // are counted apart too.
         if (analytics.reports().size() != reports)
             ++reportFrames;
+        else if (ObjectPool::Instance().churn() != churn)
+            ++growthFrames;
         else if (driver.steady())
             steadyAllocations += allocs.Count();
     }
@@ -187,6 +197,7 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
                                                         benchmark::Counter::kAvgIterations);
     state.counters["restarts"] = driver.restarts();
     state.counters["report frames"] = reportFrames;
+    state.counters["pool growth frames"] = growthFrames;
     state.counters["fusions"] = driver.fusions();
     state.counters["board spheres"] =
         benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);

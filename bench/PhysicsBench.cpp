@@ -80,26 +80,35 @@ struct Tray {
         engine::PhysicsWorld::Instance().Step(0.02f);
     }
 
-    // How well the pile rests: the deepest overlap between two spheres or a sphere and the tray,
-    // and the fastest sphere.
+    // How well the pile rests, measured as the Box2D version of this pile measures it: pairs
+    // (and spheres against the tray's inner faces) closer than 5 mm count as contacts; their
+    // deepest and mean overlap, and the fastest sphere.
     struct Rest {
+        int contacts = 0;
         float maxOverlap = 0;
+        float meanOverlap = 0;
         float maxSpeed = 0;
     };
     Rest Probe() const {
         Rest r;
+        float sum = 0;
+        const auto gap = [&](float g) {
+            if (g >= 0.005f)
+                return;
+            ++r.contacts;
+            sum += std::max(0.0f, -g);
+            r.maxOverlap = std::max(r.maxOverlap, -g);
+        };
         for (std::size_t i = 0; i < bodies.size(); ++i) {
             const Vector3 p = bodies[i]->transform()->position();
             r.maxSpeed = std::max(r.maxSpeed, glm::length(bodies[i]->velocity()));
             const float ri = radii[i];
-            for (float gap : {p.y - ri - kFloorTop, kInnerX - p.x - ri, p.x + kInnerX - ri})
-                r.maxOverlap = std::max(r.maxOverlap, -gap);
-            for (std::size_t j = i + 1; j < bodies.size(); ++j) {
-                const float gap =
-                    glm::distance(p, bodies[j]->transform()->position()) - ri - radii[j];
-                r.maxOverlap = std::max(r.maxOverlap, -gap);
-            }
+            for (float g : {p.y - ri - kFloorTop, kInnerX - p.x - ri, p.x + kInnerX - ri})
+                gap(g);
+            for (std::size_t j = i + 1; j < bodies.size(); ++j)
+                gap(glm::distance(p, bodies[j]->transform()->position()) - ri - radii[j]);
         }
+        r.meanOverlap = r.contacts ? sum / static_cast<float>(r.contacts) : 0;
         return r;
     }
 };
@@ -125,7 +134,9 @@ void BM_TrayPhysicsStep(benchmark::State& state) {
         // Worst of right after settling and after the timed steps: a resting pile stays so.
         const Tray::Rest after = tray.Probe();
         state.counters["max overlap mm"] = 1000 * std::max(settled.maxOverlap, after.maxOverlap);
+        state.counters["mean overlap mm"] = 1000 * std::max(settled.meanOverlap, after.meanOverlap);
         state.counters["max speed mm/s"] = 1000 * std::max(settled.maxSpeed, after.maxSpeed);
+        state.counters["contacts"] = after.contacts;
     }
     btAlignedAllocSetCustom(std::malloc, std::free);
 }

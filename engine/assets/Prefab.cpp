@@ -11,13 +11,59 @@ namespace {
 
 using nlohmann::json;
 
+// A nested prefab is built, by a builder of its own, while the prefab around it is: this is how
+// deep the object being built sits below the root of the outermost one, so that a chain of files
+// each nesting the next counts as one deep tree.
+thread_local int tNestingDepth = 0;
+// Builders at work, the outermost one's included: a file that nests another at its root adds no
+// level to the tree but does add one to the chain being loaded.
+thread_local int tBuilders = 0;
+// Set when a prefab is refused for a limit, so that every prefab around it is refused too
+// rather than loaded with a hole.
+thread_local bool tLimitRefused = false;
+
 struct Builder {
     Prefab& prefab;
     std::string_view file;
     Resources& resources;
+    const int baseDepth = tNestingDepth;
+    int height = 0;
+    bool refused = false;
 
     void Problem(const std::string& objectPath, const std::string& what) {
         Log::Error("prefab " + std::string(file) + ": " + objectPath + ": " + what);
+    }
+
+    // Gives up on the whole prefab. Said once, by the prefab that went over the limit.
+    void Refuse(const std::string& why) {
+        if (!refused && !tLimitRefused)
+            Log::Error("prefab " + std::string(file) + ": " + why + "; refused");
+        refused = true;
+        tLimitRefused = true;
+    }
+
+    bool RoomFor(std::size_t objects) {
+        if (prefab.objectCount() + objects <= Prefab::kMaxObjects)
+            return true;
+        Refuse("more than " + std::to_string(Prefab::kMaxObjects) + " objects");
+        return false;
+    }
+
+    bool DeepEnoughFor(int levels, int depth) {
+        if (baseDepth + depth - 1 + levels <= Prefab::kMaxDepth)
+            return true;
+        Refuse("nested more than " + std::to_string(Prefab::kMaxDepth) + " levels deep");
+        return false;
+    }
+
+    Prefab* LoadNested(const std::string& path, int depth) {
+        const int outer = tNestingDepth;
+        tNestingDepth = baseDepth + depth - 1;
+        Prefab* source = resources.LoadPrefab(path);
+        tNestingDepth = outer;
+        if (tLimitRefused)
+            Refuse("");
+        return source;
     }
 
     GameObject* CloneInto(const GameObject* src, Transform* parent) {
@@ -37,7 +83,11 @@ struct Builder {
         return true;
     }
 
-    GameObject* Build(const json& node, Transform* parent, const std::string& parentPath) {
+    // depth: the node's level in this prefab, 1 for the root.
+    GameObject* Build(const json& node, Transform* parent, const std::string& parentPath,
+                      int depth) {
+        if (refused || !DeepEnoughFor(1, depth))
+            return nullptr;
         if (!node.is_object()) {
             Problem(parentPath.empty() ? "<root>" : parentPath,
                     "a child is not an object, skipped");
@@ -45,12 +95,18 @@ struct Builder {
         }
         std::string name = "GameObject";
         GameObject* go = nullptr;
+        int levels = 1;
         if (auto nested = node.find("prefab"); nested != node.end()) {
             Prefab* source =
-                nested->is_string() ? resources.LoadPrefab(nested->get<std::string>()) : nullptr;
+                nested->is_string() ? LoadNested(nested->get<std::string>(), depth) : nullptr;
+            if (refused)
+                return nullptr;
             if (source && source->root()) {
+                if (!DeepEnoughFor(source->height(), depth) || !RoomFor(source->objectCount()))
+                    return nullptr;
                 go = CloneInto(source->root(), parent);
                 name = go->name;
+                levels = source->height();
             } else {
                 Problem(parentPath.empty() ? "<root>" : parentPath,
                         "nested prefab " +
@@ -65,6 +121,8 @@ struct Builder {
                                                                : name);
         ReadValue(node, "name", name, pathForErrors);
         if (!go) {
+            if (!RoomFor(1))
+                return nullptr;
             go = prefab.CreateObject(name);
             if (parent)
                 go->transform()->SetParent(parent, false);
@@ -75,6 +133,7 @@ struct Builder {
         bool active = go->activeSelf();
         if (ReadValue(node, "active", active, pathForErrors))
             go->SetActive(active);
+        height = std::max(height, depth - 1 + levels);
 
         Transform* t = go->transform();
         Vector3 v;
@@ -99,7 +158,8 @@ struct Builder {
                 Problem(pathForErrors, "'children' is not a list");
             } else {
                 for (const json& k : *kids)
-                    Build(k, t, pathForErrors);
+                    if (!refused)
+                        Build(k, t, pathForErrors, depth + 1);
             }
         }
         return go;
@@ -152,7 +212,21 @@ std::unique_ptr<Prefab> Prefab::FromJson(const json& json, std::string_view file
                                          Resources& resources) {
     auto prefab = std::make_unique<Prefab>();
     Builder builder{*prefab, file, resources};
-    prefab->root_ = builder.Build(json, nullptr, "");
+    if (++tBuilders > Prefab::kMaxDepth) {
+        builder.Refuse("one of more than " + std::to_string(Prefab::kMaxDepth) +
+                       " prefabs nested in one another");
+    } else {
+        prefab->root_ = builder.Build(json, nullptr, "", 1);
+        prefab->height_ = builder.height;
+    }
+    --tBuilders;
+    if (builder.refused) {
+        prefab->root_ = nullptr;
+        prefab->objects_.clear();
+        prefab->height_ = 0;
+    }
+    if (tBuilders == 0)
+        tLimitRefused = false;
     return prefab;
 }
 

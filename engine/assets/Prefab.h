@@ -18,6 +18,15 @@ class Resources;
 class Prefab : public Asset {
 public:
     GameObject* root() const { return root_; }
+    std::size_t objectCount() const { return objects_.size(); }
+    // Levels of objects from the root down, nested prefabs included.
+    int height() const { return height_; }
+
+    // What one prefab may build, the prefabs it nests included; a prefab beyond either is
+    // refused whole with a log line. Authored prefabs are a few levels deep and a few hundred
+    // objects at most; these keep a runaway file from exhausting the stack or the memory.
+    static constexpr int kMaxDepth = 64;
+    static constexpr std::size_t kMaxObjects = 20000;
 
     // Builds the tree from the prefab JSON format. Problems (unknown component types, fields of
     // the wrong type, bad nested prefabs) are logged with the file and field; the rest loads.
@@ -29,6 +38,7 @@ public:
 private:
     std::vector<std::unique_ptr<GameObject>> objects_;
     GameObject* root_ = nullptr;
+    int height_ = 0;
 };
 
 }  // namespace engine

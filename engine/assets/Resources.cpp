@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 #include <fstream>
-#include <sstream>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Log.h"
@@ -12,14 +11,56 @@ namespace fs = std::filesystem;
 
 namespace engine {
 
+namespace {
+
+// Whether JSON text nests arrays and objects more than limit deep, told without parsing it: a
+// parser keeps a frame or two per level, so a file of nothing but brackets would cost far more
+// than its size.
+bool NestsDeeperThan(std::string_view json, int limit) {
+    int depth = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < json.size(); ++i) {
+        const char c = json[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+        } else if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            if (++depth > limit)
+                return true;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return false;
+}
+
+// A prefab object is an object in a list of children; its fields and components nest a few
+// levels more.
+constexpr int kMaxPrefabJsonDepth = 2 * Prefab::kMaxDepth + 16;
+
+}  // namespace
+
 std::unique_ptr<TextAsset> TextAsset::LoadFile(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return nullptr;
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    std::string text;
+    char buffer[65536];
+    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
+        const auto n = static_cast<std::size_t>(in.gcount());
+        if (text.size() + n > Resources::kMaxTextBytes) {
+            Log::Error("text asset " + file.string() + " is larger than " +
+                       std::to_string(Resources::kMaxTextBytes >> 20) + " MiB; not loaded");
+            return nullptr;
+        }
+        text.append(buffer, n);
+    }
     auto asset = std::make_unique<TextAsset>();
-    asset->text = ss.str();
+    asset->text = std::move(text);
     return asset;
 }
 
@@ -32,20 +73,33 @@ Resources& Resources::Instance() {
     return Runtime::Current().Get<Resources>();
 }
 
-fs::path Resources::DefaultRoot() {
+std::optional<fs::path> Resources::FindDefaultRoot() {
     if (const char* env = std::getenv("ORBFUSE_ASSETS"); env && *env)
-        return env;
+        return fs::path(env);
     std::error_code ec;
+    const auto holdsAssets = [&ec](const fs::path& dir) {
+        return fs::is_directory(dir / "DataTables", ec);
+    };
+    // Beside the program as the build lays it out (also for the tests in folders below it), or
+    // where an installation puts them: <prefix>/bin/orbfuse, <prefix>/share/orbfuse/assets.
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
-            if (fs::is_directory(dir / "assets" / "DataTables", ec))
-                return dir / "assets";
+            for (const fs::path& candidate : {dir / "assets", dir / "share" / "orbfuse" / "assets"})
+                if (holdsAssets(candidate))
+                    return candidate;
             if (dir == dir.root_path())
                 break;
         }
     }
-    return fs::current_path(ec) / "assets";
+    if (const fs::path here = fs::current_path(ec) / "assets"; !ec && holdsAssets(here))
+        return here;
+    return std::nullopt;
+}
+
+fs::path Resources::DefaultRoot() {
+    std::error_code ec;
+    return FindDefaultRoot().value_or(fs::current_path(ec) / "assets");
 }
 
 void Resources::SetRoot(const fs::path& root) {
@@ -151,9 +205,16 @@ Prefab* Resources::LoadPrefab(std::string_view path) {
     std::unique_ptr<Prefab> prefab;
     if (auto file = Resolve(path, kPrefabExtensions)) {
         auto text = TextAsset::LoadFile(*file);
-        nlohmann::json json = text ? nlohmann::json::parse(text->text, nullptr, false)
-                                   : nlohmann::json(nlohmann::json::value_t::discarded);
-        if (json.is_discarded() || !json.is_object()) {
+        const bool tooDeep = text && NestsDeeperThan(text->text, kMaxPrefabJsonDepth);
+        nlohmann::json json = text && !tooDeep ? nlohmann::json::parse(text->text, nullptr, false)
+                                               : nlohmann::json(nlohmann::json::value_t::discarded);
+        if (!text) {
+            runtime_.log().Write(LogLevel::Error, "prefab " + key + ": cannot be read, not loaded");
+        } else if (tooDeep) {
+            runtime_.log().Write(LogLevel::Error, "prefab " + key + ": nested more than " +
+                                                      std::to_string(Prefab::kMaxDepth) +
+                                                      " levels deep; refused");
+        } else if (json.is_discarded() || !json.is_object()) {
             runtime_.log().Write(LogLevel::Error, "prefab " + key + ": malformed JSON, not loaded");
         } else {
             loadingPrefabs_.push_back(key);

@@ -29,8 +29,11 @@ public:
 
     void SetRoot(const std::filesystem::path& root);
     const std::filesystem::path& root() const { return root_; }
-    // The root used when none is given: ORBFUSE_ASSETS, else assets/ beside the executable,
-    // else the build tree's.
+    // The root used when none is given: ORBFUSE_ASSETS, else the first folder holding the
+    // game's assets among assets/ and share/orbfuse/assets in the executable's folder and those
+    // above it, else assets/ in the working folder. None when there is no such folder.
+    static std::optional<std::filesystem::path> FindDefaultRoot();
+    // FindDefaultRoot, or assets/ in the working folder when there is none.
     static std::filesystem::path DefaultRoot();
 
     // The file for a resource path with one of the extensions, or nullopt.
@@ -91,6 +94,9 @@ public:
     void UnloadUnusedAssets() {}
 
     static constexpr const char* kPrefabExtensions[] = {".json"};
+    // A text asset (a table, the terms, a prefab) larger than this is refused: the largest
+    // authored one is tens of kilobytes, and a prefab's parse costs many times its size.
+    static constexpr std::size_t kMaxTextBytes = std::size_t(2) << 20;
 
 private:
     using Key = std::pair<std::type_index, std::string>;

@@ -36,6 +36,10 @@ public:
     }
 
     EventToken Subscribe(Callback fn) { return List().Add(std::move(fn))->token; }
+
+    // Makes room for this many subscribers at once, so subscribing up to that many later
+    // allocates nothing (a list that pooled objects join and leave all through play).
+    void Reserve(std::size_t count) { List().Reserve(count); }
     EventToken operator+=(Callback fn) { return Subscribe(std::move(fn)); }
 
     void Unsubscribe(EventToken token) {
@@ -87,6 +91,13 @@ private:
     };
 
     struct ListState final : detail::CallbackList {
+        void Reserve(std::size_t count) {
+            order.reserve(count);
+            spare.reserve(count);
+            while (order.size() + spare.size() < count)
+                spare.push_back(std::make_unique<Entry>());
+        }
+
         Entry* Add(Callback fn) {
             Compact();
             std::unique_ptr<Entry> entry;

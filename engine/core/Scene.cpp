@@ -230,8 +230,20 @@ void Scene::FlushDestroys() {
 
         std::vector<GameObject*> doomed;
         doomed.swap(destroyQueue_);
+        // Every doomed object hears OnDisable and OnDestroy before any is freed: one going
+        // together with another may still reach it from its own (an event system letting go of
+        // the button a finger holds, when the whole scene goes).
+        // A root below another doomed one goes with that one's subtree.
+        const std::vector<GameObject*> queued = doomed;
+        std::erase_if(doomed, [&queued](GameObject* root) {
+            for (Transform* t = root->transform()->parent(); t; t = t->parent())
+                if (std::find(queued.begin(), queued.end(), t->gameObject()) != queued.end())
+                    return true;
+            return false;
+        });
+        std::vector<std::vector<GameObject*>> subtrees;
         for (GameObject* root : doomed) {
-            std::vector<GameObject*> subtree;
+            std::vector<GameObject*>& subtree = subtrees.emplace_back();
             std::vector<GameObject*> stack{root};
             while (!stack.empty()) {
                 GameObject* go = stack.back();
@@ -240,6 +252,8 @@ void Scene::FlushDestroys() {
                 for (Transform* child : go->transform()->children())
                     stack.push_back(child->gameObject());
             }
+        }
+        for (const std::vector<GameObject*>& subtree : subtrees) {
             for (GameObject* go : subtree) {
                 for (auto& c : go->components_) {
                     if (c->enableNotified_) {
@@ -248,10 +262,15 @@ void Scene::FlushDestroys() {
                     }
                 }
             }
+        }
+        for (const std::vector<GameObject*>& subtree : subtrees)
             for (GameObject* go : subtree)
                 for (auto& c : go->components_)
                     if (c->awoken_)
                         c->OnDestroy();
+        for (std::size_t i = 0; i < doomed.size(); ++i) {
+            GameObject* root = doomed[i];
+            const std::vector<GameObject*>& subtree = subtrees[i];
             root->transform()->DetachFromParent();
             for (GameObject* go : subtree) {
                 for (auto& c : go->components_) {

@@ -150,8 +150,8 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents, std::str
     return true;
 }
 
-AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out,
-                                        std::string* error) {
+AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out, std::string* error,
+                                        std::size_t maxBytes) {
     out.clear();
     const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -174,6 +174,14 @@ AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out,
             if (error)
                 *error = "cannot read " + file.string() + ": " + ErrnoText(err);
             return ReadStatus::Failed;
+        }
+        if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
+            ::close(fd);
+            out.clear();
+            if (error)
+                *error = file.string() + " holds more than the " + std::to_string(maxBytes) +
+                         " bytes a file of the game may hold";
+            return ReadStatus::TooLarge;
         }
         out.append(buffer, static_cast<std::size_t>(n));
     }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -12,7 +13,12 @@ namespace engine {
 // sees either the old contents or the new ones, never a mix or a truncated file.
 class AtomicFile {
 public:
-    enum class ReadStatus { Ok, Missing, Failed };
+    // TooLarge: the file holds more than a read takes, so it cannot be one this program wrote.
+    enum class ReadStatus { Ok, Missing, Failed, TooLarge };
+
+    // What a read takes at most: every file the game keeps is a few kilobytes, and reading a
+    // runaway one whole would cost its size in memory at every start.
+    static constexpr std::size_t kMaxReadBytes = std::size_t(1) << 20;
 
     // Replaces file with contents: writes a temporary file beside it, flushes it to disk, renames
     // it over the old one and flushes the folder. A symbolic link in file's place is replaced by
@@ -21,9 +27,10 @@ public:
     static bool Write(const std::filesystem::path& file, std::string_view contents,
                       std::string* error = nullptr);
 
-    // Reads the whole file into out (bytes as they are).
+    // Reads the whole file into out (bytes as they are). A file of more than maxBytes is not
+    // read: out stays empty and the status is TooLarge.
     static ReadStatus Read(const std::filesystem::path& file, std::string& out,
-                           std::string* error = nullptr);
+                           std::string* error = nullptr, std::size_t maxBytes = kMaxReadBytes);
 
     // Moves a file that could not be understood out of the way, to the first free name among
     // DamagedPath(file, 0), DamagedPath(file, 1) ..., so the player's data can still be looked at

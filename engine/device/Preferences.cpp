@@ -50,7 +50,8 @@ void Preferences::Load() {
     AtomicFile::RemoveStrays(file_);
     std::string text;
     std::string error;
-    switch (AtomicFile::Read(file_, text, &error)) {
+    const AtomicFile::ReadStatus status = AtomicFile::Read(file_, text, &error);
+    switch (status) {
         case AtomicFile::ReadStatus::Missing:
             return;
         case AtomicFile::ReadStatus::Failed:
@@ -59,14 +60,18 @@ void Preferences::Load() {
                                                       "); using defaults, not saving them");
             keepFile_ = true;
             return;
+        case AtomicFile::ReadStatus::TooLarge:
         case AtomicFile::ReadStatus::Ok:
             break;
     }
+    const bool tooLarge = status == AtomicFile::ReadStatus::TooLarge;
     // Read with doubles, so a number too large for a float spoils only its own entry.
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
-    if (doc.is_discarded() || !doc.is_object()) {
+    if (tooLarge || doc.is_discarded() || !doc.is_object()) {
         std::string line = "the preference file " + file_.string() +
-                           (doc.is_discarded() ? " is not valid JSON" : " is not a JSON object");
+                           (tooLarge             ? " is too large to be one"
+                            : doc.is_discarded() ? " is not valid JSON"
+                                                 : " is not a JSON object");
         if (auto aside = AtomicFile::SetAside(file_, &error)) {
             line += "; set aside as " + aside->string() + "; using defaults";
             // The next save leaves a good file in its place even if nothing is set before it.

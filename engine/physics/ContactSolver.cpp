@@ -28,6 +28,10 @@ inline float Sum3(__m128 v) {
     return _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
 }
 
+// Squared lever arm (a tenth of a millimetre) below which a row is taken to pass through the
+// centres: rounding leaves a sphere's normal some micrometres off them.
+constexpr btScalar kNoLever = 1e-8f;
+
 inline float Square(float x) {
     return x * x;
 }
@@ -141,7 +145,8 @@ btVector3 ContactSolver::AngularResponse(const Body& body, const btVector3& axis
 }
 
 void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
-                            const btVector3& relB) const {
+                            const btVector3& relB, btScalar cfm,
+                            const btContactSolverInfo& info) const {
     const Body& a = bodies_[static_cast<std::size_t>(r.a)];
     const Body& b = bodies_[static_cast<std::size_t>(r.b)];
     r.linA = dir;
@@ -151,9 +156,13 @@ void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
     r.responseLinB = -dir * b.invMass;
     r.responseAngA = AngularResponse(a, r.angA);
     r.responseAngB = AngularResponse(b, r.angB);
-    // J M^-1 J^T; the caller turns it into the row's mass.
-    r.mass = r.linA.dot(r.responseLinA) + r.angA.dot(r.responseAngA) - r.linA.dot(r.responseLinB) +
-             r.angB.dot(r.responseAngB);
+    r.linear = r.angA.length2() < kNoLever && r.angB.length2() < kNoLever;
+    r.response = r.linA.dot(r.responseLinA) + r.angA.dot(r.responseAngA) -
+                 r.linA.dot(r.responseLinB) + r.angB.dot(r.responseAngB);
+    // A direction along which both bodies are locked (a frozen axis, a frozen turn) takes no
+    // impulse at all.
+    r.mass = r.response > SIMD_EPSILON ? info.m_sor / (r.response + cfm) : 0;
+    r.cfm = cfm * r.mass;
 }
 
 void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
@@ -170,9 +179,7 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     Row& r = normals_.emplace_back();
     r.a = ia;
     r.b = ib;
-    MakeRow(r, n, relA, relB);
-    r.mass = info.m_sor / (r.mass + cfm);
-    r.cfm = cfm * r.mass;
+    MakeRow(r, n, relA, relB, cfm, info);
     r.friction = cp.m_combinedFriction;
     r.impulse = warm ? cp.m_appliedImpulse * info.m_warmstartingFactor : 0;
     r.pushImpulse = 0;
@@ -186,7 +193,9 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     if (penetration > 0) {
         r.target -= penetration * invDt;  // not touching yet: may close the gap, no more
     } else {
-        const btScalar out = -penetration * info.m_erp2 * invDt;
+        // A deep overlap (a spawn, a teleport) is taken out over a few steps: pushed out all at
+        // once, a ball squeezed against a wall by its neighbours goes through the wall.
+        const btScalar out = btMin(-penetration * info.m_erp2, maxPush_) * invDt;
         if (!info.m_splitImpulse || penetration > info.m_splitImpulsePenetrationThreshold)
             r.target += out;
         else
@@ -207,59 +216,59 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     } else {
         btPlaneSpace1(n, dir[0], dir[1]);
     }
+    // On fixed tangents the second one is needed wherever a body can slide along it (in the
+    // play plane it is the depth axis, locked for board spheres).
+    const bool fixed = (info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION);
+    const bool both =
+        (info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) ||
+        (fixed && (dir[1] * a.invMass).length2() + (dir[1] * b.invMass).length2() > SIMD_EPSILON);
+    r.frictions = both ? 2 : 1;
     const btScalar lateral[2] = {cp.m_appliedImpulseLateral1, cp.m_appliedImpulseLateral2};
-    for (int k = 0; k < frictionsPerContact_; ++k) {
+    for (int k = 0; k < r.frictions; ++k) {
         Row& f = frictions_.emplace_back();
         f.a = ia;
         f.b = ib;
-        MakeRow(f, dir[k], relA, relB);
-        f.mass = info.m_sor / f.mass;
-        f.cfm = 0;
+        MakeRow(f, dir[k], relA, relB, 0, info);
         f.target = 0;
         f.pushTarget = 0;
         f.friction = cp.m_combinedFriction;
+        f.frictions = 0;
         f.impulse = warm ? lateral[k] * info.m_warmstartingFactor : 0;
         f.pushImpulse = 0;
     }
 }
 
-inline float ContactSolver::Relative(const Row& r, const btVector3& vA, const btVector3& wA,
-                                     const btVector3& vB, const btVector3& wB) const {
-    __m128 s = _mm_mul_ps(Load(r.linA), _mm_sub_ps(Load(vA), Load(vB)));
-    s = _mm_add_ps(s, _mm_mul_ps(Load(r.angA), Load(wA)));
-    s = _mm_add_ps(s, _mm_mul_ps(Load(r.angB), Load(wB)));
-    return Sum3(s);
+// The relative velocity along a row and the change an impulse makes, for the velocities or the
+// push: `linear` and `angular` pick which of the body's vectors.
+template <btVector3 ContactSolver::Body::*linear, btVector3 ContactSolver::Body::*angular>
+float ContactSolver::Solve(Row& r, float target, float& accumulated, float lower, float upper) {
+    Body& a = bodies_[static_cast<std::size_t>(r.a)];
+    Body& b = bodies_[static_cast<std::size_t>(r.b)];
+    __m128 rel = _mm_mul_ps(Load(r.linA), _mm_sub_ps(Load(a.*linear), Load(b.*linear)));
+    if (!r.linear) {
+        rel = _mm_add_ps(rel, _mm_mul_ps(Load(r.angA), Load(a.*angular)));
+        rel = _mm_add_ps(rel, _mm_mul_ps(Load(r.angB), Load(b.*angular)));
+    }
+    float delta = r.mass * (target - Sum3(rel)) - accumulated * r.cfm;
+    const float total = std::clamp(accumulated + delta, lower, upper);
+    delta = total - accumulated;
+    accumulated = total;
+    const __m128 d = _mm_set1_ps(delta);
+    AddScaled(a.*linear, r.responseLinA, d);
+    AddScaled(b.*linear, r.responseLinB, d);
+    if (!r.linear) {
+        AddScaled(a.*angular, r.responseAngA, d);
+        AddScaled(b.*angular, r.responseAngB, d);
+    }
+    return delta;
 }
 
 inline float ContactSolver::SolveVelocity(Row& r, float lower, float upper) {
-    Body& a = bodies_[static_cast<std::size_t>(r.a)];
-    Body& b = bodies_[static_cast<std::size_t>(r.b)];
-    float delta = r.mass * (r.target - Relative(r, a.v, a.w, b.v, b.w)) - r.impulse * r.cfm;
-    const float total = std::clamp(r.impulse + delta, lower, upper);
-    delta = total - r.impulse;
-    r.impulse = total;
-    const __m128 d = _mm_set1_ps(delta);
-    AddScaled(a.v, r.responseLinA, d);
-    AddScaled(a.w, r.responseAngA, d);
-    AddScaled(b.v, r.responseLinB, d);
-    AddScaled(b.w, r.responseAngB, d);
-    return delta;
+    return Solve<&Body::v, &Body::w>(r, r.target, r.impulse, lower, upper);
 }
 
 inline float ContactSolver::SolvePush(Row& r) {
-    Body& a = bodies_[static_cast<std::size_t>(r.a)];
-    Body& b = bodies_[static_cast<std::size_t>(r.b)];
-    float delta = r.mass * (r.pushTarget - Relative(r, a.push, a.turn, b.push, b.turn)) -
-                  r.pushImpulse * r.cfm;
-    const float total = std::max(r.pushImpulse + delta, 0.0f);
-    delta = total - r.pushImpulse;
-    r.pushImpulse = total;
-    const __m128 d = _mm_set1_ps(delta);
-    AddScaled(a.push, r.responseLinA, d);
-    AddScaled(a.turn, r.responseAngA, d);
-    AddScaled(b.push, r.responseLinB, d);
-    AddScaled(b.turn, r.responseAngB, d);
-    return delta;
+    return Solve<&Body::push, &Body::turn>(r, r.pushTarget, r.pushImpulse, 0, BT_LARGE_FLOAT);
 }
 
 btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
@@ -284,7 +293,6 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     normals_.clear();
     frictions_.clear();
     points_.clear();
-    frictionsPerContact_ = (info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) ? 2 : 1;
 
     for (int i = 0; i < moving_.size(); ++i)
         BodyIndex(moving_[i], info);
@@ -314,21 +322,20 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
 
     // Bullet's early stop: all rows changed their velocity by less than the threshold.
     const bool early = info.m_leastSquaresResidualThreshold > 0;
-    const std::size_t per = static_cast<std::size_t>(frictionsPerContact_);
     for (int iteration = 0; iteration < info.m_numIterations; ++iteration) {
         float residual = 0;
         for (Row& r : normals_) {
             const float change = SolveVelocity(r, 0, BT_LARGE_FLOAT);
             if (early)
-                residual = std::max(residual, Square(change / r.mass));
+                residual = std::max(residual, Square(change * r.response));
         }
         Row* f = frictions_.data();
         for (const Row& r : normals_) {
             const float bound = std::max(r.impulse, 0.0f);
-            for (std::size_t k = 0; k < per; ++k, ++f) {
+            for (int k = 0; k < r.frictions; ++k, ++f) {
                 const float change = SolveVelocity(*f, -f->friction * bound, f->friction * bound);
                 if (early)
-                    residual = std::max(residual, Square(change / f->mass));
+                    residual = std::max(residual, Square(change * f->response));
             }
         }
         if (early && residual <= info.m_leastSquaresResidualThreshold)
@@ -342,7 +349,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                     continue;
                 const float change = SolvePush(r);
                 if (early)
-                    residual = std::max(residual, Square(change / r.mass));
+                    residual = std::max(residual, Square(change * r.response));
             }
             if (early && residual <= info.m_leastSquaresResidualThreshold)
                 break;
@@ -353,13 +360,14 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
 }
 
 void ContactSolver::Finish(const btContactSolverInfo& info) {
-    const std::size_t per = static_cast<std::size_t>(frictionsPerContact_);
+    const Row* f = frictions_.data();
     for (std::size_t k = 0; k < points_.size(); ++k) {
         btManifoldPoint& cp = *points_[k];
-        cp.m_appliedImpulse = normals_[k].impulse;
-        cp.m_appliedImpulseLateral1 = frictions_[k * per].impulse;
-        if (per == 2)
-            cp.m_appliedImpulseLateral2 = frictions_[k * per + 1].impulse;
+        const Row& r = normals_[k];
+        cp.m_appliedImpulse = r.impulse;
+        cp.m_appliedImpulseLateral1 = f[0].impulse;
+        cp.m_appliedImpulseLateral2 = r.frictions == 2 ? f[1].impulse : 0;
+        f += r.frictions;
     }
     for (Body& b : bodies_) {
         b.object->setCompanionId(-1);

@@ -31,6 +31,8 @@ public:
     // Iterations of the push that removes overlap. It starts afresh every step, with nothing
     // carried over from the last one, so a deep pile needs about as many as the velocities do.
     void SetPushIterations(int iterations) { pushIterations_ = iterations; }
+    // The most a contact pushes its pair apart in one step, in world units.
+    void SetMaxPush(btScalar distance) { maxPush_ = distance; }
 
     btScalar solveGroup(btCollisionObject** bodies, int numBodies, btPersistentManifold** manifolds,
                         int numManifolds, btTypedConstraint** constraints, int numConstraints,
@@ -64,13 +66,17 @@ private:
         btVector3 responseAngB;
         int a;
         int b;
-        float mass;    // 1 / (J M^-1 J^T), times the relaxation
-        float target;  // relative velocity the row aims for
+        float response;  // J M^-1 J^T: the change of relative velocity per unit impulse
+        float mass;      // its inverse times the relaxation; zero when nothing can move along it
+        float target;    // relative velocity the row aims for
         float pushTarget;
         float cfm;
         float impulse;
         float pushImpulse;
         float friction;  // friction rows: coefficient; bounds follow the normal impulse
+        // Through both centres of mass (a sphere's normal): no turning either way.
+        bool linear;
+        int frictions;  // normal rows: how many friction rows follow for this contact
     };
 
     static bool Moves(const btCollisionObject* object);
@@ -79,23 +85,23 @@ private:
     int BodyIndex(btCollisionObject* object, const btContactSolverInfo& info);
     void AddContact(btManifoldPoint& point, int a, int b, const btContactSolverInfo& info);
     static btVector3 AngularResponse(const Body& body, const btVector3& axis);
-    void MakeRow(Row& row, const btVector3& dir, const btVector3& relA,
-                 const btVector3& relB) const;
-    float Relative(const Row& row, const btVector3& vA, const btVector3& wA, const btVector3& vB,
-                   const btVector3& wB) const;
+    void MakeRow(Row& row, const btVector3& dir, const btVector3& relA, const btVector3& relB,
+                 btScalar cfm, const btContactSolverInfo& info) const;
+    template <btVector3 Body::*linear, btVector3 Body::*angular>
+    float Solve(Row& row, float target, float& accumulated, float lower, float upper);
     // Each returns the impulse it added.
     float SolveVelocity(Row& row, float lower, float upper);
     float SolvePush(Row& row);
     void Finish(const btContactSolverInfo& info);
 
     int pushIterations_ = 10;
+    btScalar maxPush_ = 0.05f;
     btAlignedObjectArray<btCollisionObject*> moving_;
     btAlignedObjectArray<btPersistentManifold*> touching_;
     std::vector<Body> bodies_;
     std::vector<Row> normals_;
-    std::vector<Row> frictions_;  // frictionsPerContact_ per normal row, in the same order
+    std::vector<Row> frictions_;  // each normal row's, one after the other in the same order
     std::vector<btManifoldPoint*> points_;
-    int frictionsPerContact_ = 1;
 };
 
 }  // namespace engine

@@ -10,7 +10,8 @@ namespace engine {
 // for their sweep are handed to it.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
-    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+    DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
+                  btConstraintSolver* solver, btCollisionConfiguration* configuration);
 
 protected:
     void createPredictiveContacts(btScalar timeStep) override;

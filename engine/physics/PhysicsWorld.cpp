@@ -290,15 +290,20 @@ struct PhysicsWorld::Impl {
         // keeps to fixed tangents of the contact, so that it can start from last step's impulse
         // too, and every overlap is pushed out by split impulses, which move spheres without
         // speeding them up, so a resting pile does not buzz. The push is not warm started and
-        // needs its iterations: with fewer than eight the pile's bottom sinks in and flows.
+        // needs its iterations, and a gentle share of the overlap per step: with fewer than
+        // eight iterations, or half the overlap or more at once, a pile can settle into a state
+        // where its bottom sinks in every step and is pushed back out, never at rest.
         btContactSolverInfo& solverInfo = world.getSolverInfo();
         solverInfo.m_numIterations = 8;
         solverInfo.m_warmstartingFactor = 1;
         solverInfo.m_solverMode =
             SOLVER_USE_WARMSTARTING | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
-        solverInfo.m_erp2 = 0.6f;
+        solverInfo.m_erp2 = 0.4f;
         solverInfo.m_splitImpulsePenetrationThreshold = 0;
         solver.SetPushIterations(10);
+        // A resting pile, warm started, is solved in an iteration or two; stop once no contact
+        // changes its velocity (or its push) by more than 0.1 mm/s.
+        solverInfo.m_leastSquaresResidualThreshold = 1e-8f;
         gCalculateCombinedRestitutionCallback = AverageRestitution;
         gCalculateCombinedFrictionCallback = AverageFriction;
         seen.reserve(256);

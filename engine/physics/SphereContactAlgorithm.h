@@ -11,7 +11,8 @@ namespace engine {
 // general convex test. A sphere touches anything convex at one point, so the pair keeps exactly
 // one manifold point: the new point of each step replaces the old one and inherits its
 // impulses, which keeps warm starting intact while a sphere rolls (Bullet's own caching drops a
-// rolling point's impulse as soon as the point has moved on the surface).
+// rolling point's impulse as soon as the point has moved on the surface). A pair's contact
+// begins when the two touch and lasts until they are more than the breaking threshold apart.
 class SphereContactAlgorithm : public btActivatingCollisionAlgorithm {
 public:
     SphereContactAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,

@@ -191,7 +191,8 @@ void GridView::Refresh() {
     dirty_ = false;
 
     content_->sizeDelta = Vector2(view.width, ContentHeight());
-    content_->SetAnchoredPosition({0, scroll_});
+    // glm takes the coordinates by value, and a copied Transient starts again from zero.
+    content_->SetAnchoredPosition({0, scroll_.get()});
 
     const int cols = std::max(1, columnCount);
     const int rows = (itemCount_ + cols - 1) / cols;

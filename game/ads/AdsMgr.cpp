@@ -5,13 +5,9 @@
 #include "engine/run/Runtime.h"
 #include "game/ads/CSJAdsMgr.h"
 #include "game/play/GameManager.h"
+#include "game/play/SceneInstance.h"
 
 namespace {
-
-// The facade of one runtime, so that each test's runtime has its own.
-struct AdsMgrSlot {
-    AdsMgr* instance = nullptr;
-};
 
 // A callback appended during a raise waits for the next one.
 template <class... Args>
@@ -24,18 +20,11 @@ void RaiseList(const std::vector<std::function<void(Args...)>>& list, Args... ar
 }  // namespace
 
 AdsMgr& AdsMgr::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    AdsMgrSlot& slot = runtime.Get<AdsMgrSlot>();
-    if (!slot.instance)
-        slot.instance = runtime.scene().FindObjectOfType<AdsMgr>();
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("AdsMgr")->AddComponent<AdsMgr>();
-    return *slot.instance;
+    return *SceneInstance<AdsMgr>::Get("AdsMgr");
 }
 
 void AdsMgr::OnDestroy() {
-    if (auto* slot = engine::Runtime::Current().Find<AdsMgrSlot>(); slot && slot->instance == this)
-        slot->instance = nullptr;
+    SceneInstance<AdsMgr>::Forget(this);
 }
 
 void AdsMgr::Init() {

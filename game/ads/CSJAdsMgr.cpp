@@ -16,6 +16,7 @@
 #include "game/ads/CSJVideoAdListener.h"
 #include "game/ads/DrawFeedAdListener.h"
 #include "game/ads/FeedAdListener.h"
+#include "game/play/SceneInstance.h"
 #include "game/tables/Const.h"
 #include "services/adsdk/AdErrorCodes.h"
 #include "services/adsdk/AdNative.h"
@@ -24,30 +25,17 @@
 
 namespace {
 
-// The manager of one runtime, so that each test's runtime has its own.
-struct CSJAdsMgrSlot {
-    CSJAdsMgr* instance = nullptr;
-};
-
 // Load errors the network may get over by itself: a time-out, a network or server fault.
 constexpr std::array kRetryCodes{-11, -10, -8, -5, -2, -1, 101, 105, 106, 107, 50001};
 
 }  // namespace
 
 CSJAdsMgr& CSJAdsMgr::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    CSJAdsMgrSlot& slot = runtime.Get<CSJAdsMgrSlot>();
-    if (!slot.instance)
-        slot.instance = runtime.scene().FindObjectOfType<CSJAdsMgr>();
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("CSJAdsMgr")->AddComponent<CSJAdsMgr>();
-    return *slot.instance;
+    return *SceneInstance<CSJAdsMgr>::Get("CSJAdsMgr");
 }
 
 void CSJAdsMgr::OnDestroy() {
-    if (auto* slot = engine::Runtime::Current().Find<CSJAdsMgrSlot>();
-        slot && slot->instance == this)
-        slot->instance = nullptr;
+    SceneInstance<CSJAdsMgr>::Forget(this);
 }
 
 void CSJAdsMgr::Init(AdsMgr& adsMgr) {

@@ -11,6 +11,7 @@
 #include "game/play/PlayManager.h"
 #include "game/play/SceneInstance.h"
 #include "game/player/PlayerManager.h"
+#include "game/ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(AnalysisMgr)
 
@@ -30,19 +31,11 @@ int NextMilestone(int m, int step) {
 }  // namespace
 
 AnalysisMgr& AnalysisMgr::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<AnalysisMgr>>();
-    if (!slot.instance)
-        slot.instance = runtime.scene().FindObjectOfType<AnalysisMgr>();
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("AnalysisMgr")->AddComponent<AnalysisMgr>();
-    return *slot.instance;
+    return *SceneInstance<AnalysisMgr>::Get("AnalysisMgr");
 }
 
 void AnalysisMgr::Awake() {
-    auto& slot = engine::Runtime::Current().Get<SceneInstance<AnalysisMgr>>();
-    if (!slot.instance)
-        slot.instance = this;
+    SceneInstance<AnalysisMgr>::Register(this);
 }
 
 void AnalysisMgr::OnDestroy() {
@@ -80,6 +73,9 @@ void AnalysisMgr::InitEvent() {
     subscriptions_.push_back(play.OnPlayerDie.Connect([this] { DieEvent(); }));
     subscriptions_.push_back(
         play.OnMaxSphereFuseEvent.Connect([this](int num) { OnMaxSphereFuse(num); }));
+
+    subscriptions_.push_back(
+        UIManager::Instance()->OnAppOfScoreEvent.Connect([this](int num) { AppOfScore(num); }));
 
     // Plain lists have no way out: each handler checks that this manager still exists.
     PropManager& props = PropManager::Instance();
@@ -218,4 +214,9 @@ void AnalysisMgr::OnMaxSphereFuse(int num) {
     if (IsInit())
         TouTiaoTongJi::Instance().EventLog("MaxSphereFuseEvent",
                                            {{"MaxSphere", std::to_string(num)}});
+}
+
+void AnalysisMgr::AppOfScore(int num) {
+    if (IsInit())
+        TouTiaoTongJi::Instance().EventLog("AppOfScoreEvent", {{"Score", std::to_string(num)}});
 }

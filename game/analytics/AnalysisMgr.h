@@ -49,6 +49,7 @@ public:
     void OnSetCurrentSkin(int index);
     void OnSelectSkin(int index);
     void OnMaxSphereFuse(int num);
+    void AppOfScore(int num);
 
     void Awake() override;
     void OnDestroy() override;

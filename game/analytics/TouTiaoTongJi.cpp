@@ -19,19 +19,11 @@ constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
 }  // namespace
 
 TouTiaoTongJi& TouTiaoTongJi::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<TouTiaoTongJi>>();
-    if (!slot.instance)
-        slot.instance = runtime.scene().FindObjectOfType<TouTiaoTongJi>();
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("TouTiaoTongJi")->AddComponent<TouTiaoTongJi>();
-    return *slot.instance;
+    return *SceneInstance<TouTiaoTongJi>::Get("TouTiaoTongJi");
 }
 
 void TouTiaoTongJi::Awake() {
-    auto& slot = engine::Runtime::Current().Get<SceneInstance<TouTiaoTongJi>>();
-    if (!slot.instance)
-        slot.instance = this;
+    SceneInstance<TouTiaoTongJi>::Register(this);
 }
 
 void TouTiaoTongJi::Init() {

@@ -62,7 +62,8 @@ AutoPlayer::AutoPlayer(engine::Runtime& runtime)
     : runtime_(runtime),
       levelUp_(FindInScene<LevelUpPanel>()),
       award_(FindInScene<GetPanel>()),
-      revive_(FindInScene<RevivePanel>()) {
+      revive_(FindInScene<RevivePanel>()),
+      props_(kFinger) {
     // Without a revive panel nothing can bring a lost round back.
     lost_ = PlayManager::Instance().OnPlayerDie.Connect([this] {
         if (!revive_)
@@ -85,6 +86,11 @@ void AutoPlayer::Step() {
         return;
     }
     if (Answer(dt)) {
+        props_.LetGo();
+        stoppedSeconds_ = 0;
+        return;
+    }
+    if (props_.Step()) {
         stoppedSeconds_ = 0;
         return;
     }
@@ -110,6 +116,10 @@ void AutoPlayer::Step() {
             if (waiting != aimed_) {
                 state_ = State::Waiting;
             } else if (play.isGame && stateSeconds_ >= kSettleSeconds) {
+                if (props_.Consider(*waiting)) {
+                    state_ = State::Waiting;
+                    break;
+                }
                 target_ = ChooseTarget(*waiting);
                 const engine::Vector2 screen = engine::Screen::Instance().size();
                 // The middle of the screen is the tray, never an interface element.

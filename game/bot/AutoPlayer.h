@@ -6,6 +6,7 @@
 #include "engine/core/Math.h"
 #include "engine/core/Subscription.h"
 #include "engine/run/Runtime.h"
+#include "game/bot/PropPlayer.h"
 
 namespace engine {
 class GameObject;
@@ -21,9 +22,10 @@ class SphereBase;
 // of a column carrying the waiting sphere's number — and otherwise for the lowest column. It
 // answers the panels with the same finger, once each has come up: it goes on after a level-up,
 // takes an award (doubled when a video is ready), revives with a video when one is ready and
-// otherwise starts again, and watches a video to its end before closing it. It stops for good
-// when play stays stopped for a while with nothing to answer, or when the round is lost with no
-// revive panel to answer (play without its interface), and then calls onFinished once.
+// otherwise starts again, and watches a video to its end before closing it. Now and then it uses
+// a prop instead of aiming (see PropPlayer). It stops for good when play stays stopped for a
+// while with nothing to answer, or when the round is lost with no revive panel to answer (play
+// without its interface), and then calls onFinished once.
 class AutoPlayer {
 public:
     static constexpr int kFinger = 0;
@@ -75,4 +77,5 @@ private:
     RevivePanel* revive_ = nullptr;
     engine::Vector2 tapAt_{0};
     float lookSeconds_ = 0;
+    PropPlayer props_;
 };

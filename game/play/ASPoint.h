@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Transient.h"
 #include "engine/run/DelayedCalls.h"
 
 namespace engine {
@@ -20,5 +21,5 @@ public:
     void DestroyAsPoint();
 
 private:
-    engine::InvokeHandle pending_;
+    engine::Transient<engine::InvokeHandle> pending_;
 };

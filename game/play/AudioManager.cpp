@@ -29,22 +29,11 @@ engine::AudioSource* SourceOf(engine::Transform* root, const char* child) {
 }  // namespace
 
 AudioManager* AudioManager::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<AudioManager>>();
-    if (slot.instance)
-        return slot.instance;
-    if (auto* found = runtime.scene().FindObjectOfType<AudioManager>())
-        return slot.instance = found;
-    if (const auto* resource =
-            engine::Resources::Instance().Load<engine::GameObject>("SceneGo/AudioManager"))
-        engine::Instantiate(resource);  // its Awake registers it
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("AudioManager")->AddComponent<AudioManager>();
-    return slot.instance;
+    return SceneInstance<AudioManager>::Get("AudioManager", "SceneGo/AudioManager");
 }
 
 void AudioManager::Awake() {
-    engine::Runtime::Current().Get<SceneInstance<AudioManager>>().instance = this;
+    SceneInstance<AudioManager>::Register(this);
 }
 
 void AudioManager::Init() {

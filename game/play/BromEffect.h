@@ -1,16 +1,11 @@
 #pragma once
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/run/DelayedCalls.h"
+#include "game/play/PooledBurst.h"
 
-// The burst where spheres fuse or are removed; back in its pool 1.5 s after it was shown.
-class BromEffect : public engine::ComponentOf<BromEffect> {
+// The burst where spheres fuse or are removed.
+class BromEffect : public PooledBurst<BromEffect> {
 public:
-    void Init(const engine::Vector3& pos);
-    void DestroyBromEffect();
-
-private:
-    engine::InvokeHandle pending_;
+    static constexpr float kSeconds = 1.5f;
+    void ReturnToPool();
 };

@@ -13,21 +13,13 @@
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
+#include "game/play/SceneInstance.h"
 #include "game/player/PlayerManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
 #include "game/ui/LanguageMgr.h"
 #include "game/ui/UIManager.h"
-
-namespace {
-
-// The driver of the current runtime, so that each test's runtime has its own.
-struct GameManagerSlot {
-    GameManager* instance = nullptr;
-};
-
-}  // namespace
 
 void GameManager::Init() {
     if (engine::Runtime::Current().scene().FindObjectOfType<GameManager>())
@@ -36,16 +28,19 @@ void GameManager::Init() {
 }
 
 GameManager* GameManager::Instance() {
-    auto* slot = engine::Runtime::Current().Find<GameManagerSlot>();
+    auto* slot = engine::Runtime::Current().Find<SceneInstance<GameManager>>();
     return slot ? slot->instance : nullptr;
 }
 
 void GameManager::Awake() {
     engine::Runtime& runtime = engine::Runtime::Current();
     runtime.log().SetEnabled(false);
-    runtime.Get<GameManagerSlot>().instance = this;
+    SceneInstance<GameManager>::Register(this);
     runtime.time().vSyncCount = 0;
     runtime.time().targetFrameRate = 60;
+
+    // Every pooled sphere may be placed at once, each on the per-frame list.
+    OnUpdate.Reserve(kUpdateSubscribers);
 
     // The order is load-bearing: the field before the pools (spheres read its bounds when they
     // are made), the camera before anything converts interface positions, play last.

@@ -24,6 +24,7 @@ public:
     // Full-screen ads only reach players above level 3.
     void ShowInterstitial();
 
+    static constexpr std::size_t kUpdateSubscribers = 256;
     engine::Event<> OnUpdate;
     engine::Event<> OnFixeUpdate;
     // Plain lists: subscribers append themselves and stay for the whole run.

@@ -46,25 +46,11 @@ void CollectActive(engine::Transform* t, std::vector<engine::Transform*>& out) {
 }  // namespace
 
 GroundManager* GroundManager::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<GroundManager>>();
-    if (slot.instance)
-        return slot.instance;
-    if (auto* found = runtime.scene().FindObjectOfType<GroundManager>())
-        return slot.instance = found;
-    const engine::GameObject* level =
-        engine::Resources::Instance().Load<engine::GameObject>("Ground/Level");
-    if (level)
-        engine::Instantiate(level);  // its Awake registers it
-    if (!slot.instance)
-        slot.instance = engine::GameObject::Create("GroundManager")->AddComponent<GroundManager>();
-    return slot.instance;
+    return SceneInstance<GroundManager>::Get("GroundManager", "Ground/Level");
 }
 
 void GroundManager::Awake() {
-    auto& slot = engine::Runtime::Current().Get<SceneInstance<GroundManager>>();
-    if (!slot.instance)
-        slot.instance = this;
+    SceneInstance<GroundManager>::Register(this);
 }
 
 void GroundManager::Init() {

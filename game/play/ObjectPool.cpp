@@ -11,6 +11,7 @@
 #include "game/play/BromEffect.h"
 #include "game/play/PropBromEffect.h"
 #include "game/play/SphereItem.h"
+#include "game/props/NeedlePropItem.h"
 
 ObjectPool& ObjectPool::Instance() {
     return engine::Runtime::Current().Get<ObjectPool>();
@@ -35,6 +36,7 @@ void ObjectPool::Init() {
     BromeffectGo = resources.Load<engine::GameObject>("Effect/CFX_MagicPoof");
     asPointGo = resources.Load<engine::GameObject>("SceneGo/ASPoint");
     PropBromEffectGo = resources.Load<engine::GameObject>("Effect/FireworkYellow");
+    needlePropGo = resources.Load<engine::GameObject>("PropGo/NeedlePropItem");
     resources.UnloadUnusedAssets();
 
     bromEffectQueue.reserve(kBromEffectCap);
@@ -64,6 +66,8 @@ void ObjectPool::Init() {
         props.push_back(GetPropBromEffect(endPos));
     for (PropBromEffect* p : props)
         p->DestroyBromEffect();
+    if (NeedlePropItem* needle = GetNeedleProp())
+        needle->DestroyNeedle();
 }
 
 template <class T>
@@ -71,6 +75,7 @@ T* ObjectPool::Make(const engine::GameObject* resource, engine::Transform* paren
     if (!resource)
         return nullptr;
     engine::GameObject* go = engine::Instantiate(resource, parent, false);
+    ++churn_;
     T* component = go->GetComponent<T>();
     if (!component) {
         engine::Log::Error("资源上缺少组件: " + resource->name);
@@ -86,6 +91,23 @@ T* ObjectPool::TakeOldest(std::vector<T*>& queue) {
     T* oldest = queue.front();
     queue.erase(queue.begin());
     return oldest;
+}
+
+template <class T>
+T* ObjectPool::Take(std::vector<T*>& queue, const engine::GameObject* resource) {
+    T* idle = TakeOldest(queue);
+    return idle ? idle : Make<T>(resource, effectParent);
+}
+
+template <class T>
+bool ObjectPool::Keep(std::vector<T*>& queue, std::size_t cap, T* object) {
+    if (queue.size() >= cap) {
+        ++churn_;
+        engine::Destroy(object->gameObject());
+        return false;
+    }
+    queue.push_back(object);
+    return true;
 }
 
 SphereBase* ObjectPool::GetSphere(int sphereName) {
@@ -114,15 +136,11 @@ SphereBase* ObjectPool::GetSphere(int sphereName) {
 }
 
 void ObjectPool::DestorySphere(SphereBase* sphereItem) {
-    std::vector<SphereBase*>& queue = spherePool[sphereItem->sphereName];
-    if (queue.size() >= kSphereCap) {
-        engine::Destroy(sphereItem->gameObject());
+    if (!Keep(spherePool[sphereItem->sphereName], kSphereCap, sphereItem))
         return;
-    }
     sphereItem->gameObject()->SetActive(false);
     sphereItem->transform()->SetParent(sphereParent, true);
     sphereItem->transform()->SetPosition(endPos);
-    queue.push_back(sphereItem);
 }
 
 std::size_t ObjectPool::IdleSpheres(int sphereName) const {
@@ -131,55 +149,52 @@ std::size_t ObjectPool::IdleSpheres(int sphereName) const {
 }
 
 BromEffect* ObjectPool::GetBromEffect(const engine::Vector3& pos) {
-    BromEffect* effect = TakeOldest(bromEffectQueue);
-    if (!effect)
-        effect = Make<BromEffect>(BromeffectGo, effectParent);
+    BromEffect* effect = Take(bromEffectQueue, BromeffectGo);
     if (effect)
         effect->Init(pos);
     return effect;
 }
 
 void ObjectPool::DestoryBromEffect(BromEffect* effect) {
-    if (bromEffectQueue.size() >= kBromEffectCap) {
-        engine::Destroy(effect->gameObject());
-        return;
-    }
-    effect->transform()->SetPosition(endPos);
-    bromEffectQueue.push_back(effect);
+    if (Keep(bromEffectQueue, kBromEffectCap, effect))
+        effect->transform()->SetPosition(endPos);
 }
 
 PropBromEffect* ObjectPool::GetPropBromEffect(const engine::Vector3& pos) {
-    PropBromEffect* effect = TakeOldest(propBromEffectQueue);
-    if (!effect)
-        effect = Make<PropBromEffect>(PropBromEffectGo, effectParent);
+    PropBromEffect* effect = Take(propBromEffectQueue, PropBromEffectGo);
     if (effect)
         effect->Init(pos);
     return effect;
 }
 
 void ObjectPool::DestoryPropBromEffect(PropBromEffect* effect) {
-    if (propBromEffectQueue.size() >= kPropBromEffectCap) {
-        engine::Destroy(effect->gameObject());
-        return;
-    }
-    effect->transform()->SetPosition(endPos);
-    propBromEffectQueue.push_back(effect);
+    if (Keep(propBromEffectQueue, kPropBromEffectCap, effect))
+        effect->transform()->SetPosition(endPos);
 }
 
 ASPoint* ObjectPool::GetAsPoint() {
-    ASPoint* point = TakeOldest(asPointsQueue);
-    if (!point) {
-        point = Make<ASPoint>(asPointGo, effectParent);
-        if (point)
-            point->transform()->SetPosition({0, 0, 0});
-    }
+    const bool idle = !asPointsQueue.empty();
+    ASPoint* point = Take(asPointsQueue, asPointGo);
+    if (point && !idle)
+        point->transform()->SetPosition({0, 0, 0});
     return point;
 }
 
 void ObjectPool::DestroyAsPoint(ASPoint* point) {
-    if (asPointsQueue.size() >= kAsPointCap) {
-        engine::Destroy(point->gameObject());
-        return;
+    Keep(asPointsQueue, kAsPointCap, point);
+}
+
+NeedlePropItem* ObjectPool::GetNeedleProp() {
+    if (!needlePropItem) {
+        needlePropItem = Make<NeedlePropItem>(needlePropGo, propParent);
+        if (!needlePropItem)
+            return nullptr;
     }
-    asPointsQueue.push_back(point);
+    needlePropItem->Init();
+    needlePropItem->gameObject()->SetActive(true);
+    return needlePropItem;
+}
+
+void ObjectPool::DestroyNeedleProp(NeedlePropItem* needle) {
+    needle->gameObject()->SetActive(false);
 }

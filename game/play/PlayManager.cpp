@@ -1,6 +1,8 @@
 #include "game/play/PlayManager.h"
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -324,14 +326,28 @@ void PlayManager::OnAppQuit() {
 
 void PlayManager::RecoveryScene() {
     sceneDic = &PlayerManager::Instance().GetGameScene();
-    engine::Log::Info("开始恢复场景,场景中一共有" + std::to_string(sceneDic->size()) + "个球");
+    engine::Log::Info("开始恢复场景,场景中一共有", sceneDic->size(), "个球");
+    // The file is trusted no further than the game can hold: no more spheres of a number than
+    // its pool keeps, and every sphere inside the tray on the play plane (a board saved during
+    // the top-sphere sequence has two spheres in the holder, in front of the tray).
+    std::map<int, std::size_t> placed;
     for (const SceneSphereData& entry : *sceneDic) {
+        if (++placed[entry.name] > ObjectPool::kSphereFill) {
+            engine::Log::Warning("恢复场景:球太多,跳过一个", entry.name);
+            continue;
+        }
         SphereBase* sphere = ObjectPool::Instance().GetSphere(entry.name);
         if (!sphere)
             continue;
         sphere->transform()->SetParent(_sphereGroup->transform(), true);
-        sphere->RecoveryInit(BLTools::ToVec3(entry.pos, ','));
+        sphere->RecoveryInit(InsideTray(*sphere, BLTools::ToVec3(entry.pos, ',')));
         AddGameSphere(sphere);
         sphere->Down();
     }
+}
+
+engine::Vector3 PlayManager::InsideTray(const SphereBase& sphere, const engine::Vector3& saved) {
+    const auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    return {std::clamp(finite(saved.x), sphere.minX, sphere.maxX),
+            std::min(finite(saved.y), sphere.topY), 0.0f};
 }

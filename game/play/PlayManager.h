@@ -86,6 +86,7 @@ public:
 
 private:
     bool OnBoard(const SphereBase* sphere) const;
+    static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;
     std::vector<engine::Subscription> subscriptions_;

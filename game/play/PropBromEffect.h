@@ -1,16 +1,11 @@
 #pragma once
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Component.h"
-#include "engine/core/Math.h"
-#include "engine/run/DelayedCalls.h"
+#include "game/play/PooledBurst.h"
 
-// The larger burst when the bomb goes off; back in its pool 2.5 s after it was shown.
-class PropBromEffect : public engine::ComponentOf<PropBromEffect> {
+// The larger burst when the bomb goes off.
+class PropBromEffect : public PooledBurst<PropBromEffect> {
 public:
-    void Init(const engine::Vector3& pos);
-    void DestroyBromEffect();
-
-private:
-    engine::InvokeHandle pending_;
+    static constexpr float kSeconds = 2.5f;
+    void ReturnToPool();
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
 #include "game/play/GameManager.h"
@@ -73,7 +74,13 @@ void PropManager::UseNeedleProp(std::function<void()> /*Back*/) {
     play.isGame = false;
     play.isBronSphere = false;
     play.DestroyCurrentSphere();
+    NeedlePropItem* needle = ObjectPool::Instance().GetNeedleProp();
     Raise(OnUsePropEvent, PropType::Needle);
+    // Without its resource no needle can end the use: play resumes at once.
+    if (!needle) {
+        engine::Log::Error("没有针道具资源 PropGo/NeedlePropItem");
+        UseNeedlePropEnd();
+    }
 }
 
 void PropManager::UseNeedlePropEnd() {

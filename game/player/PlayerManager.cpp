@@ -83,7 +83,8 @@ void PlayerManager::LoadPlayerData() {
             engine::Log::Error(storagePath_.string() +
                                " is left as it is; this run's progress is not saved");
             keepFile_ = true;
-        } else if (status == engine::AtomicFile::ReadStatus::Ok) {
+        } else if (status == engine::AtomicFile::ReadStatus::Ok ||
+                   status == engine::AtomicFile::ReadStatus::TooLarge) {
             // The player's file is kept for a look later instead of being overwritten.
             engine::Log::Error("parse local data error:" + error);
             std::string moveError;

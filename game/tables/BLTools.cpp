@@ -1,5 +1,10 @@
 #include "game/tables/BLTools.h"
 
+#include <locale.h>
+#include <wctype.h>
+
+#include <utility>
+
 #include "engine/core/LayerMask.h"
 #include "engine/core/Log.h"
 
@@ -137,15 +142,82 @@ std::string BLTools::ToIntStr(const engine::Vector3& v, std::string_view separat
 
 namespace {
 
-std::string ChangeFirst(std::string_view text, bool upper) {
-    std::string out(text);
-    if (!out.empty()) {
-        char& c = out.front();
-        if (upper && c >= 'a' && c <= 'z')
-            c = static_cast<char>(c - 'a' + 'A');
-        if (!upper && c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
+// The code point of the UTF-8 character text starts with and its length in bytes; length 0 when
+// the text does not start with a well-formed one.
+std::pair<char32_t, std::size_t> FirstCodePoint(std::string_view text) {
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
+    const unsigned char lead = byte(0);
+    const std::size_t length = lead < 0x80                   ? 1
+                               : lead >= 0xC2 && lead < 0xE0 ? 2
+                               : lead >= 0xE0 && lead < 0xF0 ? 3
+                               : lead >= 0xF0 && lead < 0xF5 ? 4
+                                                             : 0;
+    if (length == 0 || length > text.size())
+        return {0, 0};
+    char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+        if ((byte(i) & 0xC0) != 0x80)
+            return {0, 0};
+        c = (c << 6) | (byte(i) & 0x3F);
     }
+    // Overlong forms, surrogates and what lies past the last code point are not characters.
+    static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (c < kLeast[length] || (c >= 0xD800 && c < 0xE000) || c > 0x10FFFF)
+        return {0, 0};
+    return {c, length};
+}
+
+void AppendUtf8(std::string& out, char32_t c) {
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+// Case mapping by the Unicode tables of the C library's UTF-8 locale, whatever locale the
+// program runs in; none where that locale is missing, and then only ASCII letters change.
+locale_t Utf8Locale() {
+    static const locale_t locale = [] {
+        locale_t l = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
+        return l ? l : newlocale(LC_CTYPE_MASK, "en_US.UTF-8", locale_t(0));
+    }();
+    return locale;
+}
+
+char32_t ChangeCase(char32_t c, bool upper) {
+    if (const locale_t l = Utf8Locale())
+        return static_cast<char32_t>(upper ? towupper_l(static_cast<wint_t>(c), l)
+                                           : towlower_l(static_cast<wint_t>(c), l));
+    if (upper && c >= 'a' && c <= 'z')
+        return c - 'a' + 'A';
+    if (!upper && c >= 'A' && c <= 'Z')
+        return c - 'A' + 'a';
+    return c;
+}
+
+// The first character changed, the rest as it is. A text that does not start with a whole
+// UTF-8 character is left alone.
+std::string ChangeFirst(std::string_view text, bool upper) {
+    if (text.empty())
+        return {};
+    const auto [first, length] = FirstCodePoint(text);
+    if (length == 0)
+        return std::string(text);
+    std::string out;
+    out.reserve(text.size() + 2);
+    AppendUtf8(out, ChangeCase(first, upper));
+    out.append(text.substr(length));
     return out;
 }
 

@@ -105,6 +105,8 @@ public:
     // integer range stop at its ends, nan gives 0.
     static std::string ToIntStr(const engine::Vector3& v, std::string_view separator);
 
+    // The first character (a whole UTF-8 character, any letter Unicode gives a case to) in lower
+    // or upper case, the rest unchanged; an empty text stays empty.
     static std::string FirstCharToLower(std::string_view text);
     static std::string FirstCharToUpper(std::string_view text);
 

@@ -84,11 +84,11 @@ void ModelManager::LoadCsvData(std::string_view tableName) {
 ModelManager::ModelContainer ModelManager::ParseTable(std::string_view tableName,
                                                       std::string_view text) {
     ModelContainer container;
-    if (!ModelBuilder::KnowsTable(tableName)) {
-        engine::Log::Error("data table " + std::string(tableName) +
-                           ": no model kind for this table, the table is empty");
-        return container;
-    }
+    // A table no model kind is made for still has its rows: their ids, without models.
+    const bool known = ModelBuilder::KnowsTable(tableName);
+    if (!known)
+        engine::Log::Warning("data table " + std::string(tableName) +
+                             ": no model kind for this table, its ids are kept without models");
     const std::string clean = DeleteSlashN(text);
     const std::vector<std::string> lines = NumberText::Split(clean, "\n");
     for (std::size_t l = 3; l < lines.size(); ++l) {
@@ -114,7 +114,7 @@ ModelManager::ModelContainer ModelManager::ParseTable(std::string_view tableName
         }
         std::string error;
         std::unique_ptr<BaseModel> model = ModelBuilder::BuildSystemModel(tableName, cells, &error);
-        if (!model) {
+        if (!model && known) {
             skip(error);
             continue;
         }
@@ -137,7 +137,7 @@ std::vector<std::vector<int>> ModelManager::ParseIdGroups(std::string_view idLis
     std::vector<std::vector<int>> groups;
     for (const std::string& group : NumberText::Split(idList, "|")) {
         std::vector<int>& ids = groups.emplace_back();
-        for (const std::string& piece : NumberText::Split(group, ";", true)) {
+        for (const std::string& piece : NumberText::Split(group, ";")) {
             const std::optional<int> id = NumberText::ParseInt<int>(piece);
             if (!id)
                 throw std::invalid_argument("\"" + piece + "\" is not a whole-number id");

@@ -22,7 +22,8 @@ namespace Tables {
 // is trimmed away); lines 0-2 are the head; a data row is trimmed as a whole and split at ','
 // (no quoting); a row whose first cell, trimmed, starts with '#' is a comment; cell 1 is the
 // row's id and the first row of an id wins. A row that cannot be read is skipped with a log line
-// naming the table and the line; a missing table is left empty with a log line.
+// naming the table and the line; a missing table is left empty with a log line. A table with no
+// model kind keeps the ids of its rows, each without a model.
 class ModelManager {
 public:
     // One table's models by id, in file order.
@@ -83,7 +84,7 @@ public:
         return table->GetModels<T>();
     }
     // Groups of ids: "1;2|5" gives [[model 1, model 2], [model 5]]. Ids that do not resolve are
-    // left out, empty pieces are skipped; an id that is not a whole number throws
+    // left out; an id that is not a whole number, an empty one ("1;;2", "3|") included, throws
     // std::invalid_argument.
     template <class T>
     std::vector<std::vector<T*>> getModelList(std::string_view tableName,

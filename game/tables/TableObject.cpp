@@ -3,7 +3,7 @@
 namespace Tables {
 
 TableObjectRow* TableObject::FindByPrimaryKey(const TableValue& key, bool throwError) {
-    return TableFile<TableObjectRow>::FindByPrimaryKey(key, key.IsNumber() ? false : throwError);
+    return TableFile<TableObjectRow>::FindByPrimaryKey(key, key.converted() ? false : throwError);
 }
 
 }  // namespace Tables

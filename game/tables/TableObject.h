@@ -21,7 +21,8 @@ public:
         return TableObject(file, encoding);
     }
 
-    // A number key that misses is not reported as an error; a text key follows throwError.
+    // A miss on a key handed in as an integer of 16 bits or more, a float or a bool is not
+    // reported; any other key (a double, a text ...) follows throwError.
     TableObjectRow* FindByPrimaryKey(const TableValue& key, bool throwError) override;
 };
 

@@ -60,10 +60,8 @@ bool TableRowFieldParser::Get_bool(std::string_view cell, std::string_view def) 
 
 std::vector<std::string> TableRowFieldParser::Get_string_array(std::string_view cell,
                                                                std::string_view def) {
-    const std::string_view chosen = Choose(cell, def);
-    if (chosen.empty())
-        return {};
-    return NumberText::Split(chosen, ",");
+    // An empty text is one empty piece, as a split that keeps empty pieces gives.
+    return NumberText::Split(Choose(cell, def), ",");
 }
 
 std::map<std::string, std::int32_t> TableRowFieldParser::Get_Dictionary_string_int(

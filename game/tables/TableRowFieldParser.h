@@ -33,7 +33,7 @@ public:
     // true / false in any letter case, else an integer compared with 0.
     static bool Get_Boolean(std::string_view cell, std::string_view def = {});
     static bool Get_bool(std::string_view cell, std::string_view def = {});
-    // Split at every ',' with empty pieces kept; an empty text gives no pieces.
+    // Split at every ',' with empty pieces kept; an empty text gives one empty piece.
     static std::vector<std::string> Get_string_array(std::string_view cell,
                                                      std::string_view def = {});
     // "k:v,k:v": empty pieces and parts dropped, a later equal key wins. A piece without a value

@@ -20,7 +20,13 @@ public:
     TableValue(std::string_view text) : value_(std::string(text)) {}
     TableValue(const char* text) : value_(std::string(text)) {}
     template <class T>
-    requires(std::is_arithmetic_v<T>) TableValue(T number) : value_(static_cast<double>(number)) {}
+    requires(std::is_arithmetic_v<T>) TableValue(T number)
+        : value_(static_cast<double>(number)), converted_(IsConvertedKind<T>()) {}
+
+    // Whether the number was handed in as one of the kinds a TableObject key lookup converts
+    // to a double and forgives a miss for: an integer of 16 bits or more, a float or a bool. A
+    // double, an 8-bit integer or a character is taken as it is.
+    bool converted() const { return converted_; }
 
     bool IsText() const { return value_.index() == 0; }
     bool IsNumber() const { return value_.index() == 1; }
@@ -51,7 +57,20 @@ private:
         return x < y;
     }
 
+    template <class T>
+    static constexpr bool IsConvertedKind() {
+        if constexpr (std::is_same_v<T, bool> || std::is_same_v<T, float>) {
+            return true;
+        } else if constexpr (std::is_integral_v<T>) {
+            return sizeof(T) >= 2 && !std::is_same_v<T, wchar_t> && !std::is_same_v<T, char16_t> &&
+                   !std::is_same_v<T, char32_t>;
+        } else {
+            return false;
+        }
+    }
+
     std::variant<std::string, double> value_;
+    bool converted_ = false;
 };
 
 }  // namespace Tables

@@ -11,6 +11,8 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "game/play/SceneInstance.h"
+#include "game/props/PropUI.h"
+#include "game/shop/ShopPanel.h"
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
 #include "game/ui/PingFenPanel.h"
@@ -70,6 +72,8 @@ void UIManager::Init() {
     settingPanel = InitPanel<SettingPanel>("SettingPanel");
     levelUpPanel = InitPanel<LevelUpPanel>("LevelUpPanel");
     getPanel = InitPanel<GetPanel>("GetPanel");
+    propUI = InitPanel<PropUI>("PropUI");
+    shopPanel = InitPanel<ShopPanel>("ShopPanel");
     pingFenPanel = InitPanel<PingFenPanel>("PingFen");
     OnUIInited.Raise();
 }

@@ -16,8 +16,10 @@ class GetPanel;
 class LevelUpPanel;
 class PingFenPanel;
 class PlayGuide;
+class PropUI;
 class RevivePanel;
 class SettingPanel;
+class ShopPanel;
 class UITop;
 
 // The root of the interface: builds it from its three resources at start-up, initialises every
@@ -43,6 +45,8 @@ public:
     SettingPanel* settingPanel = nullptr;
     LevelUpPanel* levelUpPanel = nullptr;
     GetPanel* getPanel = nullptr;
+    PropUI* propUI = nullptr;
+    ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
 
     UIManager() = default;

@@ -52,7 +52,11 @@ bool FrameCapture::SavePng(const std::filesystem::path& file, std::string& error
         error = SDL_GetError();
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, file.c_str()) == 0;
+    // Closed here, not by the saver, so that a write the disk refused on the last flush is seen.
+    SDL_RWops* out = SDL_RWFromFile(file.c_str(), "wb");
+    bool ok = out && IMG_SavePNG_RW(surface, out, 0) == 0;
+    if (out && SDL_RWclose(out) != 0)
+        ok = false;
     if (!ok)
         error = IMG_GetError();
     SDL_FreeSurface(surface);

@@ -3,9 +3,14 @@
 #include <SDL.h>
 #include <SDL_mixer.h>
 
+#include <sys/mman.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFileInfo.h"
@@ -46,23 +51,83 @@ int MixVolume(float volume) {
     return static_cast<int>(std::lround(std::clamp(volume, 0.0f, 1.0f) * MIX_MAX_VOLUME));
 }
 
+// While the sound device is looked for, the sound libraries write straight to standard error
+// (ALSA names every card and device it cannot find); on a machine without a sound card that is
+// a screenful for a game that simply plays silently. Their words are kept for the log instead.
+// Nothing else of this program writes meanwhile: the device is opened once, at start-up.
+class QuietStderr {
+public:
+    QuietStderr() {
+        std::fflush(stderr);
+        held_ = ::memfd_create("orbfuse-sound-messages", MFD_CLOEXEC);
+        saved_ = held_ >= 0 ? ::dup(STDERR_FILENO) : -1;
+        if (saved_ < 0 || ::dup2(held_, STDERR_FILENO) < 0)
+            Close();
+    }
+    ~QuietStderr() { Restore(); }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+    // Puts standard error back and hands over what was written to it meanwhile.
+    std::string Restore() {
+        std::string text;
+        if (saved_ < 0)
+            return text;
+        std::fflush(stderr);
+        ::dup2(saved_, STDERR_FILENO);
+        char buffer[4096];
+        ssize_t n = 0;
+        for (off_t at = 0;
+             (n = ::pread(held_, buffer, sizeof buffer, at)) > 0 && text.size() < kKept; at += n)
+            text.append(buffer, static_cast<std::size_t>(n));
+        Close();
+        return text;
+    }
+
+private:
+    static constexpr std::size_t kKept = 16384;
+    void Close() {
+        if (saved_ >= 0)
+            ::close(saved_);
+        if (held_ >= 0)
+            ::close(held_);
+        saved_ = held_ = -1;
+    }
+    int held_ = -1;
+    int saved_ = -1;
+};
+
+void LogEachLine(engine::Log& log, std::string_view text) {
+    while (!text.empty()) {
+        const std::size_t end = std::min(text.find('\n'), text.size());
+        if (end > 0)
+            log.Write(engine::LogLevel::Info, "sound library: " + std::string(text.substr(0, end)));
+        text.remove_prefix(std::min(end + 1, text.size()));
+    }
+}
+
 }  // namespace
 
 SdlAudio::SdlAudio(engine::Log& log, int frequency)
     : log_(log), session_(std::make_shared<Session>()) {
+    QuietStderr quiet;
+    const bool open = Open(frequency);
+    LogEachLine(log_, quiet.Restore());
+    if (!open)
+        log_.Write(engine::LogLevel::Warning, "the game is silent: " + problem_);
+}
+
+bool SdlAudio::Open(int frequency) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-        log_.Write(engine::LogLevel::Warning,
-                   std::string("no audio device, the game is silent: ") + SDL_GetError());
-        return;
+        problem_ = std::string("no sound output (") + SDL_GetError() + ")";
+        return false;
     }
     Mix_Init(MIX_INIT_OGG);
     if (Mix_OpenAudio(frequency, AUDIO_S16SYS, 2, 1024) != 0) {
-        log_.Write(
-            engine::LogLevel::Warning,
-            std::string("audio device could not be opened, the game is silent: ") + Mix_GetError());
+        problem_ = std::string("no sound device could be opened (") + Mix_GetError() + ")";
         Mix_Quit();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
-        return;
+        return false;
     }
     session_->open = true;
     Uint16 format = 0;
@@ -70,6 +135,7 @@ SdlAudio::SdlAudio(engine::Log& log, int frequency)
     session_->bytesPerFrame = SDL_AUDIO_BITSIZE(format) / 8 * session_->channels;
     Mix_AllocateChannels(kInitialChannels);
     generation_.assign(kInitialChannels, 0);
+    return true;
 }
 
 SdlAudio::~SdlAudio() {

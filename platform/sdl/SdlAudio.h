@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
@@ -15,7 +16,8 @@ namespace platform {
 // Sound through SDL_mixer. Every sound is decoded whole into a mixer chunk (the background
 // music too, so one master volume governs everything) and plays on a channel of its own;
 // channels are added when all are busy, so effects never cut each other off. When no audio
-// device can be opened the game goes on silently: clips still load, nothing plays.
+// device can be opened the game goes on silently: clips still load, nothing plays, and what the
+// sound libraries said while looking for one goes to the log rather than to standard error.
 class SdlAudio : public engine::AudioBackend {
 public:
     explicit SdlAudio(engine::Log& log, int frequency = 44100);
@@ -24,6 +26,8 @@ public:
     SdlAudio& operator=(const SdlAudio&) = delete;
 
     bool open() const;
+    // Why no sound plays, when the device could not be opened; empty otherwise.
+    const std::string& problem() const { return problem_; }
 
     bool Decode(const std::filesystem::path& file, engine::AudioClip& clip) override;
     Voice Play(const engine::AudioClip& clip, float volume, bool loop) override;
@@ -42,6 +46,7 @@ public:
     struct Session;
 
 private:
+    bool Open(int frequency);
     int ChannelOf(Voice voice) const;
 
     engine::Log& log_;
@@ -49,6 +54,7 @@ private:
     std::vector<std::uint32_t> generation_;  // per channel, bumped by every play on it
     bool muted_ = false;
     bool fullLogged_ = false;
+    std::string problem_;
 };
 
 }  // namespace platform

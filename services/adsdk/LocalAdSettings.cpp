@@ -2,11 +2,10 @@
 
 #include <charconv>
 #include <cmath>
-#include <fstream>
-#include <sstream>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/device/AtomicFile.h"
 
 namespace services {
 
@@ -35,6 +34,19 @@ const Key kKeys[] = {
     {"autoClose", Kind::AnySeconds, "seconds, negative for never", &AdFormatSettings::autoClose,
      nullptr},
 };
+
+// A piece of the settings as written, in quotes, cut short when long: a message quotes what
+// it complains about, and a runaway line must not fill the log or the terminal.
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    if (text.size() <= kShown)
+        return "\"" + std::string(text) + "\"";
+    std::size_t cut = kShown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a UTF-8 character
+    return "\"" + std::string(text.substr(0, cut)) + "...\" (cut short, " +
+           std::to_string(text.size()) + " characters)";
+}
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -129,7 +141,7 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
 
         const auto eq = item.find('=');
         if (eq == std::string_view::npos) {
-            problem = "\"" + std::string(item) + "\" is not key=value";
+            problem = Quoted(item) + " is not key=value";
             break;
         }
         std::string_view name = Trim(item.substr(0, eq));
@@ -138,8 +150,7 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
         if (name == "seed") {
             std::uint64_t s = 0;
             if (!ParseInt(value, s)) {
-                problem =
-                    "bad value \"" + std::string(value) + "\" for seed (a whole number, 0 or more)";
+                problem = "bad value " + Quoted(value) + " for seed (a whole number, 0 or more)";
                 break;
             }
             newSeed = s;
@@ -153,8 +164,7 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
                 if (prefix == AdFormatKey(kFormats[i]))
                     format = static_cast<int>(i);
             if (format < 0) {
-                problem = "unknown key \"" + std::string(name) + "\" (no ad format \"" +
-                          std::string(prefix) + "\")";
+                problem = "unknown key " + Quoted(name) + " (no ad format " + Quoted(prefix) + ")";
                 break;
             }
             name = name.substr(dot + 1);
@@ -164,7 +174,7 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
             if (name == k.name)
                 key = &k;
         if (!key) {
-            problem = "unknown key \"" + std::string(item.substr(0, eq)) + "\"";
+            problem = "unknown key " + Quoted(item.substr(0, eq));
             break;
         }
         Assignment a{format, key, 0, 0};
@@ -172,7 +182,7 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
         if (ok && key->kind != Kind::Code)
             ok = ValueFits(key->kind, a.real);
         if (!ok) {
-            problem = "bad value \"" + std::string(value) + "\" for " +
+            problem = "bad value " + Quoted(value) + " for " +
                       std::string(Trim(item.substr(0, eq))) + " (" + key->expects + ")";
             break;
         }
@@ -207,18 +217,20 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
 }
 
 std::optional<std::string> LocalAdSettings::ApplyFile(const std::filesystem::path& file) {
-    std::error_code ec;
-    if (!std::filesystem::exists(file, ec))
-        return std::nullopt;
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        std::string message = "ad settings: cannot read " + file.string() + "; it is ignored";
-        engine::Log::Error(message);
-        return message;
+    std::string text;
+    std::string error;
+    switch (engine::AtomicFile::Read(file, text, &error)) {
+        case engine::AtomicFile::ReadStatus::Missing:
+            return std::nullopt;
+        case engine::AtomicFile::ReadStatus::Ok:
+            return Apply(text, file.string());
+        case engine::AtomicFile::ReadStatus::Failed:
+        case engine::AtomicFile::ReadStatus::TooLarge:
+            break;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Apply(text.str(), file.string());
+    std::string message = "ad settings: " + error + "; it is ignored";
+    engine::Log::Error(message);
+    return message;
 }
 
 LocalAdSettings LocalAdSettings::Load(const std::filesystem::path& dataDir,

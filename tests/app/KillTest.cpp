@@ -52,8 +52,9 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
     testsupport::TempDir data;
     const fs::path profile = data / "player_data";
     const fs::path summary = data / "summary.json";
-    const std::vector<std::string> botRun = {"--headless", "--bot", "--data-dir",
-                                             data.path().string()};
+    // Bounded: the built-in player answers every panel and would otherwise play on for ever.
+    const std::vector<std::string> botRun = {"--headless", "--bot",      "--frames",
+                                             "3000",       "--data-dir", data.path().string()};
     // One whole run first, for how long a run lasts on this machine and build: the kills then
     // land before, during and after the runs' saves alike.
     const auto began = std::chrono::steady_clock::now();

@@ -60,6 +60,7 @@ std::vector<Expected> ExpectedPictures() {
     e.push_back({"Sprites/UI/toggle_off.png", 128, 64});
     e.push_back({"Sprites/UI/halo.png", 512, 512});
     e.push_back({"Sprites/UI/white.png", 8, 8});
+    e.push_back({"Icon/orbfuse.png", 256, 256});
     e.push_back({"Textures/Effect/particle.png", 64, 64});
     e.push_back({"Textures/Effect/sparkle.png", 64, 64});
     e.push_back({"Textures/Effect/ring.png", 128, 128});

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <numbers>
+#include <span>
 #include <stdexcept>
 
 #include "tools/assetgen/AssetWriter.h"
@@ -97,6 +98,8 @@ TrayArtist::TrayArtist(const nlohmann::json& d) {
     frontW_ = Description::IntAt(d.at("front"), "width", 16, 4096);
     frontH_ = Description::IntAt(d.at("front"), "height", 16, 4096);
     iconSize_ = Description::IntAt(d.at("icon"), "size", 32, 1024);
+    appIconSkin_ = Description::IntAt(d.at("app_icon"), "skin", 0, 999);
+    appIconSize_ = Description::IntAt(d.at("app_icon"), "size", 32, 1024);
     for (const auto& j : Description::ArrayAt(d, "skins")) {
         Skin s;
         s.id = Description::IntAt(j, "id", 0, 999);
@@ -185,14 +188,15 @@ Image TrayArtist::Front(const Skin& s) const {
     return img;
 }
 
-Image TrayArtist::Icon(const Skin& s, const Image& back, const SphereArtist& spheres) const {
-    const float n = float(iconSize_);
+Image TrayArtist::Icon(const Skin& s, const Image& back, const SphereArtist& spheres,
+                       std::span<const Ball> balls, int size) const {
+    const float n = float(size);
     const float m = n * 0.05f;                         // margin for the shadow
     const float hw = n * 0.5f - m, hh = n * 0.5f - m;  // tile half size
     const float cx = n * 0.5f, cy = n * 0.5f - n * 0.012f;
     const float radius = n * 0.16f;
     const float border = n * 0.085f;
-    Image img(iconSize_, iconSize_);
+    Image img(size, size);
     // Shadow, then the frame of the tile.
     img.Paint([&](float x, float y) {
         const float d = RoundRect(x, y, cx, cy + n * 0.025f, hw, hh, radius);
@@ -209,12 +213,10 @@ Image TrayArtist::Icon(const Skin& s, const Image& back, const SphereArtist& sph
     Image window(static_cast<int>(ww), static_cast<int>(wh));
     window.Draw(back, 0, 0, ww, wh);
     const float pic = n * 0.27f;
-    const std::vector<std::pair<int, std::array<float, 3>>> balls = {
-        {8, {0.27f, 0.76f, 1.05f}}, {2, {0.72f, 0.80f, 0.8f}}, {4, {0.55f, 0.36f, 0.7f}}};
-    for (const auto& [number, where] : balls) {
-        const float size = pic * where[2];
-        const Image p = spheres.Picture(number, static_cast<int>(size * 2));
-        window.Draw(p, where[0] * ww - size / 2, where[1] * wh - size / 2, size, size);
+    for (const Ball& b : balls) {
+        const float side = pic * b.scale;
+        const Image p = spheres.Picture(b.number, static_cast<int>(side * 2));
+        window.Draw(p, b.x * ww - side / 2, b.y * wh - side / 2, side, side);
     }
     img.Paint([&](float x, float y) {
         const float d = RoundRect(x, y, cx, cy, hw - border, hh - border, radius * 0.55f);
@@ -269,7 +271,10 @@ void TrayArtist::Run(AssetWriter& out, Gallery& gallery, const SphereArtist& sph
         m.back = Back(s);
         m.frame = Frame(s);
         m.front = Front(s);
-        m.icon = Icon(s, m.back, spheres);
+        // Three small spheres in the tray, as the shop shows a skin.
+        static constexpr Ball kShopBalls[] = {
+            {8, 0.27f, 0.76f, 1.05f}, {2, 0.72f, 0.80f, 0.8f}, {4, 0.55f, 0.36f, 0.7f}};
+        m.icon = Icon(s, m.back, spheres, kShopBalls, iconSize_);
         m.preview = Preview(m.back, m.frame, m.front, spheres);
         const std::string dir = "Textures/Skin/" + std::to_string(s.id) + "/";
         out.Png(dir + "di.png", m.back);
@@ -289,6 +294,19 @@ void TrayArtist::Run(AssetWriter& out, Gallery& gallery, const SphereArtist& sph
     }
     for (std::size_t i = 0; i < skins_.size(); ++i)
         gallery.Add("Shop icons", "skin_" + std::to_string(skins_[i].id), made[i].icon, 128);
+
+    // The program's icon for desktop menus: a big 2048 resting on two small spheres.
+    static constexpr Ball kAppBalls[] = {
+        {4, 0.22f, 0.84f, 0.9f}, {16, 0.77f, 0.81f, 1.05f}, {2048, 0.5f, 0.37f, 2.0f}};
+    for (std::size_t i = 0; i < skins_.size(); ++i) {
+        if (skins_[i].id != appIconSkin_)
+            continue;
+        const Image icon = Icon(skins_[i], made[i].back, spheres, kAppBalls, appIconSize_);
+        out.Png("Icon/orbfuse.png", icon);
+        gallery.Add("Program icon", "orbfuse", icon, 128);
+        return;
+    }
+    throw std::runtime_error("app_icon: no skin " + std::to_string(appIconSkin_));
 }
 
 }  // namespace assetgen

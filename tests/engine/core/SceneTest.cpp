@@ -82,6 +82,35 @@ TEST_F(SceneTest, DestroyIsDeferredToTheEndOfTheFrame) {
     EXPECT_EQ(runtime().scene().objectCount(), before - 2);
 }
 
+// What goes together hears its last calls before any of it is freed: an object letting go of
+// another from OnDisable (an event system releasing a held button as the scene goes) reached
+// freed memory. A child destroyed with its parent still hears each call once.
+TEST_F(SceneTest, ObjectsDestroyedTogetherMayReachEachOtherUntilAllAreCalled) {
+    struct Holder : engine::ComponentOf<Holder> {
+        Recorder* held = nullptr;
+        void OnDisable() override {
+            if (held)
+                held->Note("let go");
+        }
+    };
+    GameObject* button = GameObject::Create("button");
+    button->AddComponent<Recorder>()->id = "button";
+    GameObject* child = GameObject::Create("child");
+    child->transform()->SetParent(button->transform());
+    child->AddComponent<Recorder>()->id = "child";
+    GameObject* events = GameObject::Create("events");
+    events->AddComponent<Holder>()->held = button->GetComponent<Recorder>();
+    StepFrames(1);
+    journal.clear();
+    engine::Destroy(child);
+    engine::Destroy(button);
+    engine::Destroy(events);
+    StepFrames(1);
+    EXPECT_EQ(journal,
+              (std::vector<std::string>{"button:OnDisable", "child:OnDisable", "button:let go",
+                                        "button:OnDestroy", "child:OnDestroy"}));
+}
+
 TEST_F(SceneTest, FindWalksChildNamesBySlashPath) {
     GameObject* root = GameObject::Create("Canvas");
     GameObject* panel = GameObject::Create("Panel");

@@ -121,6 +121,25 @@ TEST(AtomicFile, ReadTellsMissingFromFailed) {
     EXPECT_FALSE(error.empty());
 }
 
+TEST(AtomicFile, ReadTakesNoMoreThanItsLimit) {
+    testsupport::TempDir dir;
+    Plant(dir / "hundred", std::string(100, 'a'));
+    std::string text = "stale", error;
+    EXPECT_EQ(AtomicFile::Read(dir / "hundred", text, &error, 99),
+              AtomicFile::ReadStatus::TooLarge);
+    EXPECT_EQ(text, "");
+    EXPECT_NE(error.find("more than the 99 bytes"), std::string::npos) << error;
+    EXPECT_EQ(AtomicFile::Read(dir / "hundred", text, nullptr, 100), AtomicFile::ReadStatus::Ok);
+    EXPECT_EQ(text.size(), 100u);
+
+    // The default limit, reached in reads of many blocks.
+    Plant(dir / "full", std::string(AtomicFile::kMaxReadBytes, 'b'));
+    EXPECT_EQ(AtomicFile::Read(dir / "full", text), AtomicFile::ReadStatus::Ok);
+    EXPECT_EQ(text.size(), AtomicFile::kMaxReadBytes);
+    Plant(dir / "over", std::string(AtomicFile::kMaxReadBytes + 1, 'b'));
+    EXPECT_EQ(AtomicFile::Read(dir / "over", text), AtomicFile::ReadStatus::TooLarge);
+}
+
 TEST(AtomicFile, SetAsideNeverReplacesAnEarlierDamagedCopy) {
     testsupport::TempDir dir;
     const fs::path file = dir / "prefs.json";

@@ -112,10 +112,12 @@ TEST_F(PreferencesTest, ADamagedFileIsSetAsideAndDefaultsUsed) {
         "[1, 2, 3]",                     // not an object
         "",                              // empty
         std::string("\xff\xfe{\0}", 5),  // not text at all
+        // valid, but larger than any file the store writes
+        "{\"k\": \"" + std::string(engine::AtomicFile::kMaxReadBytes, 'x') + "\"}",
     };
     unsigned number = 0;
     for (const std::string& text : damaged) {
-        SCOPED_TRACE(::testing::PrintToString(text));
+        SCOPED_TRACE(::testing::PrintToString(text.substr(0, 40)));
         Plant(text);
         Restart();
         auto& prefs = Preferences::Instance();

@@ -9,6 +9,7 @@
 #include "game/play/ObjectPool.h"
 #include "game/play/PropManager.h"
 #include "game/play/SphereItem.h"
+#include "game/ui/UIManager.h"
 #include "services/adsdk/IFullScreenVideoAdInteractionListener.h"
 #include "services/adsdk/IRewardAdInteractionListener.h"
 #include "tests/game/analytics/AnalyticsTest.h"
@@ -42,7 +43,8 @@ TEST_F(LateServiceTest, NothingIsSentUntilTheFirstYesThenTheIdAndTheSkinOnce) {
     StepFrames(120);
     const std::string id = engine::Device::Instance().deviceUniqueIdentifier();
     EXPECT_EQ(service().userUniqueId(), id);
-    EXPECT_EQ(Reports(), Texts{R"(SetCurrentSkinEvent {"SkinIndex":"3"})"});
+    // The new round the interface announced at start-up was held for the service.
+    EXPECT_EQ(Reports(), (Texts{R"(SetCurrentSkinEvent {"SkinIndex":"3"})", "NewPlayEvent null"}));
 
     // Every frame asked once, until the first yes; the asks after it are not made at all. (A
     // call of another class in between starts a new record of the asks.)
@@ -50,11 +52,12 @@ TEST_F(LateServiceTest, NothingIsSentUntilTheFirstYesThenTheIdAndTheSkinOnce) {
     const Texts calls = BridgeCalls();
     ASSERT_GE(calls.size(), 5u);
     EXPECT_EQ(calls.front(), cls + ".Instance(TouTiaoTongJi) -> " + cls + "#1");
-    EXPECT_EQ(Texts(calls.end() - 3, calls.end()),
+    EXPECT_EQ(Texts(calls.end() - 4, calls.end()),
               (Texts{cls + "#1.GetIsReady() -> yes", cls + "#1.setUserUniqueID(" + id + ") -> null",
-                     cls + R"(#1.EventLog(SetCurrentSkinEvent, {"SkinIndex":"3"}) -> null)"}));
+                     cls + R"(#1.EventLog(SetCurrentSkinEvent, {"SkinIndex":"3"}) -> null)",
+                     cls + "#1.EventLog(NewPlayEvent, null) -> null"}));
     EXPECT_GE(AskedNo(), 90u) << "1.5 s of frames";
-    EXPECT_LE(AskedNo(), 95u) << "and the three reports tried before the service was up";
+    EXPECT_LE(AskedNo(), 100u) << "and the reports tried before the service was up";
 
     // Reports now go out.
     player().AddLevel(1);
@@ -107,6 +110,9 @@ TEST_F(AnalysisMgrTest, EveryGameEventGivesItsReportWithItsParameters) {
         {"top sphere", [] { PlayManager::Instance().OnMaxSphereFuse(4096); },
          R"(MaxSphereFuseEvent {"MaxSphere":"4096"})"},
         {"new round", [] { PlayManager::Instance().RestGame(); }, "NewPlayEvent null"},
+        {"rated", [] { UIManager::Instance()->AppOfScore(4); }, R"(AppOfScoreEvent {"Score":"4"})"},
+        {"rating closed", [] { UIManager::Instance()->AppOfScore(0); },
+         R"(AppOfScoreEvent {"Score":"0"})"},
     };
     for (const EventCase& c : cases) {
         c.act();
@@ -194,7 +200,7 @@ TEST_F(AnalysisMgrTest, BestScoreMilestonesEvery2000KeptOnTheDevice) {
     RestartWith(0);
     NewReports();
     player().SetMaxScore(9002);
-    EXPECT_EQ(Reports().back(), R"(maxScoreEvent {"maxScore":"8000"})");
+    EXPECT_EQ(Only("maxScoreEvent"), Texts{R"(maxScoreEvent {"maxScore":"8000"})"});
     EXPECT_EQ(prefs().GetInt("MaxScoreEvent"), 10000);
 }
 
@@ -233,8 +239,8 @@ TEST_F(LateServiceTest, AMilestonePassedBeforeTheServiceIsReadyIsSpentAllTheSame
     ASSERT_TRUE(RunUntilReady());
     StepFrames(1);
     // The best-score milestone is kept for the service; the current-score one is not.
-    EXPECT_EQ(Reports(), (Texts{R"(SetCurrentSkinEvent {"SkinIndex":"3"})",
-                                R"(maxScoreEvent {"maxScore":"2000"})"}));
+    EXPECT_EQ(Only("maxScoreEvent"), Texts{R"(maxScoreEvent {"maxScore":"2000"})"});
+    EXPECT_EQ(Only("currentScoreEvent"), Texts{});
 }
 
 // What the game reports at start-up, when the interface announces the profile: the service
@@ -250,7 +256,6 @@ TEST_F(LateServiceTest, AStartUpsNewRoundAndBestScoreMilestoneReachTheServiceOnc
     play().AddGameSphere(sphere);
     RestartWith(1.5);
     ASSERT_EQ(player().GetGameScene().size(), 1u);
-    player().OnAllUIInited();
     ASSERT_TRUE(RunUntilReady());
     StepFrames(1);
     // The restored round's current-score milestone was reported by the run that reached it.
@@ -260,7 +265,6 @@ TEST_F(LateServiceTest, AStartUpsNewRoundAndBestScoreMilestoneReachTheServiceOnc
     // A start on an empty board begins a new round.
     play().RestGame();
     RestartWith(1.5);
-    player().OnAllUIInited();
     ASSERT_TRUE(RunUntilReady());
     StepFrames(1);
     EXPECT_EQ(Reports(), (Texts{R"(SetCurrentSkinEvent {"SkinIndex":"3"})",
@@ -311,7 +315,10 @@ TEST_F(AnalysisMgrTest, TheCurrentSkinIsReportedOncePerRun) {
     RestartWith(0);
     StepFrames(60);
     EXPECT_EQ(skinReports(), Texts{R"(SetCurrentSkinEvent {"SkinIndex":"2"})"});
-    EXPECT_EQ(Lines().size(), 3u) << "both runs append to one file";
+    int lines = 0;
+    for (const auto& line : Lines())
+        lines += line["name"] == "SetCurrentSkinEvent";
+    EXPECT_EQ(lines, 2) << "both runs append to one file";
 }
 
 }  // namespace

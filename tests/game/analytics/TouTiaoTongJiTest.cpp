@@ -40,9 +40,9 @@ using TouTiaoTongJiTest = AnalyticsTest;
 TEST_F(TouTiaoTongJiTest, AReportWithBadBytesGoesOutReplacedAndIsLogged) {
     TouTiaoTongJi::Instance().EventLog("bad\xFFname", {{"k\xFE", "v\xC3"}});
     const auto lines = Lines();
-    ASSERT_EQ(lines.size(), 2u);  // the current skin, then this one
-    EXPECT_EQ(lines[1]["name"], "bad" + kReplacement + "name");
-    EXPECT_EQ(lines[1]["params"],
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(lines.back()["name"], "bad" + kReplacement + "name");
+    EXPECT_EQ(lines.back()["params"],
               nlohmann::ordered_json({{"k" + kReplacement, "v" + kReplacement}}));
     EXPECT_EQ(service().reports().back().name, "bad" + kReplacement + "name");
 

@@ -126,6 +126,25 @@ TEST_F(ProfileCrashSafetyTest, StrayTemporaryFileAndCutOffProfile) {
     EXPECT_EQ(Load()->coinNum, 91);
 }
 
+// A profile far larger than any the game writes (here a real one padded out) is not read whole
+// at every start: it is kept aside as damaged and the game starts afresh.
+TEST_F(ProfileCrashSafetyTest, AnOversizedProfileIsSetAsideUnread) {
+    {
+        PlayerManager& p = Start();
+        p.AddCoinNum(500);
+        p.SaveGameScene(CrowdedBoard(3));
+    }
+    const std::string padded = ReadProfile() + std::string(engine::AtomicFile::kMaxReadBytes, ' ');
+    WriteProfile(padded);
+
+    PlayerManager& p = StartAgain();
+    EXPECT_TRUE(log().Contains("parse local data error:"));
+    EXPECT_TRUE(log().Contains("bytes a file of the game may hold"));
+    EXPECT_EQ(ReadFile(dataDir() / "player_data.damaged"), padded);
+    EXPECT_EQ(p.GetCoinNum(), 90);
+    ASSERT_TRUE(Load());
+}
+
 // What is paid for or earned must not wait for the next pause: a crash would take it back.
 TEST_F(ProfileCrashSafetyTest, EarningsReachTheFileByTheEndOfTheFrame) {
     PlayerManager& p = Start();

@@ -18,10 +18,15 @@ protected:
         std::vector<int>& owned = player().GetAllSkin();
         owned.assign(skins);
     }
-    // The skins drawn by n purchases; nothing is added, so every draw has the same choice.
+    // The skins drawn by n purchases. The shop's skin view adds each one to the profile; it is
+    // taken away again, so every draw has the same choice.
     std::map<int, int> Draws(int n) {
         std::map<int, int> drawn;
-        auto sub = shop().OnSkinUnLock.Connect([&](int skin) { ++drawn[skin]; });
+        const std::vector<int> owned = player().GetAllSkin();
+        auto sub = shop().OnSkinUnLock.Connect([&](int skin) {
+            ++drawn[skin];
+            player().GetAllSkin() = owned;
+        });
         for (int i = 0; i < n; ++i)
             shop().SkinUnLock();
         return drawn;
@@ -41,7 +46,6 @@ TEST_F(ShopManagerTest, ASkinPurchaseDrawsOnlySkinsNotOwnedEachEquallyOften) {
     EXPECT_EQ(drawn.count(3), 0u);
     for (const auto& [skin, times] : drawn)
         EXPECT_NEAR(times, 1000, 150) << "skin " << skin;
-    EXPECT_EQ(player().GetAllSkin(), std::vector<int>{3}) << "the manager itself adds nothing";
 }
 
 TEST_F(ShopManagerTest, TheLastSkinLeftIsAlwaysTheOneAndAllOwnedGivesNothing) {

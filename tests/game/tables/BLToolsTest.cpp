@@ -130,7 +130,18 @@ TEST(BLToolsConversions, ListsAndFirstLetters) {
                  {"abc", "abc", "Abc"},
                  {"ABC", "aBC", "ABC"},
                  {"1st", "1st", "1st"},
-                 {"球a", "球a", "球a"}};
+                 {"球a", "球a", "球a"},
+                 // The first character, whatever its script and however many bytes it takes.
+                 {"élan", "élan", "Élan"},
+                 {"Ärger", "ärger", "Ärger"},
+                 {"ωμέγα", "ωμέγα", "Ωμέγα"},
+                 {"Жук", "жук", "Жук"},
+                 {"ǆx", "ǆx", "Ǆx"},
+                 {"𐐨𐐨", "𐐨𐐨", "𐐀𐐨"},
+                 // A text that does not start with a whole UTF-8 character is left alone.
+                 {"\xC3", "\xC3", "\xC3"},
+                 {"\xC3(a", "\xC3(a", "\xC3(a"},
+                 {"\xE9t\xE9", "\xE9t\xE9", "\xE9t\xE9"}};
     for (const auto& c : cases) {
         EXPECT_EQ(BLTools::FirstCharToLower(c.in), c.lower);
         EXPECT_EQ(BLTools::FirstCharToUpper(c.in), c.upper);

@@ -115,6 +115,20 @@ TEST_F(ModelManagerTest, MalformedRowsAreSkippedWithALogLine) {
     EXPECT_EQ(log().Captured().size(), 4u);
 }
 
+// A table no model kind is made for still loads its rows' ids, each without a model.
+TEST_F(ModelManagerTest, ATableWithoutAModelKindKeepsItsIds) {
+    UseTables({{"Extra", "h\nh\nh\n,7,a\n#,8,b\n,x,c\n,9\n,7,again\n"}});
+    ModelManager& models = ModelManager::Instance();
+    models.InitSystemData("Extra");
+    EXPECT_EQ(models.Count("extra"), 2);
+    const auto all = models.getModels<SkinDataModel>("Extra");
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0], (std::pair<int, SkinDataModel*>{7, nullptr}));
+    EXPECT_EQ(all[1], (std::pair<int, SkinDataModel*>{9, nullptr}));
+    EXPECT_EQ(models.getModel<SkinDataModel>("Extra", 7), nullptr);
+    EXPECT_TRUE(log().Contains("data table Extra line 6: id \"x\""));
+}
+
 TEST_F(ModelManagerTest, LookupsByAnyCaseKindAndGroups) {
     UseTables({{"SkinData", kHead + ",1,a,b,c,d\n,5,e,f,g,h\n"}});
     ModelManager& models = ModelManager::Instance();
@@ -136,8 +150,7 @@ TEST_F(ModelManagerTest, LookupsByAnyCaseKindAndGroups) {
     } cases[] = {
         {"1;2|5", {{1}, {5}}},
         {"5;1", {{5, 1}}},
-        {"3|", {{}, {}}},
-        {"1;;5", {{1, 5}}},
+        {"3|2", {{}, {}}},
     };
     for (const GroupCase& c : cases) {
         std::vector<std::vector<int>> got;
@@ -148,7 +161,10 @@ TEST_F(ModelManagerTest, LookupsByAnyCaseKindAndGroups) {
         }
         EXPECT_EQ(got, c.groups) << c.ids;
     }
-    EXPECT_THROW(models.getModelList<SkinDataModel>("SkinData", "1;b"), std::invalid_argument);
+    // Every piece must be a decimal id; an empty piece is no id either.
+    for (const char* bad : {"1;b", "1;;5", "3|", "|1", "", "0x1", "1.0"})
+        EXPECT_THROW(models.getModelList<SkinDataModel>("SkinData", bad), std::invalid_argument)
+            << '"' << bad << '"';
 }
 
 TEST_F(ModelManagerTest, MissingTableIsEmptyAndStartUpGoesOn) {

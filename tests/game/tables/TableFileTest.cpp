@@ -140,14 +140,28 @@ TEST_F(TableFileTest, KeysCompareByValueAndKind) {
     EXPECT_NE(files.FindByPrimaryKey("5", false), nullptr);
     EXPECT_EQ(files.FindByPrimaryKey(5, false), nullptr);
     EXPECT_THROW(files.GetByPrimaryKey(5), std::runtime_error);
-    // TableObject keys are numbers where cell 1 reads as one; any numeric kind finds them and a
-    // numeric miss is not reported even when asked.
+    // TableObject keys are numbers where cell 1 reads as one; any numeric kind finds them.
     EXPECT_EQ(objects.FindByPrimaryKey(5, true), objects.GetRow(1));
     EXPECT_EQ(objects.FindByPrimaryKey(std::int64_t{5}, true), objects.GetRow(1));
     EXPECT_EQ(objects.FindByPrimaryKey(5.0f, true), objects.GetRow(1));
     EXPECT_EQ(objects.FindByPrimaryKey(2.5, true), objects.GetRow(2));
     EXPECT_EQ(objects.FindByPrimaryKey("5", false), nullptr);  // "5" the text is another key
+    // A miss on a key the lookup converts to a double (an integer of 16 bits or more, a float, a
+    // bool) is not reported even when asked; on a double, a byte or a text it is.
     EXPECT_EQ(objects.FindByPrimaryKey(6, true), nullptr);
+    EXPECT_EQ(objects.FindByPrimaryKey(std::int16_t{6}, true), nullptr);
+    EXPECT_EQ(objects.FindByPrimaryKey(std::uint64_t{6}, true), nullptr);
+    EXPECT_EQ(objects.FindByPrimaryKey(6.5f, true), nullptr);
+    EXPECT_EQ(objects.FindByPrimaryKey(true, true), nullptr);
+    try {
+        objects.FindByPrimaryKey(6.5, true);
+        FAIL() << "a double key that misses is reported";
+    } catch (const std::runtime_error& e) {
+        EXPECT_STREQ(e.what(), "NotFoundPrimaryKey - 6.5");
+    }
+    EXPECT_THROW(objects.GetByPrimaryKey(6.0), std::runtime_error);
+    EXPECT_THROW(objects.FindByPrimaryKey(std::uint8_t{6}, true), std::runtime_error);
+    EXPECT_EQ(objects.FindByPrimaryKey(6.5, false), nullptr);
     EXPECT_THROW(objects.FindByPrimaryKey("nope", true), std::runtime_error);
     EXPECT_EQ(objects.FindByPrimaryKey("abc", true), objects.GetRow(3));
     EXPECT_TRUE(objects.HasPrimaryKey(2.5));
@@ -327,7 +341,8 @@ TEST(TableRowFieldParser, TypedConversions) {
 
     EXPECT_EQ(P::Get_string_array("a,,b"), (std::vector<std::string>{"a", "", "b"}));
     EXPECT_EQ(P::Get_string_array("", "x,y"), (std::vector<std::string>{"x", "y"}));
-    EXPECT_TRUE(P::Get_string_array("").empty());
+    EXPECT_EQ(P::Get_string_array(""), (std::vector<std::string>{""}));  // one empty piece
+    EXPECT_EQ(P::Get_string_array(",", ""), (std::vector<std::string>{"", ""}));
 }
 
 TEST(TableRowFieldParser, DictionaryCells) {

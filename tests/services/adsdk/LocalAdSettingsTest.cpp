@@ -4,6 +4,7 @@
 
 #include <fstream>
 
+#include "engine/device/AtomicFile.h"
 #include "tests/support/EngineTest.h"
 
 namespace {
@@ -114,6 +115,39 @@ TEST_F(LocalAdSettingsTest, MalformedSourceFallsBackWithoutLosingTheOther) {
     problems.clear();
     s = LocalAdSettings::Load(dataDir() / "missing", "", &problems);
     EXPECT_TRUE(problems.empty()) << "no settings file is no problem";
+}
+
+// A runaway line (a pasted log, a file that is not settings at all) is named by its start only;
+// a file larger than any settings file is not read at all.
+TEST_F(LocalAdSettingsTest, AnOverLongLineIsQuotedCutShort) {
+    const std::string runaway(5000, 'q');
+    struct Case {
+        std::string line;
+        std::string named;
+    };
+    const Case cases[] = {
+        {runaway, "is not key=value"},         {runaway + "=1", "unknown key"},
+        {"latency=" + runaway, "for latency"}, {runaway + ".fill=1", "no ad format"},
+        {"seed=" + runaway, "for seed"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.named);
+        WriteFile("latency=2\n" + c.line + "\n");
+        std::string problems;
+        LocalAdSettings::Load(dataDir(), "", &problems);
+        EXPECT_NE(problems.find(c.named), std::string::npos) << problems.substr(0, 300);
+        EXPECT_NE(problems.find("\"" + std::string(40, 'q') + "...\" (cut short, 5000 characters)"),
+                  std::string::npos)
+            << problems.substr(0, 300);
+        EXPECT_LT(problems.size(), 1000u);
+    }
+
+    WriteFile(std::string(engine::AtomicFile::kMaxReadBytes + 1, '#'));
+    std::string problems;
+    const auto s = LocalAdSettings::Load(dataDir(), "", &problems);
+    EXPECT_NE(problems.find("bytes a file of the game may hold"), std::string::npos) << problems;
+    EXPECT_LT(problems.size(), 1000u);
+    EXPECT_EQ(s.For(AdFormat::Reward).latency, 1);
 }
 
 }  // namespace

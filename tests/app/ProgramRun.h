@@ -1,0 +1,33 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace testsupport {
+
+// One run of a program to its end, as a shell would start it.
+struct ProgramRun {
+    int status = -1;  // the exit status; -1 when it did not exit by itself
+    std::string out;
+    std::string err;
+
+    struct Setup {
+        std::filesystem::path workDir;  // empty: the test's own
+        // Set in the program's environment; an empty value removes the variable.
+        std::map<std::string, std::string> env;
+        int timeoutSeconds = 120;
+    };
+    static ProgramRun Of(const std::filesystem::path& program, const std::vector<std::string>& args,
+                         const Setup& setup);
+    static ProgramRun Of(const std::filesystem::path& program,
+                         const std::vector<std::string>& args) {
+        return Of(program, args, Setup{});
+    }
+
+    // The lines of standard error.
+    std::vector<std::string> errLines() const;
+};
+
+}  // namespace testsupport
