@@ -15,12 +15,12 @@ class EventSystem;
 class GetPanel;
 class LevelUpPanel;
 class PingFenPanel;
-class PropUI;
-class ShopPanel;
 class PlayGuide;
+class PropUI;
 class RestGamePanel;
 class RevivePanel;
 class SettingPanel;
+class ShopPanel;
 class UITop;
 
 // The root of the interface: builds it from its three resources at start-up, initialises every

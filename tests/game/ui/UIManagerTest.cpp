@@ -131,20 +131,27 @@ TEST_F(UIManagerTest, TheReadyAnnouncementFillsTheHudFromTheProfile) {
     }
 }
 
+// Each on a fresh start: what a button opens covers the others.
 TEST_F(UIManagerTest, TheHudButtonsRaiseTheirEvents) {
-    int rest = 0, setting = 0, shop = 0;
-    auto a = ui().ClickRestBtnEvent.Connect([&] { ++rest; });
-    auto b = ui().ClickSettingBtnEvent.Connect([&] { ++setting; });
-    auto c = ui().ClickShowShopEvent.Connect([&] { ++shop; });
-    Tap("Top/ShopBtn");
-    EXPECT_EQ(shop, 1);
-    ui().shopPanel->CloseUI();  // the shop covers the HUD
-    Tap("Top/RestGameBtn");
-    EXPECT_EQ(rest, 1);
-    Tap("RestGamePanel/RestGameBg/BackBtn");  // the restart question covers the HUD
-    Tap("Top/SettingBtn");
-    EXPECT_EQ(setting, 1);
-    EXPECT_EQ(rest + shop, 2) << "each button its own event";
+    const struct {
+        const char* button;
+        engine::Event<> UIManager::*raised;
+    } cases[] = {{"Top/RestGameBtn", &UIManager::ClickRestBtnEvent},
+                 {"Top/SettingBtn", &UIManager::ClickSettingBtnEvent},
+                 {"Top/ShopBtn", &UIManager::ClickShowShopEvent}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.button);
+        StartAgain();
+        int rest = 0, setting = 0, shop = 0;
+        auto a = ui().ClickRestBtnEvent.Connect([&] { ++rest; });
+        auto b = ui().ClickSettingBtnEvent.Connect([&] { ++setting; });
+        auto d = ui().ClickShowShopEvent.Connect([&] { ++shop; });
+        int mine = 0;
+        auto e = (ui().*c.raised).Connect([&] { ++mine; });
+        Tap(c.button);
+        EXPECT_EQ(mine, 1);
+        EXPECT_EQ(rest + setting + shop, 1) << "its own event only";
+    }
 
     std::vector<int> rated;
     auto d = ui().OnAppOfScoreEvent.Connect([&](int n) { rated.push_back(n); });
