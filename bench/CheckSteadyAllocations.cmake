@@ -1,7 +1,7 @@
 # Runs the steady-play benchmarks briefly and fails when any of them allocated: everything that
 # appears in play comes from pools, and the counts are exact, so zero means zero.
 #   cmake -DBENCH=path/to/orbfuse_bench -P CheckSteadyAllocations.cmake
-set(filter "BM_CrowdedTrayFrame|BM_TrayPhysicsStep|BM_Routines|BM_Tween|BM_Event|BM_UiCanvasFrame|BM_AdOverlayFrame")
+set(filter "BM_CrowdedTrayFrame|BM_TrayPhysicsStep|BM_Routines|BM_Tween|BM_Event|BM_UiCanvasFrame|BM_AdOverlayFrame|BM_AnalyticsReadinessPoll")
 execute_process(
   COMMAND ${BENCH} --benchmark_filter=${filter} --benchmark_min_time=0.1 --benchmark_format=json
   OUTPUT_VARIABLE out RESULT_VARIABLE status)

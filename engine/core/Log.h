@@ -1,8 +1,10 @@
 #pragma once
 
+#include <charconv>
 #include <functional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace engine {
@@ -14,12 +16,36 @@ struct LogLine {
     std::string text;
 };
 
+namespace detail {
+template <class T>
+void AppendLogPart(std::string& out, const T& part) {
+    if constexpr (std::is_convertible_v<const T&, std::string_view>) {
+        out.append(std::string_view(part));
+    } else if constexpr (std::is_same_v<T, char>) {
+        out.push_back(part);
+    } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
+        // Shortest text that reads back as the same number: 3, -2, 0.1, 1e+20.
+        char buffer[32];
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, part);
+        out.append(buffer, result.ptr);
+    } else {
+        static_assert(!sizeof(T), "a log part is text, a character or a number");
+    }
+}
+}  // namespace detail
+
 // The runtime's log. Off by default; texts are written exactly as given (UTF-8 passes through).
 // Tests can capture lines whether or not output is enabled.
+//
+// A line that is put together from pieces costs nothing while the log is off if the pieces are
+// passed as they are, e.g. Log::Info("保存场景共", count, "个球"): the text is only built when
+// the line goes somewhere. Log::Active() answers the same question for costlier messages.
 class Log {
 public:
     void SetEnabled(bool on) { enabled_ = on; }
     bool Enabled() const { return enabled_ || forced_; }
+    // Whether a line written now is kept: output is on or lines are being captured.
+    bool Wants() const { return capturing_ || Enabled(); }
     // A forced log stays on even when game code switches the log off (the --log option).
     void SetForced(bool on) { forced_ = on; }
     void SetSink(std::function<void(LogLevel, std::string_view)> sink) { sink_ = std::move(sink); }
@@ -39,8 +65,36 @@ public:
     static void Info(std::string_view text);
     static void Warning(std::string_view text);
     static void Error(std::string_view text);
+    // The same, joining the pieces (texts, characters, numbers) only when the line is kept.
+    template <class... Parts>
+    requires(sizeof...(Parts) >= 2) static void Info(const Parts&... parts) {
+        WriteParts(LogLevel::Info, parts...);
+    }
+    template <class... Parts>
+    requires(sizeof...(Parts) >= 2) static void Warning(const Parts&... parts) {
+        WriteParts(LogLevel::Warning, parts...);
+    }
+    template <class... Parts>
+    requires(sizeof...(Parts) >= 2) static void Error(const Parts&... parts) {
+        WriteParts(LogLevel::Error, parts...);
+    }
+    // Whether the current runtime's log keeps what is written now.
+    static bool Active() {
+        const Log* log = CurrentOrNull();
+        return log && log->Wants();
+    }
 
 private:
+    template <class... Parts>
+    static void WriteParts(LogLevel level, const Parts&... parts) {
+        Log* log = CurrentOrNull();
+        if (!log || !log->Wants())
+            return;
+        std::string text;
+        (detail::AppendLogPart(text, parts), ...);
+        log->Write(level, text);
+    }
+
     bool enabled_ = false;
     bool forced_ = false;
     bool capturing_ = false;

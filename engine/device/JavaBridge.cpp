@@ -1,5 +1,6 @@
 #include "engine/device/JavaBridge.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "engine/core/Log.h"
@@ -28,6 +29,8 @@ std::string JavaCall::ToString() const {
     }
     out += " -> ";
     out += result;
+    if (times > 1)
+        out += " (x" + std::to_string(times) + ")";
     return out;
 }
 
@@ -64,6 +67,42 @@ void JavaBridge::Number(const JavaValue& value) {
         object->id_ = ++nextObjectId_;
 }
 
+namespace {
+
+// Runs a stand-in; what it threw, if anything, goes to failure.
+template <class Fn>
+std::optional<JavaValue> Answer(Fn&& answer, std::string& failure) {
+    try {
+        return answer();
+    } catch (const std::exception& e) {
+        failure = e.what();
+    } catch (...) {
+        failure = "unknown error";
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+void JavaBridge::ReportUnanswered(const JavaCall& call, const std::string& failure) {
+    const std::string what =
+        (call.object.empty() ? call.className : call.object) + "." + call.member;
+    if (!failure.empty()) {
+        runtime_.log().Write(LogLevel::Error, "Android call " + what + " failed: " + failure);
+        return;
+    }
+    std::string why;
+    if (call.object == "null") {
+        why = "called on a null object";
+    } else if (call.object.empty() && !FindClass(call.className)) {
+        why = "class " + call.className + " is not available on this device";
+    } else {
+        why = "no such " + std::string(call.kind == JavaCallKind::New ? "constructor" : "member");
+    }
+    runtime_.log().Write(LogLevel::Warning,
+                         "Android call " + what + ": " + why + "; answered with null");
+}
+
 template <class Fn>
 JavaValue JavaBridge::Dispatch(JavaCall call, JavaArgs args, Fn&& answer) {
     for (const JavaValue& arg : args) {
@@ -72,37 +111,15 @@ JavaValue JavaBridge::Dispatch(JavaCall call, JavaArgs args, Fn&& answer) {
     }
     // Recorded before the stand-in runs, so calls it makes in turn come after this one.
     const std::uint64_t sequence = nextSequence_++;
+    ++totalCalls_;
     calls_.push_back(call);
     while (calls_.size() > maxRecordedCalls)
         calls_.pop_front();
 
-    std::optional<JavaValue> result;
     std::string failure;
-    try {
-        result = answer();
-    } catch (const std::exception& e) {
-        failure = e.what();
-    } catch (...) {
-        failure = "unknown error";
-    }
-    const std::string what =
-        (call.object.empty() ? call.className : call.object) + "." + call.member;
-    if (!failure.empty()) {
-        runtime_.log().Write(LogLevel::Error, "Android call " + what + " failed: " + failure);
-        result.reset();
-    } else if (!result) {
-        std::string why;
-        if (call.object == "null") {
-            why = "called on a null object";
-        } else if (call.object.empty() && !FindClass(call.className)) {
-            why = "class " + call.className + " is not available on this device";
-        } else {
-            why =
-                "no such " + std::string(call.kind == JavaCallKind::New ? "constructor" : "member");
-        }
-        runtime_.log().Write(LogLevel::Warning,
-                             "Android call " + what + ": " + why + "; answered with null");
-    }
+    const std::optional<JavaValue> result = Answer(answer, failure);
+    if (!result)
+        ReportUnanswered(call, failure);
     JavaValue value = result.value_or(JavaValue());
     Number(value);
 
@@ -171,15 +188,72 @@ void JavaBridge::DescribeTarget(JavaCall& call, const std::shared_ptr<JavaStandI
 
 JavaValue JavaBridge::Call(const std::shared_ptr<JavaStandInObject>& target,
                            std::string_view method, JavaArgs args) {
+    return CallWith(target, method, args, false);
+}
+
+JavaValue JavaBridge::CallWith(const std::shared_ptr<JavaStandInObject>& target,
+                               std::string_view method, JavaArgs args, bool polled) {
     JavaCall call;
     call.kind = JavaCallKind::Call;
     call.member = std::string(method);
+    call.polled = polled;
     DescribeTarget(call, target);
-    return Dispatch(std::move(call), args, [&]() -> std::optional<JavaValue> {
+    const std::uint64_t recordsBefore = nextSequence_;
+    JavaValue value = Dispatch(std::move(call), args, [&]() -> std::optional<JavaValue> {
         if (!target)
             return std::nullopt;
         return target->Call(method, args);
     });
+    if (polled)
+        RememberPoll(target.get(), value, nextSequence_ == recordsBefore + 1);
+    return value;
+}
+
+void JavaBridge::RememberPoll(const JavaStandInObject* target, const JavaValue& answer,
+                              bool recordedLast) {
+    lastPollTarget_ = recordedLast && target ? target->id_ : 0;
+    lastPollAnswer_ = recordedLast ? answer : JavaValue();
+}
+
+JavaValue JavaBridge::Poll(const std::shared_ptr<JavaStandInObject>& target,
+                           std::string_view method) {
+    const JavaCall* last = calls_.empty() ? nullptr : &calls_.back();
+    const bool again = target && last && last->polled && last->answered &&
+                       lastPollTarget_ == target->id_ && last->member == method;
+    if (!again)
+        return CallWith(target, method, {}, true);
+
+    const std::uint64_t recordsBefore = nextSequence_;
+    ++totalCalls_;
+    std::string failure;
+    const std::optional<JavaValue> result =
+        Answer([&] { return target->Call(method, {}); }, failure);
+    if (result && nextSequence_ == recordsBefore && *result == lastPollAnswer_) {
+        ++calls_.back().times;
+        return *result;
+    }
+
+    // A new answer, a failure, or calls the stand-in made in turn: a record of its own, placed
+    // before the records of those calls.
+    JavaCall call;
+    call.kind = JavaCallKind::Call;
+    call.member = std::string(method);
+    call.polled = true;
+    DescribeTarget(call, target);
+    if (!result)
+        ReportUnanswered(call, failure);
+    JavaValue value = result.value_or(JavaValue());
+    Number(value);
+    call.result = value.ToText();
+    call.answered = result.has_value();
+    const std::uint64_t nested =
+        std::min<std::uint64_t>(nextSequence_ - recordsBefore, calls_.size());
+    calls_.insert(calls_.end() - static_cast<std::ptrdiff_t>(nested), std::move(call));
+    ++nextSequence_;
+    while (calls_.size() > maxRecordedCalls)
+        calls_.pop_front();
+    RememberPoll(target.get(), value, nested == 0);
+    return value;
 }
 
 JavaValue JavaBridge::GetField(const std::shared_ptr<JavaStandInObject>& target,

@@ -26,10 +26,13 @@ struct JavaCall {
     std::vector<std::string> args;  // JavaValue::ToText of each argument
     std::string result = "null";    // JavaValue::ToText of the result
     bool answered = false;          // false when no stand-in knew the class or member
+    bool polled = false;            // made through Poll
+    std::uint64_t times = 1;        // a poll asked again with the same answer counts up here
 
     // e.g. "new android.content.Intent() -> android.content.Intent#1",
     // "android.content.Intent.ACTION_VIEW -> android.intent.action.VIEW",
-    // "android.content.Intent#1.setAction(android.intent.action.VIEW) -> null"
+    // "android.content.Intent#1.setAction(android.intent.action.VIEW) -> null"; a poll asked
+    // more than once ends in " (x120)".
     std::string ToString() const;
 };
 
@@ -57,13 +60,19 @@ public:
     JavaValue Call(const std::shared_ptr<JavaStandInObject>& target, std::string_view method,
                    JavaArgs args);
     JavaValue GetField(const std::shared_ptr<JavaStandInObject>& target, std::string_view field);
+    // An instance call without arguments that is made over and over, such as a readiness
+    // question asked every frame: answered as Call, but while the answer stays the same the
+    // record of the first ask only counts the asks up, so the bridge's bookkeeping allocates
+    // nothing for them.
+    JavaValue Poll(const std::shared_ptr<JavaStandInObject>& target, std::string_view method);
 
     // The most recent calls, oldest first: at most maxRecordedCalls are kept, so a long run
-    // that keeps asking (a service polled every frame) does not grow without end.
+    // that keeps calling does not grow without end.
     const std::deque<JavaCall>& calls() const { return calls_; }
     std::vector<std::string> CallTexts() const;
     void ClearCalls() { calls_.clear(); }
-    std::uint64_t totalCalls() const { return nextSequence_; }
+    // Every call made, the repeated asks of a poll included.
+    std::uint64_t totalCalls() const { return totalCalls_; }
     std::size_t maxRecordedCalls = 10000;
 
     // Logs a result that came back as another type than the caller asked for.
@@ -73,6 +82,11 @@ public:
 private:
     template <class Fn>
     JavaValue Dispatch(JavaCall call, JavaArgs args, Fn&& answer);
+    JavaValue CallWith(const std::shared_ptr<JavaStandInObject>& target, std::string_view method,
+                       JavaArgs args, bool polled);
+    void RememberPoll(const JavaStandInObject* target, const JavaValue& answer, bool recordedLast);
+    // Logs a call whose stand-in failed or did not know it.
+    void ReportUnanswered(const JavaCall& call, const std::string& failure);
     void Number(const JavaValue& value);
     // Fills in the class and object label of an instance call or field read on target.
     void DescribeTarget(JavaCall& call, const std::shared_ptr<JavaStandInObject>& target);
@@ -80,8 +94,12 @@ private:
     Runtime& runtime_;
     std::map<std::string, std::shared_ptr<JavaStandInClass>, std::less<>> classes_;
     std::deque<JavaCall> calls_;
-    std::uint64_t nextSequence_ = 0;
+    std::uint64_t nextSequence_ = 0;  // one per record
+    std::uint64_t totalCalls_ = 0;
     int nextObjectId_ = 0;
+    // Whom the last record asked and what it answered, when that record is a poll (else 0).
+    int lastPollTarget_ = 0;
+    JavaValue lastPollAnswer_;
 };
 
 }  // namespace engine

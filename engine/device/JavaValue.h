@@ -53,6 +53,9 @@ public:
     // objects as Class#id, null as null.
     std::string ToText() const;
 
+    // Same type and value (objects: the same object); compares without copying.
+    friend bool operator==(const JavaValue&, const JavaValue&) = default;
+
 private:
     // Alternatives in the order of JavaType.
     std::variant<std::monostate, std::string, int, bool, float, std::shared_ptr<JavaStandInObject>>

@@ -1,5 +1,6 @@
 #include "engine/physics/PhysicsWorld.h"
 
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -12,6 +13,8 @@
 #include "engine/core/Log.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
+#include "engine/physics/ContactSolver.h"
+#include "engine/physics/DynamicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
 #include "engine/physics/SphereContactAlgorithm.h"
@@ -229,12 +232,19 @@ struct PhysicsWorld::Impl {
         bool operator<(const PairKey& o) const { return a != o.a ? a < o.a : b < o.b; }
         bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
     };
-    // The contact of one collider pair in this step; `a` is the older collider.
+    // A collider pair with points in one manifold this step; `a` is the older collider.
+    struct Seen {
+        PairKey key;
+        PhysicsColliderRecord* a;
+        PhysicsColliderRecord* b;
+        int manifold;  // in the dispatcher's list
+        float minDistance;
+    };
+    // The contact of a pair that began to touch in this step.
     struct Contact {
         PairKey key;
         PhysicsColliderRecord* a;
         PhysicsColliderRecord* b;
-        float minDistance;
         int count;
         std::array<Vector3, Collision::kMaxContacts> point;
         std::array<Vector3, Collision::kMaxContacts> normalTowardA;
@@ -245,8 +255,8 @@ struct PhysicsWorld::Impl {
     SphereContactAlgorithm::CreateFunc sphereContacts;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
-    btSequentialImpulseConstraintSolver solver;
-    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    ContactSolver solver;
+    DynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     btCompoundShape emptyShape{false, 0};
 
     std::vector<PhysicsColliderRecord*> allColliders;
@@ -258,7 +268,7 @@ struct PhysicsWorld::Impl {
 
     std::vector<PairKey> contacts;  // sorted: pairs in contact after the last step
     std::vector<PairKey> nextContacts;
-    std::vector<Contact> found;
+    std::vector<Seen> seen;
     std::vector<Contact> entered;
     bool dispatching = false;
     bool stepping = false;
@@ -268,23 +278,30 @@ struct PhysicsWorld::Impl {
     Vector3 gravity{0.0f, -9.81f, 0.0f};
 
     Impl() {
-        // Spheres meet spheres and boxes in closed form, with one lasting point per pair.
         for (int other : {SPHERE_SHAPE_PROXYTYPE, BOX_SHAPE_PROXYTYPE}) {
             dispatcher.registerCollisionCreateFunc(SPHERE_SHAPE_PROXYTYPE, other, &sphereContacts);
             dispatcher.registerCollisionCreateFunc(other, SPHERE_SHAPE_PROXYTYPE, &sphereContacts);
         }
         world.setForceUpdateAllAabbs(false);
-        // Piles of spheres several deep: more iterations and a firmer push-out than Bullet's
-        // defaults keep them from sinking into each other (0.8 already turns unstable).
+        // The contact solver takes the world whole and leaves sleeping bodies out itself.
+        world.getSimulationIslandManager()->setSplitIslands(false);
+        // Piles of spheres ten deep with a 16:1 mass ratio rest on these: every step starts from
+        // all of last step's impulses (the manifold points last while spheres roll), friction
+        // keeps to fixed tangents of the contact, so that it can start from last step's impulse
+        // too, and every overlap is pushed out by split impulses, which move spheres without
+        // speeding them up, so a resting pile does not buzz. The push is not warm started and
+        // needs its iterations: with fewer than eight the pile's bottom sinks in and flows.
         btContactSolverInfo& solverInfo = world.getSolverInfo();
-        solverInfo.m_numIterations = 15;
+        solverInfo.m_numIterations = 8;
+        solverInfo.m_warmstartingFactor = 1;
+        solverInfo.m_solverMode =
+            SOLVER_USE_WARMSTARTING | SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
         solverInfo.m_erp2 = 0.6f;
-        // Penetrations deeper than 2 cm (a fast landing) are pushed out without adding speed, so
-        // the stiffer correction does not make landing spheres hop.
-        solverInfo.m_splitImpulsePenetrationThreshold = -0.02f;
+        solverInfo.m_splitImpulsePenetrationThreshold = 0;
+        solver.SetPushIterations(10);
         gCalculateCombinedRestitutionCallback = AverageRestitution;
         gCalculateCombinedFrictionCallback = AverageFriction;
-        found.reserve(256);
+        seen.reserve(256);
         entered.reserve(64);
         contacts.reserve(256);
         nextContacts.reserve(256);
@@ -395,6 +412,11 @@ struct PhysicsWorld::Impl {
             if (shape && shape != &emptyShape)
                 shape->calculateLocalInertia(mass, inertia);
             body->setMassProps(mass, inertia);
+            // With the same inertia about every axis (a lone sphere) the gyroscopic torque is
+            // exactly zero; Bullet would still work it out for every body on every step.
+            const bool isotropic = inertia.x() == inertia.y() && inertia.y() == inertia.z();
+            body->setFlags(isotropic ? body->getFlags() & ~BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY
+                                     : body->getFlags() | BT_ENABLE_GYROSCOPIC_FORCE_IMPLICIT_BODY);
         }
         body->updateInertiaTensor();
     }
@@ -646,70 +668,91 @@ struct PhysicsWorld::Impl {
         return b->colliders[static_cast<std::size_t>(index)];
     }
 
+    // The two colliders a manifold point joins, older first; false when the point does not
+    // count (a trigger, a collider gone from the world).
+    bool Pair(const btPersistentManifold& m, const btManifoldPoint& pt, PhysicsColliderRecord*& a,
+              PhysicsColliderRecord*& b, bool& swapped) const {
+        PhysicsColliderRecord* c0 = Resolve(m.getBody0(), pt.m_index0);
+        PhysicsColliderRecord* c1 = Resolve(m.getBody1(), pt.m_index1);
+        if (!c0 || !c1 || c0 == c1 || !c0->enabled || !c1->enabled)
+            return false;
+        if (c0->collider->isTrigger() || c1->collider->isTrigger())
+            return false;
+        swapped = c1->serial < c0->serial;
+        a = swapped ? c1 : c0;
+        b = swapped ? c0 : c1;
+        return true;
+    }
+
+    // Pairs in contact are only looked up by key; the points are read for new pairs alone.
     void CollectContacts() {
-        found.clear();
+        seen.clear();
         const int manifolds = dispatcher.getNumManifolds();
         for (int i = 0; i < manifolds; ++i) {
             const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
-            const int points = m->getNumContacts();
-            if (points == 0)
-                continue;
-            const std::size_t firstOfManifold = found.size();
-            for (int p = 0; p < points; ++p) {
+            const std::size_t firstOfManifold = seen.size();
+            for (int p = 0; p < m->getNumContacts(); ++p) {
                 const btManifoldPoint& pt = m->getContactPoint(p);
-                PhysicsColliderRecord* c0 = Resolve(m->getBody0(), pt.m_index0);
-                PhysicsColliderRecord* c1 = Resolve(m->getBody1(), pt.m_index1);
-                if (!c0 || !c1 || c0 == c1 || !c0->enabled || !c1->enabled)
+                PhysicsColliderRecord* a = nullptr;
+                PhysicsColliderRecord* b = nullptr;
+                bool swapped = false;
+                if (!Pair(*m, pt, a, b, swapped))
                     continue;
-                if (c0->collider->isTrigger() || c1->collider->isTrigger())
-                    continue;
-                const bool swap = c1->serial < c0->serial;
-                PhysicsColliderRecord* a = swap ? c1 : c0;
-                PhysicsColliderRecord* b = swap ? c0 : c1;
-                Contact* entry = nullptr;
-                for (std::size_t k = firstOfManifold; k < found.size(); ++k)
-                    if (found[k].a == a && found[k].b == b)
-                        entry = &found[k];
+                const PairKey key{a->serial, b->serial};
+                Seen* entry = nullptr;
+                for (std::size_t k = firstOfManifold; k < seen.size() && !entry; ++k)
+                    if (seen[k].key == key)
+                        entry = &seen[k];
                 if (!entry) {
-                    found.push_back(Contact{{a->serial, b->serial},
-                                            a,
-                                            b,
-                                            std::numeric_limits<float>::max(),
-                                            0,
-                                            {},
-                                            {},
-                                            {}});
-                    entry = &found.back();
+                    seen.push_back({key, a, b, i, std::numeric_limits<float>::max()});
+                    entry = &seen.back();
                 }
-                const float distance = pt.getDistance();
-                entry->minDistance = std::min(entry->minDistance, distance);
-                if (entry->count < Collision::kMaxContacts) {
-                    // Bullet's normal points from body 1 towards body 0.
-                    const Vector3 normal = ToVec(pt.m_normalWorldOnB) * (swap ? -1.0f : 1.0f);
-                    const auto k = static_cast<std::size_t>(entry->count++);
-                    entry->point[k] =
-                        ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
-                    entry->normalTowardA[k] = normal;
-                    entry->separation[k] = distance;
-                }
+                entry->minDistance = std::min(entry->minDistance, pt.getDistance());
             }
         }
-        std::sort(found.begin(), found.end(),
-                  [](const Contact& x, const Contact& y) { return x.key < y.key; });
+        std::sort(seen.begin(), seen.end(), [](const Seen& x, const Seen& y) {
+            return x.key == y.key ? x.manifold < y.manifold : x.key < y.key;
+        });
 
         nextContacts.clear();
         entered.clear();
-        for (const Contact& c : found) {
-            if (!nextContacts.empty() && nextContacts.back() == c.key)
-                continue;
-            if (std::binary_search(contacts.begin(), contacts.end(), c.key)) {
-                nextContacts.push_back(c.key);
-            } else if (c.minDistance <= kTouchDistance) {
-                nextContacts.push_back(c.key);
-                entered.push_back(c);
+        auto previous = contacts.begin();
+        for (std::size_t k = 0; k < seen.size();) {
+            const PairKey key = seen[k].key;
+            const Seen* touching = nullptr;
+            for (; k < seen.size() && seen[k].key == key; ++k)
+                if (!touching && seen[k].minDistance <= kTouchDistance)
+                    touching = &seen[k];
+            while (previous != contacts.end() && *previous < key)
+                ++previous;
+            if (previous != contacts.end() && *previous == key) {
+                nextContacts.push_back(key);
+            } else if (touching) {
+                nextContacts.push_back(key);
+                entered.push_back(Read(*touching));
             }
         }
         contacts.swap(nextContacts);
+    }
+
+    // The points of a pair that just began to touch.
+    Contact Read(const Seen& s) const {
+        Contact c{s.key, s.a, s.b, 0, {}, {}, {}};
+        const btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(s.manifold);
+        for (int p = 0; p < m->getNumContacts() && c.count < Collision::kMaxContacts; ++p) {
+            const btManifoldPoint& pt = m->getContactPoint(p);
+            PhysicsColliderRecord* a = nullptr;
+            PhysicsColliderRecord* b = nullptr;
+            bool swapped = false;
+            if (!Pair(*m, pt, a, b, swapped) || a != s.a || b != s.b)
+                continue;
+            const auto k = static_cast<std::size_t>(c.count++);
+            c.point[k] = ToVec((pt.getPositionWorldOnA() + pt.getPositionWorldOnB()) * 0.5f);
+            // Bullet's normal points from body 1 towards body 0.
+            c.normalTowardA[k] = ToVec(pt.m_normalWorldOnB) * (swapped ? -1.0f : 1.0f);
+            c.separation[k] = pt.getDistance();
+        }
+        return c;
     }
 
     static bool Live(const PhysicsColliderRecord* r) {

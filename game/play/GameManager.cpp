@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/run/Runtime.h"
 #include "game/ads/AdsMgr.h"
+#include "game/analytics/AnalysisMgr.h"
 #include "game/play/AudioManager.h"
 #include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
@@ -13,6 +14,7 @@
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
+#include "game/shop/ShopManager.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
 
@@ -52,6 +54,8 @@ void GameManager::Awake() {
     AdsMgr::Instance().Init();
     EventManager::Instance();
     CameraShake::Instance().Init();
+    AnalysisMgr::Instance().Init();
+    ShopManager::Instance().Init();
     GroundManager::Instance()->Init();
     GameCamera = engine::Camera::main();
     AudioManager::Instance()->Init();

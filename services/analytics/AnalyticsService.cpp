@@ -113,16 +113,20 @@ void AnalyticsService::EventLog(std::string_view name, std::string_view paramsJs
     reports_.push_back({std::string(name), std::string(paramsJson)});
     if (reports_.size() > kKeptReports)
         reports_.pop_front();
-    Append(line.dump());
+    // Bytes that are not UTF-8 (in the name or the parameters kept as text) are replaced
+    // rather than costing the report, or the program.
+    Append(line.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 bool AnalyticsService::Append(const std::string& line) {
     const std::filesystem::path path = file();
-    if (!engine::AtomicFile::Append(path, line + '\n')) {
+    std::string error;
+    // Refuses a link planted in the file's place rather than writing through it.
+    if (!engine::AtomicFile::Append(path, line + '\n', &error)) {
         // Once per spell of failures: a full or read-only disk must not flood the log.
         if (!writeFailing_)
-            engine::Log::Error("analytics: cannot write reports to " + path.string() +
-                               "; they are kept in memory only");
+            engine::Log::Error("analytics: cannot write reports (" + error +
+                               "); they are kept in memory only");
         writeFailing_ = true;
         return false;
     }

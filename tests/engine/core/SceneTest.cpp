@@ -110,6 +110,40 @@ TEST_F(SceneTest, FindWalksChildNamesBySlashPath) {
     EXPECT_EQ(runtime().scene().Find("Button"), button);
 }
 
+TEST_F(SceneTest, FindDeepTakesTheFirstOfTheNameDepthFirstInactiveIncluded) {
+    // Root
+    //   A (inactive)
+    //     Target          <- first in hierarchy order
+    //   Target
+    //   B
+    //     C
+    //       Leaf
+    auto make = [](const char* name, GameObject* parent) {
+        GameObject* go = GameObject::Create(name);
+        if (parent)
+            go->transform()->SetParent(parent->transform());
+        return go;
+    };
+    GameObject* root = make("Root", nullptr);
+    GameObject* a = make("A", root);
+    GameObject* deepTarget = make("Target", a);
+    make("Target", root);
+    GameObject* leaf = make("Leaf", make("C", make("B", root)));
+    a->SetActive(false);
+    struct Case {
+        const char* name;
+        GameObject* expected;
+    };
+    const Case cases[] = {
+        {"Target", deepTarget}, {"Leaf", leaf}, {"A", a},
+        {"Root", nullptr},      {"", nullptr},  {"Missing", nullptr},
+    };
+    for (const auto& c : cases) {
+        engine::Transform* t = root->transform()->FindDeep(c.name);
+        EXPECT_EQ(t ? t->gameObject() : nullptr, c.expected) << "name '" << c.name << "'";
+    }
+}
+
 TEST_F(SceneTest, ReparentingKeepsWorldPoseOrLocalValues) {
     GameObject* a = GameObject::Create("a");
     a->transform()->SetPosition({1, 2, 3});

@@ -4,6 +4,7 @@
 
 #include <stdexcept>
 
+#include "bench/AllocationCounter.h"
 #include "engine/device/JavaClass.h"
 #include "engine/device/JavaObject.h"
 #include "tests/support/EngineTest.h"
@@ -232,6 +233,80 @@ TEST_F(JavaBridgeTest, RegisteringAgainReplacesTheStandIn) {
     bridge().UnregisterClass("test.Intent");
     EXPECT_EQ(bridge().FindClass("test.Intent"), nullptr);
     EXPECT_EQ(JavaClass("test.Intent").GetStatic<std::string>("ACTION_VIEW"), "");
+}
+
+// A service that is not ready for a while, asked once per frame.
+struct Readiness : JavaStandInObject {
+    Readiness() : JavaStandInObject("test.Readiness") {
+        Method("GetIsReady", [this](JavaArgs) -> JavaValue {
+            if (logOnAsk)
+                JavaClass("test.Uri").CallStatic<JavaObject>("parse", "asked");
+            if (failNext) {
+                failNext = false;
+                throw std::runtime_error("not bound yet");
+            }
+            return std::string(ready ? "yes" : "no");
+        });
+    }
+    bool ready = false;
+    bool logOnAsk = false;
+    bool failNext = false;
+};
+
+TEST_F(JavaBridgeTest, APollWithTheSameAnswerCountsUpOneRecordAndAllocatesNothing) {
+    auto service = std::make_shared<Readiness>();
+    JavaObject jo(service);
+    JavaObject echo("test.Echo");
+    EXPECT_EQ(bridge().Poll(jo.standIn(), "GetIsReady").AsString(), "no");
+    bridge().Poll(jo.standIn(), "GetIsReady");
+
+    bench::AllocationScope allocs;
+    for (int i = 0; i < 1000; ++i)
+        bridge().Poll(jo.standIn(), "GetIsReady");
+    EXPECT_EQ(allocs.Count(), 0u);
+
+    // Another call in between, a new answer and a failure each start a record of their own.
+    echo.Call<int>("echo", 1);
+    bridge().Poll(jo.standIn(), "GetIsReady");
+    service->failNext = true;
+    EXPECT_TRUE(bridge().Poll(jo.standIn(), "GetIsReady").IsNull());
+    bridge().Poll(jo.standIn(), "GetIsReady");
+    service->ready = true;
+    EXPECT_EQ(bridge().Poll(jo.standIn(), "GetIsReady").AsString(), "yes");
+    bridge().Poll(jo.standIn(), "GetIsReady");
+    EXPECT_EQ(bridge().CallTexts(), (Texts{
+                                        "new test.Echo() -> test.Echo#1",
+                                        "test.Readiness#2.GetIsReady() -> no (x1002)",
+                                        "test.Echo#1.echo(1) -> 1",
+                                        "test.Readiness#2.GetIsReady() -> no",
+                                        "test.Readiness#2.GetIsReady() -> null",
+                                        "test.Readiness#2.GetIsReady() -> no",
+                                        "test.Readiness#2.GetIsReady() -> yes (x2)",
+                                    }));
+    EXPECT_EQ(bridge().totalCalls(), 1009u);
+    EXPECT_TRUE(log().Contains("test.Readiness#2.GetIsReady failed: not bound yet"));
+    EXPECT_EQ(bridge().calls()[1].times, 1002u);
+    EXPECT_TRUE(bridge().calls()[1].polled);
+    EXPECT_FALSE(bridge().calls()[2].polled);
+}
+
+TEST_F(JavaBridgeTest, APollWhoseStandInCallsTheBridgeStaysBeforeThoseCalls) {
+    auto service = std::make_shared<Readiness>();
+    JavaObject jo(service);
+    bridge().Poll(jo.standIn(), "GetIsReady");
+    service->logOnAsk = true;
+    bridge().Poll(jo.standIn(), "GetIsReady");
+    bridge().Poll(jo.standIn(), "GetIsReady");
+    EXPECT_EQ(bridge().CallTexts(), (Texts{
+                                        "test.Readiness#1.GetIsReady() -> no",
+                                        "test.Readiness#1.GetIsReady() -> no",
+                                        "test.Uri.parse(asked) -> test.Uri#2",
+                                        "test.Readiness#1.GetIsReady() -> no",
+                                        "test.Uri.parse(asked) -> test.Uri#3",
+                                    }));
+    // A poll of a null object is an ordinary unanswered call.
+    EXPECT_TRUE(bridge().Poll(nullptr, "GetIsReady").IsNull());
+    EXPECT_TRUE(log().Contains("null.GetIsReady: called on a null object"));
 }
 
 TEST(JavaBridgeOutsideRuntime, CallsWithoutARuntimeAnswerWithDefaults) {

@@ -431,6 +431,8 @@ Routine Nested(int* ends) {
 // Routines started during play take their frames from the pool once the first ones have ended:
 // starting, nesting, stopping and ending them allocates nothing.
 TEST_F(RoutineTest, StartingRoutinesAfterWarmUpDoesNotAllocate) {
+    if (!engine::FramePool::kPools)
+        GTEST_SKIP() << "the sanitizer build gives every routine frame its own allocation";
     int ends = 0;
     std::int64_t resumedAt = 0;
     int reachedEnd = 0;

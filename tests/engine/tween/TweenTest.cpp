@@ -464,6 +464,105 @@ TEST_F(TweenTest, WithoutAutoKillAFinishedTweenStaysUntilKilled) {
     EXPECT_EQ(gauge->writes, writes);
 }
 
+// On-kill runs exactly once however the tween ends, after on-complete when that runs too: the
+// game ends a fusion there, which must happen once whether the move ends or is cut short. A
+// target that died takes its callbacks with it: what they capture usually died too.
+TEST_F(TweenTest, OnKillRunsOnceWhicheverWayTheTweenEnds) {
+    enum class End {
+        ByItself,
+        Kill,
+        KillWithComplete,
+        KillWithCompleteInDelay,
+        KillAll,
+        TargetDestroyed,
+        FinishedWithoutAutoKillThenKilled,
+        KilledFromItsOnComplete,
+        ZeroDuration,
+    };
+    struct Case {
+        const char* name;
+        End end;
+        const char* calls;  // what ran, in order
+    };
+    const Case cases[] = {
+        {"ends by itself", End::ByItself, "complete kill"},
+        {"killed", End::Kill, "kill"},
+        {"killed with complete", End::KillWithComplete, "complete kill"},
+        {"killed with complete in its delay", End::KillWithCompleteInDelay, "complete kill"},
+        {"killed with its target's tweens", End::KillAll, "kill"},
+        {"target destroyed", End::TargetDestroyed, ""},
+        {"finished without auto-kill, then killed", End::FinishedWithoutAutoKillThenKilled,
+         "complete kill"},
+        {"killed from its own on-complete", End::KilledFromItsOnComplete, "complete kill"},
+        {"zero duration", End::ZeroDuration, "complete kill"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        go = GameObject::Create("target");
+        t = go->transform();
+        std::string calls;
+        auto note = [&calls](const char* what) {
+            if (!calls.empty())
+                calls += ' ';
+            calls += what;
+        };
+        TweenHandle h = Tween::LocalMoveX(t, 1, c.end == End::ZeroDuration ? 0 : 0.1f);
+        h.OnComplete([&] {
+             note("complete");
+             if (c.end == End::KilledFromItsOnComplete)
+                 h.Kill(true);
+         }).OnKill([&] { note("kill"); });
+        if (c.end == End::KillWithCompleteInDelay)
+            h.SetDelay(1);
+        if (c.end == End::FinishedWithoutAutoKillThenKilled)
+            h.SetAutoKill(false);
+        StepFrames(2);
+        switch (c.end) {
+            case End::Kill:
+                h.Kill();
+                break;
+            case End::KillWithComplete:
+            case End::KillWithCompleteInDelay:
+                h.Kill(true);
+                break;
+            case End::KillAll:
+                Tween::KillAll(t);
+                break;
+            case End::TargetDestroyed:
+                engine::Destroy(go);
+                break;
+            default:
+                break;
+        }
+        StepFrames(30);
+        if (c.end == End::FinishedWithoutAutoKillThenKilled) {
+            EXPECT_EQ(calls, "complete");
+            h.Kill(true);
+        }
+        EXPECT_EQ(calls, c.calls);
+        EXPECT_FALSE(h.IsActive());
+        h.Kill(true);  // a stale handle changes nothing
+        EXPECT_EQ(calls, c.calls);
+    }
+}
+
+TEST_F(TweenTest, OnKillMayStartTheNextTweenOnTheSameRecord) {
+    int kills = 0;
+    TweenHandle next;
+    TweenHandle first = TweenGauge(gauge, 1, 0.1f).OnKill([&] {
+        ++kills;
+        next = TweenGauge(gauge, 2, 0.1f).OnKill([&] { ++kills; });
+    });
+    first.Kill();
+    EXPECT_EQ(kills, 1);
+    EXPECT_TRUE(next.IsActive());
+    EXPECT_FALSE(first.IsActive()) << "the reused record carries a new serial";
+    StepFrames(10);
+    EXPECT_EQ(kills, 2);
+    EXPECT_EQ(gauge->value, 2.0f);
+}
+
 TEST_F(TweenTest, BadArgumentsAreLoggedAndHarmless) {
     TweenHandle none = Tween::LocalMove(nullptr, {1, 1, 1}, 1);
     EXPECT_FALSE(none.IsActive());

@@ -347,7 +347,7 @@ TEST_F(PlayerManagerTest, ManyPropEntriesLoadInTheirOrder) {
     file += R"("07":9,"7":3}})";
     WriteProfile(file);
     PlayerManager& p = Start();
-    const auto props = p.data().propDic;
+    const auto props = p.data().propDic;  // a copy: StartAgain frees this profile
     ASSERT_EQ(props.size(), static_cast<std::size_t>(kEntries));
     EXPECT_EQ(props.front(), (std::pair<int, int>{7, 3}));
     EXPECT_EQ(props[1], (std::pair<int, int>{kEntries, kEntries % 5}));

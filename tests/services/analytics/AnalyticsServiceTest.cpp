@@ -134,4 +134,44 @@ TEST_F(AnalyticsServiceTest, UnwritableReportFileCostsOneLogLineAndPlayGoesOn) {
     EXPECT_EQ(Lines()[0]["name"], "OnUsePropEvent");
 }
 
+TEST_F(AnalyticsServiceTest, BytesThatAreNotUtf8AreReplacedAndTheReportIsKept) {
+    auto& service = AnalyticsService::Install(runtime(), 0);
+    JavaObject bridge = Bridge();
+    StepFrames(1);
+    const std::string replacement = "\xEF\xBF\xBD";
+    // A bad name with good parameters, and good JSON syntax whose text is not UTF-8.
+    bridge.Call("EventLog", "enter\xFFLevel", R"({"enterLevel":"2"})");
+    bridge.Call("EventLog", "DieEvent", "{\"level\":\"\xC3\"}");
+    EXPECT_EQ(service.reportCount(), 2);
+    const auto lines = Lines();
+    ASSERT_EQ(lines.size(), 2u);
+    EXPECT_EQ(lines[0]["name"], "enter" + replacement + "Level");
+    EXPECT_EQ(lines[0]["params"], nlohmann::ordered_json({{"enterLevel", "2"}}));
+    EXPECT_EQ(lines[1]["name"], "DieEvent");
+    EXPECT_EQ(lines[1]["params"], "{\"level\":\"" + replacement + "\"}");
+}
+
+TEST_F(AnalyticsServiceTest, ALinkInTheReportFilesPlaceIsNotFollowed) {
+    auto& service = AnalyticsService::Install(runtime(), 0);
+    const auto elsewhere = dataDir() / "elsewhere.txt";
+    { std::ofstream(elsewhere) << "keep\n"; }
+    std::filesystem::create_symlink(elsewhere, dataDir() / AnalyticsService::kFileName);
+    JavaObject bridge = Bridge();
+    StepFrames(1);
+    bridge.Call("EventLog", "OnClickPropEvent", R"({"Prop":"Bomb"})");
+    EXPECT_EQ(service.reportCount(), 1) << "still taken, kept in memory";
+    EXPECT_TRUE(log().Contains("cannot write reports"));
+    std::ifstream in(elsewhere);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(text, "keep\n");
+    EXPECT_TRUE(std::filesystem::is_symlink(dataDir() / AnalyticsService::kFileName));
+
+    // A dangling link makes no file at its target either.
+    std::filesystem::remove(dataDir() / AnalyticsService::kFileName);
+    std::filesystem::create_symlink(dataDir() / "made.jsonl",
+                                    dataDir() / AnalyticsService::kFileName);
+    bridge.Call("EventLog", "OnClickPropEvent", R"({"Prop":"Bomb"})");
+    EXPECT_FALSE(std::filesystem::exists(dataDir() / "made.jsonl"));
+}
+
 }  // namespace
