@@ -55,34 +55,44 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
     // Bounded: the built-in player answers every panel and would otherwise play on for ever.
     const std::vector<std::string> botRun = {"--headless", "--bot",      "--frames",
                                              "3000",       "--data-dir", data.path().string()};
-    // One whole run first, for how long a run lasts on this machine and build: the kills then
-    // land before, during and after the runs' saves alike.
-    const auto began = std::chrono::steady_clock::now();
+    using Clock = std::chrono::steady_clock;
+    using Micros = std::chrono::microseconds;
+    // How long a whole run lasts on this machine and build, from the latest run that ended by
+    // itself, so that the kills land before, during and after the runs' saves alike however
+    // fast or loaded the machine is.
     int status = 0;
+    const auto began = Clock::now();
     const pid_t first = Launch(botRun);
     ASSERT_EQ(::waitpid(first, &status, 0), first);
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-    const auto runMicroseconds = std::chrono::duration_cast<std::chrono::microseconds>(
-                                     std::chrono::steady_clock::now() - began)
-                                     .count();
+    Micros runTime = std::chrono::duration_cast<Micros>(Clock::now() - began);
     std::mt19937 rng(20261224);
-    // Within the run, so that most kills land in it even when a loaded machine makes runs vary.
-    std::uniform_int_distribution<long> killAfterMicroseconds(0, runMicroseconds * 9 / 10);
 
-    constexpr int kRounds = 60;
-    int killed = 0, ranToTheEnd = 0, boardsRestored = 0, spheresRestored = 0;
-    for (int round = 0; round < kRounds; ++round) {
+    // Runs that end before their kill do not count towards the kills wanted.
+    constexpr int kKills = 40;
+    constexpr int kMaxRounds = 200;
+    int rounds = 0, killed = 0, ranToTheEnd = 0, boardsRestored = 0, spheresRestored = 0;
+    for (int round = 0; killed < kKills && round < kMaxRounds; ++round, ++rounds) {
         SCOPED_TRACE("round " + std::to_string(round));
+        const Micros killAt(std::uniform_int_distribution<long>(0, runTime.count() * 11 / 10)(rng));
+        const auto start = Clock::now();
         const pid_t bot = Launch(botRun);
         ASSERT_GT(bot, 0);
-        std::this_thread::sleep_for(std::chrono::microseconds(killAfterMicroseconds(rng)));
-        ::kill(bot, SIGKILL);
-        ASSERT_EQ(::waitpid(bot, &status, 0), bot);
+        pid_t ended = 0;
+        while (ended == 0 && Clock::now() - start < killAt) {
+            ended = ::waitpid(bot, &status, WNOHANG);
+            std::this_thread::sleep_for(Micros(200));
+        }
+        if (ended == 0) {
+            ::kill(bot, SIGKILL);
+            ASSERT_EQ(::waitpid(bot, &status, 0), bot);
+        }
         if (WIFSIGNALED(status)) {
             ++killed;
         } else {
             ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             ++ranToTheEnd;
+            runTime = std::chrono::duration_cast<Micros>(Clock::now() - start);
         }
 
         // The profile left behind parses as it stands.
@@ -112,12 +122,12 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
             EXPECT_NE(name.rfind(".player_data.tmp-", 0), 0u) << name;
         }
     }
-    std::cout << "[ figures  ] a whole run takes " << runMicroseconds / 1000 << " ms; " << kRounds
-              << " rounds: " << killed << " killed, " << ranToTheEnd
+    std::cout << "[ figures  ] a whole run took " << runTime.count() / 1000 << " ms last; "
+              << rounds << " rounds: " << killed << " killed, " << ranToTheEnd
               << " ran to their end before the kill; " << boardsRestored
               << " starts restored a board, " << spheresRestored << " spheres in all\n";
-    EXPECT_GT(killed, kRounds / 3);
-    EXPECT_GT(boardsRestored, kRounds / 2);
+    EXPECT_EQ(killed, kKills);
+    EXPECT_GT(boardsRestored * 2, rounds);
 }
 
 }  // namespace
