@@ -18,6 +18,7 @@
 #include "engine/ui/CanvasGroup.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
+#include "game/ui/GameTools.h"
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
 #include "game/ui/PingFenPanel.h"
@@ -39,9 +40,6 @@ constexpr float kAimTolerance = 0.02f;
 constexpr int kMaxAimFrames = 90;
 // A column this close to one the release test refused is not tried again for that sphere.
 constexpr float kRefusedWidth = 0.15f;
-// The aim follows the finger in pixels of the interface's reference width.
-constexpr float kReferenceWidth = 1080;
-constexpr float kAimPerPixelSecond = 0.5f;
 // Watching one video and answering the panel behind it never takes this long.
 constexpr float kGiveUpAnsweringSeconds = 60;
 
@@ -279,7 +277,8 @@ void AutoPlayer::Aim(const SphereBase& waiting) {
     // Steered by what the sphere did, not by the formula alone: most of the way each frame.
     const float width = engine::Screen::Instance().size().x;
     const float dt = runtime_.time().deltaTime > 0 ? runtime_.time().deltaTime : 1.0f / 60;
-    const float worldPerPixel = kReferenceWidth / width * dt * kAimPerPixelSecond;
+    // The sphere moves as the game moves it for a drag.
+    const float worldPerPixel = GameTools::DragToWorld(1, dt);
     const float maxStep = width * 0.08f;
     const float pixels = std::clamp(0.8f * error / worldPerPixel, -maxStep, maxStep);
     input.MoveFingerBy(kFinger, {pixels, 0});

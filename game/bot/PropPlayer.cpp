@@ -19,6 +19,7 @@
 #include "game/props/NeedleBtnLogic.h"
 #include "game/props/NeedlePropItem.h"
 #include "game/props/PropUI.h"
+#include "game/ui/GameTools.h"
 
 namespace {
 
@@ -35,16 +36,7 @@ constexpr int kSteerFrames = 150;
 // A tapped needle button whose needle does not come out in this time (a video closed early, a
 // needle paid into the stock) is left alone.
 constexpr int kNeedleFrames = 120;
-// Drags are read in pixels of the 1080-wide reference screen, and move the needle half a world
-// unit per pixel-second.
-constexpr float kReferenceWidth = 1080;
-constexpr float kNeedlePerPixelSecond = 0.5f;
 constexpr float kMaxDragPixels = 40;
-
-bool OnBoard(const SphereBase* s) {
-    const auto& board = PlayManager::Instance().gameSphereList;
-    return s && std::find(board.begin(), board.end(), s) != board.end();
-}
 
 bool Usable(const engine::Component* logic) {
     const auto* b = logic ? logic->gameObject()->GetComponent<engine::Button>() : nullptr;
@@ -235,8 +227,9 @@ bool PropPlayer::Steer(NeedlePropItem& needle) {
         return false;
     }
     engine::Vector3 tip;
-    if (!OnBoard(target_) || ++frames_ > kSteerFrames || !TipFor(needle, *target_, tip)) {
-        if (OnBoard(target_) && triedCount_ < static_cast<int>(tried_.size()))
+    const bool onBoard = PlayManager::Instance().OnBoard(target_);
+    if (!onBoard || ++frames_ > kSteerFrames || !TipFor(needle, *target_, tip)) {
+        if (onBoard && triedCount_ < static_cast<int>(tried_.size()))
             tried_[triedCount_++] = target_;
         target_ = ChooseNeedleTarget(needle);
         frames_ = 0;
@@ -247,9 +240,8 @@ bool PropPlayer::Steer(NeedlePropItem& needle) {
         return true;
     const engine::Vector3 now = needle.transform()->position();
     const float dt = std::max(engine::Runtime::Current().time().deltaTime, 1.0f / 240);
-    const float perPixel = kReferenceWidth /
-                           static_cast<float>(std::max(1, engine::Screen::Instance().width())) *
-                           dt * kNeedlePerPixelSecond;
+    // The needle moves as the game moves it for a drag.
+    const float perPixel = GameTools::DragToWorld(1, dt);
     engine::Vector2 pixels{(tip.x - now.x) / perPixel, (tip.y - now.y) / perPixel};
     const float length = glm::length(pixels);
     if (length > kMaxDragPixels)

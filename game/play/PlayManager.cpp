@@ -12,7 +12,6 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
 #include "game/play/AudioManager.h"
 #include "game/play/EventManager.h"
@@ -30,13 +29,7 @@
 
 using engine::TouchPhase;
 
-namespace {
-
-// Aim deltas are read in pixels of the 1080-wide reference screen, so the sphere follows the
-// finger alike at every window size.
-constexpr float kReferenceWidth = 1080;
-
-}  // namespace
+namespace {}  // namespace
 
 PlayManager& PlayManager::Instance() {
     return engine::Runtime::Current().Get<PlayManager>();
@@ -123,9 +116,8 @@ void PlayManager::MoveSphere() {
         return;
     const engine::Touch& last = input.GetTouch(count - 1);
     if (last.phase == TouchPhase::Moved) {
-        const float width = static_cast<float>(std::max(1, engine::Screen::Instance().width()));
-        const float pixels = last.deltaPosition.x * kReferenceWidth / width;
-        sphereTmp->Move(pixels * engine::Runtime::Current().time().deltaTime * 0.5f);
+        sphereTmp->Move(GameTools::DragToWorld(last.deltaPosition.x,
+                                               engine::Runtime::Current().time().deltaTime));
     }
 }
 
@@ -141,7 +133,8 @@ void PlayManager::ExitClickScreen() {
 }
 
 bool PlayManager::OnBoard(const SphereBase* sphere) const {
-    return sphere && sphere->placed() &&
+    // Only placed spheres are on the list: putting away takes them off.
+    return sphere &&
            std::find(gameSphereList.begin(), gameSphereList.end(), sphere) != gameSphereList.end();
 }
 

@@ -79,6 +79,9 @@ public:
     void SetGamePlay();
     void DestroyCurrentSphere();
     std::vector<SphereBase*>& GetGameSphere() { return gameSphereList; }
+    // Whether the sphere is on the board list, by address alone: safe for a sphere already
+    // put away or destroyed.
+    bool OnBoard(const SphereBase* sphere) const;
 
     // Board save and restore.
     void OnAppPause(bool isPuse);
@@ -86,7 +89,6 @@ public:
     void RecoveryScene();
 
 private:
-    bool OnBoard(const SphereBase* sphere) const;
     static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;

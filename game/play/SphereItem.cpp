@@ -83,8 +83,9 @@ void SphereItem::SphereDestroy() {
     if (!placed())
         return;
     SphereBase::SphereDestroy();
-    engine::Tween::KillAll(transform());
     PlayManager::Instance().RemoveGameSphere(this);
+    // Off the board first: a fusion move cut short here then finds its pair gone.
+    engine::Tween::KillAll(transform());
     ObjectPool::Instance().DestorySphere(this);
     SphereRest();
 }

@@ -30,21 +30,12 @@ ENGINE_REGISTER_COMPONENT(NeedlePropItem)
 namespace {
 
 constexpr int kNeedleId = static_cast<int>(PropManager::PropType::Needle);
-// Drags are read in pixels of the 1080-wide reference screen, as the aiming of the waiting
-// sphere is, so the needle follows the finger alike at every window size.
-constexpr float kReferenceWidth = 1080;
-
-// Looked up by address alone, so a sphere the pools have let go of for good is never touched.
-bool OnBoard(const SphereItem* sphere) {
-    const std::vector<SphereBase*>& board = PlayManager::Instance().gameSphereList;
-    return sphere && std::find(board.begin(), board.end(), sphere) != board.end();
-}
-
 // A sphere the needle may pop: on the board and not claimed by a fusion. A claimed pair (its
 // 0.1 s move, or the two spheres of the top-sphere sequence) is already on its way out, and a
 // sphere the pool holds again is no sphere of the board at all.
 bool InPlay(const SphereItem* sphere) {
-    return OnBoard(sphere) && sphere->placed() && !sphere->isFuse;
+    // Looked up by address first, so a sphere the pools have let go of is never touched.
+    return PlayManager::Instance().OnBoard(sphere) && sphere->placed() && !sphere->isFuse;
 }
 
 }  // namespace
@@ -126,9 +117,9 @@ void NeedlePropItem::MoveNeedle() {
     const engine::Touch& last = input.GetTouch(count - 1);
     if (last.phase != TouchPhase::Moved)
         return;
-    const float width = static_cast<float>(std::max(1, engine::Screen::Instance().width()));
-    const engine::Vector2 pixels = last.deltaPosition * (kReferenceWidth / width);
-    Move(pixels.x * dt * 0.5f, pixels.y * dt * 0.5f);
+    // Steered as the waiting sphere is aimed, so the needle follows the finger alike.
+    Move(GameTools::DragToWorld(last.deltaPosition.x, dt),
+         GameTools::DragToWorld(last.deltaPosition.y, dt));
 }
 
 void NeedlePropItem::ExitClickScreen() {
@@ -179,7 +170,7 @@ void NeedlePropItem::Select(SphereItem* candidate) {
     if (candidate == sphereItemTmp1)
         return;
     // Off the board it was put away, which ended its highlight, or is gone altogether.
-    if (OnBoard(sphereItemTmp1))
+    if (PlayManager::Instance().OnBoard(sphereItemTmp1))
         sphereItemTmp1->HighlightingDisable();
     sphereItemTmp1 = candidate;
     if (sphereItemTmp1)

@@ -1,5 +1,6 @@
 #include "game/ui/GameTools.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/assets/Resources.h"
@@ -9,6 +10,7 @@
 #include "engine/device/JavaClass.h"
 #include "engine/device/JavaObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
 #include "engine/run/Runtime.h"
@@ -18,6 +20,11 @@
 
 GameTools::Scratch& GameTools::Shared() {
     return engine::Runtime::Current().Get<Scratch>();
+}
+
+float GameTools::DragToWorld(float windowPixels, float dt) {
+    const float width = static_cast<float>(std::max(1, engine::Screen::Instance().width()));
+    return windowPixels * kReferenceWidth / width * dt * kWorldPerPixelSecond;
 }
 
 bool GameTools::IsPointerOverGameObject(const engine::Vector2& screenPosition) {

@@ -27,6 +27,13 @@ public:
     // takes pointer events.
     static bool IsPointerOverGameObject(const engine::Vector2& screenPosition);
 
+    // How far a drag of this many window pixels in a frame of dt seconds moves what it steers
+    // (the waiting sphere, the needle): half a world unit per pixel-second, the pixels read at
+    // the 1080-wide reference screen, so the finger moves things alike at every window size.
+    static constexpr float kReferenceWidth = 1080;
+    static constexpr float kWorldPerPixelSecond = 0.5f;
+    static float DragToWorld(float windowPixels, float dt);
+
     // The sprite at a resource path; nullptr (logged once by the resources) when there is none.
     static const engine::Sprite* GetSprite(std::string_view str);
     // The whole texture at a resource path as a sprite pivoted at its lower-left corner; made
