@@ -32,9 +32,9 @@ public:
     GameObject* Find(std::string_view nameOrPath) const;
     GameObject* FindWithTag(std::string_view tag) const;
     template <class T>
-    T* FindObjectOfType() const {
+    T* FindObjectOfType(bool includeInactive = false) const {
         for (auto& o : objects_) {
-            if (o->destroyed_ || !o->activeInHierarchy())
+            if (o->destroyed_ || (!includeInactive && !o->activeInHierarchy()))
                 continue;
             if (auto* c = o->GetComponent<T>())
                 return c;

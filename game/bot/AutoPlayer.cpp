@@ -1,4 +1,5 @@
 #include "game/bot/AutoPlayer.h"
+#include "game/bot/ScreenTarget.h"
 #include "game/player/PlayerManager.h"
 #include "game/shop/ShopHint.h"
 #include "game/shop/ShopPanel.h"
@@ -43,18 +44,6 @@ constexpr float kRefusedWidth = 0.15f;
 // Watching one video and answering the panel behind it never takes this long.
 constexpr float kGiveUpAnsweringSeconds = 60;
 
-template <class T>
-T* FindInScene() {
-    for (engine::GameObject* root : engine::Scene::Current().roots())
-        if (T* found = root->GetComponentInChildren<T>(true))
-            return found;
-    return nullptr;
-}
-
-bool Usable(const engine::Button* b) {
-    return b && b->isActiveAndEnabled() && b->IsInteractable();
-}
-
 // The network that draws videos over the game; tests' scripted networks draw none.
 services::LocalAdNetwork* LocalNetwork() {
     return dynamic_cast<services::LocalAdNetwork*>(&services::AdSdk::Instance().network());
@@ -64,12 +53,12 @@ services::LocalAdNetwork* LocalNetwork() {
 
 AutoPlayer::AutoPlayer(engine::Runtime& runtime)
     : runtime_(runtime),
-      levelUp_(FindInScene<LevelUpPanel>()),
-      award_(FindInScene<GetPanel>()),
-      revive_(FindInScene<RevivePanel>()),
-      rating_(FindInScene<PingFenPanel>()),
-      shop_(FindInScene<ShopPanel>()),
-      hud_(FindInScene<UITop>()),
+      levelUp_(engine::Scene::Current().FindObjectOfType<LevelUpPanel>(true)),
+      award_(engine::Scene::Current().FindObjectOfType<GetPanel>(true)),
+      revive_(engine::Scene::Current().FindObjectOfType<RevivePanel>(true)),
+      rating_(engine::Scene::Current().FindObjectOfType<PingFenPanel>(true)),
+      shop_(engine::Scene::Current().FindObjectOfType<ShopPanel>(true)),
+      hud_(engine::Scene::Current().FindObjectOfType<UITop>(true)),
       props_(kFinger) {
     // Without a revive panel nothing can bring a lost round back.
     lost_ = PlayManager::Instance().OnPlayerDie.Connect([this] {
@@ -215,29 +204,30 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
     if (!top)
         return false;
     if (top == levelUp_) {
-        tap = levelUp_->isContinue && CentreOf(levelUp_->gameObject(), at);
+        tap = levelUp_->isContinue && ScreenTarget::CentreOf(levelUp_->gameObject(), at);
     } else if (top == award_) {
         if (award_->cg->alpha >= 1) {
-            const engine::Button* take =
-                Usable(award_->doubleAwardBtn) ? award_->doubleAwardBtn : award_->awardBtn;
-            tap = CentreOf(take->gameObject(), at);
+            const engine::Button* take = ScreenTarget::Usable(award_->doubleAwardBtn)
+                                             ? award_->doubleAwardBtn
+                                             : award_->awardBtn;
+            tap = ScreenTarget::CentreOf(take->gameObject(), at);
         }
     } else if (top == shop_) {
         // It buys while it can (each purchase shows its hint, closed with a tap), then leaves.
         if (shop_->shopHint->gameObject()->activeSelf())
-            tap = CentreOf(shop_->shopHint->gameObject(), at);
-        else if (Usable(shop_->CoinBtn))
-            tap = CentreOf(shop_->CoinBtn->gameObject(), at);
-        else if (Usable(shop_->closeBtn))
-            tap = CentreOf(shop_->closeBtn->gameObject(), at);
+            tap = ScreenTarget::CentreOf(shop_->shopHint->gameObject(), at);
+        else if (ScreenTarget::Usable(shop_->CoinBtn))
+            tap = ScreenTarget::CentreOf(shop_->CoinBtn->gameObject(), at);
+        else if (ScreenTarget::Usable(shop_->closeBtn))
+            tap = ScreenTarget::CentreOf(shop_->closeBtn->gameObject(), at);
     } else if (top == rating_) {
         // No rating from a bot: it closes the prompt (the thanks view closes by itself).
-        if (Usable(rating_->closeBtn))
-            tap = CentreOf(rating_->closeBtn->gameObject(), at);
-    } else if (revive_->btnCG->alpha >= 1 && Usable(revive_->clearBtm)) {
-        tap = CentreOf(revive_->clearBtm->gameObject(), at);
-    } else if (Usable(revive_->noBtn)) {
-        tap = CentreOf(revive_->noBtn->gameObject(), at);
+        if (ScreenTarget::Usable(rating_->closeBtn))
+            tap = ScreenTarget::CentreOf(rating_->closeBtn->gameObject(), at);
+    } else if (revive_->btnCG->alpha >= 1 && ScreenTarget::Usable(revive_->clearBtm)) {
+        tap = ScreenTarget::CentreOf(revive_->clearBtm->gameObject(), at);
+    } else if (ScreenTarget::Usable(revive_->noBtn)) {
+        tap = ScreenTarget::CentreOf(revive_->noBtn->gameObject(), at);
     }
     return true;
 }
@@ -246,22 +236,12 @@ bool AutoPlayer::GoShopping() {
     if (!usesShop || !shop_ || !hud_ || dropsSinceShopping_ < kDropsBetweenShopping)
         return false;
     const int price = Manager::ConfigManager::Instance().GetGameConfig().skinPrice;
-    if (PlayerManager::Instance().GetCoinNum() < price || !Usable(hud_->shopBtn) ||
-        !CentreOf(hud_->shopBtn->gameObject(), tapAt_))
+    if (PlayerManager::Instance().GetCoinNum() < price || !ScreenTarget::Usable(hud_->shopBtn) ||
+        !ScreenTarget::CentreOf(hud_->shopBtn->gameObject(), tapAt_))
         return false;
     dropsSinceShopping_ = 0;
     engine::Input::Instance().PressFinger(kFinger, tapAt_);
     state_ = State::Tapping;
-    return true;
-}
-
-bool AutoPlayer::CentreOf(const engine::GameObject* go, engine::Vector2& at) {
-    // Where the panel will be drawn this frame, laid out already when nothing draws (headless).
-    engine::Canvas::ForceUpdateCanvases();
-    engine::Rect r;
-    if (!engine::Canvas::ScreenRectOf(go, r))
-        return false;
-    at = r.center();
     return true;
 }
 

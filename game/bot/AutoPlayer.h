@@ -66,7 +66,6 @@ private:
     bool Answer(float dt);
     // Where the bot would tap now, if anywhere; false when nothing is up.
     bool Choose(bool& tap, engine::Vector2& at) const;
-    static bool CentreOf(const engine::GameObject* go, engine::Vector2& at);
 
     engine::Runtime& runtime_;
     engine::Runtime::HookId hook_ = 0;

@@ -1,4 +1,5 @@
 #include "game/bot/PropPlayer.h"
+#include "game/bot/ScreenTarget.h"
 
 #include <algorithm>
 #include <cmath>
@@ -39,16 +40,7 @@ constexpr int kNeedleFrames = 120;
 constexpr float kMaxDragPixels = 40;
 
 bool Usable(const engine::Component* logic) {
-    const auto* b = logic ? logic->gameObject()->GetComponent<engine::Button>() : nullptr;
-    return b && b->isActiveAndEnabled() && b->IsInteractable();
-}
-
-template <class T>
-T* FindInScene() {
-    for (engine::GameObject* root : engine::Scene::Current().roots())
-        if (T* found = root->GetComponentInChildren<T>(true))
-            return found;
-    return nullptr;
+    return logic && ScreenTarget::Usable(logic->gameObject()->GetComponent<engine::Button>());
 }
 
 // Where the needle's tip must be for the ray from the camera through it to meet the sphere: its
@@ -71,7 +63,9 @@ bool TipFor(const NeedlePropItem& needle, const SphereBase& sphere, engine::Vect
 }  // namespace
 
 PropPlayer::PropPlayer(int finger)
-    : finger_(finger), bar_(FindInScene<PropUI>()), needle_(FindInScene<NeedlePropItem>()) {}
+    : finger_(finger),
+      bar_(engine::Scene::Current().FindObjectOfType<PropUI>(true)),
+      needle_(engine::Scene::Current().FindObjectOfType<NeedlePropItem>(true)) {}
 
 bool PropPlayer::Crowded() {
     const auto& board = PlayManager::Instance().gameSphereList;
@@ -154,12 +148,11 @@ bool PropPlayer::Consider(const SphereBase& waiting) {
     }
     if (!button)
         return false;
-    engine::Rect r;
-    engine::Canvas::ForceUpdateCanvases();
-    if (!engine::Canvas::ScreenRectOf(button->gameObject(), r))
+    engine::Vector2 at;
+    if (!ScreenTarget::CentreOf(button->gameObject(), at))
         return false;
     dropsSinceUse_ = 0;
-    Tap(r.center());
+    Tap(at);
     return true;
 }
 
