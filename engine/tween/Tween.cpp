@@ -1,5 +1,7 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/ui/CanvasGroup.h"
+
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -104,6 +106,13 @@ TweenHandle Tween::Scale(Transform* t, const Vector3& to, float duration) {
 
 TweenHandle Tween::Scale(Transform* t, float to, float duration) {
     return Vector("Scale", t, TweenProperty::LocalScale, Vector3(to), duration);
+}
+
+TweenHandle Tween::Fade(CanvasGroup* group, float to, float duration) {
+    return To(
+               group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
+               duration)
+        .SetEase(Ease::Linear);
 }
 
 TweenHandle Tween::To(const Component* target, std::function<float()> getter,

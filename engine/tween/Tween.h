@@ -8,6 +8,8 @@
 
 namespace engine {
 
+class CanvasGroup;
+
 class Component;
 class GameObject;
 class Transform;
@@ -36,6 +38,8 @@ public:
     // Any float, e.g. a slider value or an alpha. The tween ends with its target: pass the
     // component or object the getter and setter reach into. Without a target the caller must
     // kill the tween before what the setter touches goes away.
+    // A canvas group's alpha, the group owning the tween; linear unless eased otherwise.
+    static TweenHandle Fade(CanvasGroup* group, float to, float duration);
     static TweenHandle To(const Component* target, std::function<float()> getter,
                           std::function<void(float)> setter, float to, float duration);
     static TweenHandle To(const GameObject* target, std::function<float()> getter,

@@ -47,11 +47,7 @@ void PropUI::ShowUI() {
     gameObject()->SetActive(true);
     uiTweener.Kill(true);
     if (cg) {
-        engine::CanvasGroup* group = cg;
-        uiTweener = engine::Tween::To(
-                        group, [group] { return group->alpha; },
-                        [group](float a) { group->alpha = a; }, 1, kFadeSeconds)
-                        .SetEase(engine::Ease::Linear);
+        uiTweener = engine::Tween::Fade(cg, 1, kFadeSeconds);
     }
     if (needleBtnLogic)
         needleBtnLogic->ShowGuide();

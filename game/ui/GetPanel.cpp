@@ -72,9 +72,7 @@ void GetPanel::Show(int sphereNumber) {
     engine::Tween::KillAll(cg);
     cg->alpha = 0;
     gameObject()->SetActive(true);
-    engine::Tween::To(
-        cg, [this] { return cg->alpha; }, [this](float a) { cg->alpha = a; }, 1, 0.5f)
-        .SetEase(engine::Ease::Linear);
+    engine::Tween::Fade(cg, 1, 0.5f);
 }
 
 // Availability is asked when the panel shows and followed while it is up, so a video closed

@@ -13,17 +13,6 @@
 
 ENGINE_REGISTER_COMPONENT(LevelUpPanel)
 
-namespace {
-
-engine::TweenHandle Fade(engine::CanvasGroup* group, float to, float duration) {
-    return engine::Tween::To(
-               group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
-               duration)
-        .SetEase(engine::Ease::Linear);
-}
-
-}  // namespace
-
 void LevelUpPanel::Init() {
     upCG = BLTools::GetChild<engine::CanvasGroup>(transform(), "Up");
     continueCG = BLTools::GetChild<engine::CanvasGroup>(transform(), "Continue");
@@ -44,9 +33,11 @@ void LevelUpPanel::Show() {
     upCG->alpha = 0;
     continueCG->alpha = 0;
     gameObject()->SetActive(true);
-    Fade(upCG, 1, 0.5f).OnComplete([this] {
-        Fade(upCG, 0, 0.5f).SetDelay(1);
-        Fade(continueCG, 1, 0.5f).SetDelay(1.1f).OnComplete([this] { ShowContinue(); });
+    engine::Tween::Fade(upCG, 1, 0.5f).OnComplete([this] {
+        engine::Tween::Fade(upCG, 0, 0.5f).SetDelay(1);
+        engine::Tween::Fade(continueCG, 1, 0.5f).SetDelay(1.1f).OnComplete([this] {
+            ShowContinue();
+        });
     });
 }
 

@@ -10,17 +10,6 @@
 
 ENGINE_REGISTER_COMPONENT(RevivePanel)
 
-namespace {
-
-engine::TweenHandle Fade(engine::CanvasGroup* group, float to, float duration) {
-    return engine::Tween::To(
-               group, [group] { return group->alpha; }, [group](float a) { group->alpha = a; }, to,
-               duration)
-        .SetEase(engine::Ease::Linear);
-}
-
-}  // namespace
-
 void RevivePanel::Init() {
     dieHintCG = BLTools::GetChild<engine::CanvasGroup>(transform(), "DieHit");
     btnCG = BLTools::GetChild<engine::CanvasGroup>(transform(), "BtnGroup");
@@ -53,10 +42,12 @@ void RevivePanel::Show() {
 
     // The message is in by 0.5 s; the buttons fade in from 1.0 s to 1.5 s while it fades out;
     // the decline button fades in from 3.0 s and answers from 3.3 s.
-    Fade(dieHintCG, 1, 0.5f).OnComplete([this] {
-        Fade(dieHintCG, 0, 0.5f).SetDelay(0.5f);
-        Fade(btnCG, 1, 0.5f).SetDelay(0.5f);
-        Fade(noBtnCg, 1, 0.3f).SetDelay(2.5f).OnComplete([this] { noBtn->SetEnabled(true); });
+    engine::Tween::Fade(dieHintCG, 1, 0.5f).OnComplete([this] {
+        engine::Tween::Fade(dieHintCG, 0, 0.5f).SetDelay(0.5f);
+        engine::Tween::Fade(btnCG, 1, 0.5f).SetDelay(0.5f);
+        engine::Tween::Fade(noBtnCg, 1, 0.3f).SetDelay(2.5f).OnComplete([this] {
+            noBtn->SetEnabled(true);
+        });
     });
 }
 
