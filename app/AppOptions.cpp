@@ -152,8 +152,23 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
            "End after N frames through the normal quit path (the board is saved)")
         ->type_name("N")
         ->check(WholeNumber<std::int64_t>(0));
-    app.add_flag("--bot", out.bot,
-                 "Let the built-in player play, through the same touches a person uses");
+    CLI::Option* bot = app.add_flag(
+        "--bot", out.bot, "Let the built-in player play, through the same touches a person uses");
+    app.add_option_function<std::string>(
+           "--bot-aim", [&out](const std::string& s) { out.botAim = WholeOf<int>(s); },
+           "How many of a hundred drops the built-in player aims; the rest fall anywhere, so "
+           "that it loses now and then (default 100)")
+        ->type_name("PERCENT")
+        ->check(CLI::Validator(
+            [](std::string& text) -> std::string {
+                int percent = 0;
+                std::string why = ReadWhole(text, 0, percent);
+                if (why.empty() && percent > 100)
+                    why = "needs a whole number from 0 to 100, not " + Quoted(text);
+                return why;
+            },
+            ""))
+        ->needs(bot);
     app.add_option("--summary", out.summaryFile, "Write a JSON summary of the run on exit")
         ->type_name("FILE")
         ->check(WritableFile());

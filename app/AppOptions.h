@@ -18,6 +18,7 @@ struct AppOptions {
     bool headless = false;
     std::int64_t frames = -1;
     bool bot = false;
+    int botAim = 100;
     std::string summaryFile;
     int windowWidth = 540;
     int windowHeight = 960;

@@ -1,3 +1,5 @@
+#include <malloc.h>
+
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -77,6 +79,9 @@ bool StartGame() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Large blocks (a skin's art, decoded sounds) go back to the system when freed, instead of
+    // the allocator keeping them once it has seen one freed: memory follows what the game holds.
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     AppOptions options;
     if (auto status = ParseAppOptions(argc, argv, options))
         return *status;
@@ -115,6 +120,7 @@ int main(int argc, char** argv) {
         stats = std::make_unique<RunStats>(runtime);
         if (options.bot) {
             bot = std::make_unique<AutoPlayer>(runtime);
+            bot->aimPercent = options.botAim;
             bot->onFinished = [&runtime] { runtime.RequestQuit(); };
         }
     };
@@ -183,10 +189,14 @@ int main(int argc, char** argv) {
         summary["maxSphere"] = stats->maxSphere();
         summary["deaths"] = stats->deaths();
         summary["restarts"] = stats->restarts();
+        summary["revives"] = stats->revives();
         summary["props"] = stats->props();
         summary["restoredSpheres"] = stats->restoredSpheres();
         summary["boardSpheres"] = stats->boardSpheres();
         summary["wallSeconds"] = wallSeconds;
+        summary["residentKB"] = {{"halfway", stats->HalfwayResidentKB()},
+                                 {"end", RunStats::ResidentKB()},
+                                 {"peak", RunStats::PeakResidentKB()}};
         failed |= !WriteSummary(options.summaryFile, summary);
     }
     return failed ? 1 : 0;

@@ -11,6 +11,8 @@ namespace engine {
 class Asset {
 public:
     virtual ~Asset() = default;
+    // Once it is in Resources' cache, loaded for whatever draws or plays it.
+    virtual void OnCached() {}
     std::string name;
     std::string path;
 };

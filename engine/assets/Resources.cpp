@@ -194,6 +194,16 @@ std::string Resources::NameOf(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
+void Resources::Unload(const Asset* asset) {
+    // Found by address alone: an asset already unloaded is not looked into.
+    for (auto it = cache_.begin(); it != cache_.end(); ++it) {
+        if (it->second.get() == asset && asset) {
+            cache_.erase(it);
+            return;
+        }
+    }
+}
+
 Prefab* Resources::LoadPrefab(std::string_view path) {
     if (auto it = prefabs_.find(path); it != prefabs_.end())
         return it->second.get();

@@ -61,6 +61,7 @@ public:
             if (asset) {
                 asset->path = std::string(path);
                 asset->name = NameOf(path);
+                asset->OnCached();
             }
             T* raw = asset.get();
             cache_[key] = std::move(asset);  // a failure is remembered too, so it logs once
@@ -89,9 +90,19 @@ public:
 
     Prefab* LoadPrefab(std::string_view path);
     TextAsset* LoadText(std::string_view path) { return Load<TextAsset>(path); }
-    // Nothing to do: the game's assets are small and stay cached for the run, as loaded objects
-    // keep pointers to them.
+    // Nothing to do: assets stay cached for the run, as loaded objects keep pointers to them;
+    // art that only one owner shows goes through Unload instead.
     void UnloadUnusedAssets() {}
+    // Destroys a cached asset, so that the next Load of its path reads the file again. For art
+    // whose only user lets go of it (the tray's last skin); the caller answers for nothing else
+    // still pointing at it. An asset this cache does not hold (or no longer) is left alone.
+    void Unload(const Asset* asset);
+    // Whether a T is loaded under path (a failure remembered counts as not loaded).
+    template <class T>
+    bool IsLoaded(std::string_view path) const {
+        const auto it = cache_.find(Key{std::type_index(typeid(T)), std::string(path)});
+        return it != cache_.end() && it->second;
+    }
 
     static constexpr const char* kPrefabExtensions[] = {".json"};
     // A text asset (a table, the terms, a prefab) larger than this is refused: the largest

@@ -9,16 +9,9 @@
 
 namespace engine {
 
-Texture2D::Texture2D(const Texture2D& other)
-    : Asset(other),
-      width(other.width),
-      height(other.height),
-      pixels(other.pixels),
-      version(other.version),
-      wrap(other.wrap),
-      filter(other.filter),
-      mipmaps(other.mipmaps),
-      readable(other.readable) {}
+Texture2D::Texture2D(const Texture2D& other) : Asset(other) {
+    *this = other;
+}
 
 Texture2D& Texture2D::operator=(const Texture2D& other) {
     if (this == &other)
@@ -31,26 +24,43 @@ Texture2D& Texture2D::operator=(const Texture2D& other) {
     filter = other.filter;
     mipmaps = other.mipmaps;
     readable = other.readable;
-    pixelsReleased_ = false;
+    source_ = other.source_;
+    pixelsReleased_ = other.pixelsReleased_;
     ++version;  // new pixels under the GPU copy this texture may already have
+    // The original's pixels live on its GPU copy, which a copy does not share.
+    if (pixelsReleased_)
+        ReloadPixels();
     return *this;
 }
 
 // The pixels of a texture are not what drawing changes, so the backend holds textures as const;
-// letting go of the CPU copy is a memory policy, not a change of the image.
+// letting go of the CPU copy is a memory policy, not a change of the image. Only a texture with
+// a file to read them from again lets go of them.
 void Texture2D::ReleasePixelsAfterUpload() const {
-    if (readable || pixels.empty())
+    if (readable || pixels.empty() || source_.empty())
         return;
     auto& self = const_cast<Texture2D&>(*this);
     std::vector<std::uint8_t>().swap(self.pixels);
     pixelsReleased_ = true;
 }
 
-void Texture2D::RestorePixels(std::vector<std::uint8_t> restored) const {
+void Texture2D::OnCached() {
+    readable = false;
+    ReleasePixelsAfterUpload();
+}
+
+bool Texture2D::ReloadPixels() const {
     if (!pixelsReleased_)
-        return;
-    const_cast<Texture2D&>(*this).pixels = std::move(restored);
+        return true;
+    auto& self = const_cast<Texture2D&>(*this);
+    Texture2D fresh;
+    if (!Decode(source_, fresh) || fresh.width != width || fresh.height != height) {
+        Log::Warning("texture " + source_.string() + ": changed or gone since it was loaded");
+        return false;
+    }
+    self.pixels = std::move(fresh.pixels);
     pixelsReleased_ = false;
+    return true;
 }
 
 Texture2D::~Texture2D() {
@@ -60,13 +70,13 @@ Texture2D::~Texture2D() {
 
 // libpng's simplified API converts every colour type and bit depth to RGBA8 for us, and reports
 // errors through the image instead of longjmp.
-std::unique_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file) {
+bool Texture2D::Decode(const std::filesystem::path& file, Texture2D& into) {
     png_image image;
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.c_str())) {
         Log::Warning("texture " + file.string() + ": not a readable PNG (" + image.message + ")");
-        return nullptr;
+        return false;
     }
     // Far beyond anything the game ships; refuses absurd headers before allocating for them.
     constexpr png_uint_32 kMaxSide = 8192;
@@ -75,19 +85,25 @@ std::unique_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file
         Log::Warning("texture " + file.string() + ": unsupported size " +
                      std::to_string(image.width) + "x" + std::to_string(image.height));
         png_image_free(&image);
-        return nullptr;
+        return false;
     }
     image.format = PNG_FORMAT_RGBA;
-    auto tex = std::make_unique<Texture2D>();
-    tex->width = static_cast<int>(image.width);
-    tex->height = static_cast<int>(image.height);
-    tex->readable = false;
-    tex->pixels.resize(PNG_IMAGE_SIZE(image));
-    if (!png_image_finish_read(&image, nullptr, tex->pixels.data(), 0, nullptr)) {
+    into.width = static_cast<int>(image.width);
+    into.height = static_cast<int>(image.height);
+    into.pixels.resize(PNG_IMAGE_SIZE(image));
+    if (!png_image_finish_read(&image, nullptr, into.pixels.data(), 0, nullptr)) {
         Log::Warning("texture " + file.string() + ": damaged PNG (" + image.message + ")");
         png_image_free(&image);
-        return nullptr;
+        return false;
     }
+    return true;
+}
+
+std::unique_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file) {
+    auto tex = std::make_unique<Texture2D>();
+    if (!Decode(file, *tex))
+        return nullptr;
+    tex->source_ = file;
     return tex;
 }
 

@@ -43,16 +43,18 @@ public:
     TextureWrap wrap = TextureWrap::Clamp;
     TextureFilter filter = TextureFilter::Bilinear;
     bool mipmaps = true;
-    // A texture the game does not read back keeps its pixels on the GPU only, once uploaded
-    // (the window's memory budget). Textures loaded from files start unreadable; textures made
-    // in code stay readable. An unreadable texture reads as transparent black once uploaded.
+    // A texture the game does not read back keeps no CPU copy of its pixels but while the draw
+    // backend uploads them (the window's memory budget): they stay in the texture's file until
+    // it is first drawn and live on the GPU after. Textures loaded as resources are unreadable
+    // and read as transparent black; a decoded PNG and a texture made in code stay readable.
     bool readable = true;
-    bool pixelsOnGpuOnly() const { return pixelsReleased_; }
+    bool pixelsReleased() const { return pixelsReleased_; }
 
-    // The draw backend's side of the bargain above: drops the CPU pixels of an unreadable
-    // texture after uploading them, and hands them back before its GPU copy goes away.
+    // The draw backend's side of the bargain above: reads the pixels of an unreadable texture
+    // from its file for an upload (false, logged, if it cannot), and drops them after.
+    bool ReloadPixels() const;
     void ReleasePixelsAfterUpload() const;
-    void RestorePixels(std::vector<std::uint8_t> restored) const;
+    void OnCached() override;
 
     Texture2D() = default;
     // A copy is a new image: it shares no GPU copy with the original.
@@ -76,6 +78,9 @@ public:
     bool SavePng(const std::filesystem::path& file) const;
 
 private:
+    static bool Decode(const std::filesystem::path& file, Texture2D& into);
+
+    std::filesystem::path source_;  // the file a decoded PNG came from
     mutable bool pixelsReleased_ = false;
 };
 

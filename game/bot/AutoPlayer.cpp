@@ -112,14 +112,14 @@ void AutoPlayer::Step() {
             if (waiting != aimed_) {
                 state_ = State::Waiting;
             } else if (play.isGame && stateSeconds_ >= kSettleSeconds) {
-                if (usesProps && props_.Consider(*waiting)) {
+                if (usesProps && aimPercent >= 100 && props_.Consider(*waiting)) {
                     state_ = State::Waiting;
                     break;
                 }
                 if (GoShopping())
                     break;
                 ++dropsSinceShopping_;
-                target_ = ChooseTarget(*waiting);
+                target_ = Careless() ? RandomColumn(*waiting) : ChooseTarget(*waiting);
                 const engine::Vector2 screen = engine::Screen::Instance().size();
                 // The middle of the screen is the tray, never an interface element.
                 input.PressFinger(kFinger, screen * 0.5f);
@@ -320,6 +320,15 @@ float AutoPlayer::ChooseTarget(const SphereBase& waiting) const {
     if (any)
         return lowX;
     return waiting.transform()->position().x;
+}
+
+// Drawn only for a careless player, so a seeded run of a careful one plays as it always did.
+bool AutoPlayer::Careless() const {
+    return aimPercent < 100 && runtime_.random().Range(0, 100) >= aimPercent;
+}
+
+float AutoPlayer::RandomColumn(const SphereBase& waiting) const {
+    return runtime_.random().Range(waiting.minX, std::max(waiting.minX, waiting.maxX));
 }
 
 bool AutoPlayer::Excluded(float x) const {

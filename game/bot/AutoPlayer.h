@@ -49,6 +49,10 @@ public:
     // Now and then, with coins for a skin, it opens the shop, buys and closes it again.
     bool usesShop = true;
     static constexpr int kDropsBetweenShopping = 30;
+    // How many drops in a hundred it aims; the others it lets go wherever the finger comes down,
+    // as a careless player does, so that rounds are lost now and then. A careless player leaves
+    // the props alone too: they would clear away what its careless drops pile up.
+    int aimPercent = 100;
 
     // The x the bot would drop a sphere at now (exposed for tests).
     float ChooseTarget(const SphereBase& waiting) const;
@@ -60,6 +64,8 @@ private:
     void Aim(const SphereBase& waiting);
     void Finish();
     bool Excluded(float x) const;
+    bool Careless() const;
+    float RandomColumn(const SphereBase& waiting) const;
     // Taps the shop button when it is time to shop and there are coins for a skin.
     bool GoShopping();
     // A panel or a video is up: true while it has the bot's attention.

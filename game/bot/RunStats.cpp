@@ -1,13 +1,53 @@
 #include "game/bot/RunStats.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <cstring>
 
 #include "game/play/PlayManager.h"
 #include "game/play/PropManager.h"
 #include "game/play/SphereBase.h"
 #include "game/player/PlayerManager.h"
 
+namespace {
+
+// Samples kept; a longer run keeps every other one, so the halfway sample stays halfway.
+constexpr std::size_t kMaxMemorySamples = 512;
+
+// The number after a field of a /proc/self file read into buffer (kB for the memory fields).
+int FieldOf(const char* file, const char* field) {
+    char buffer[4096];
+    const int fd = ::open(file, O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return 0;
+    const ssize_t n = ::read(fd, buffer, sizeof buffer - 1);
+    ::close(fd);
+    if (n <= 0)
+        return 0;
+    buffer[n] = '\0';
+    const char* at = std::strstr(buffer, field);
+    return at ? std::atoi(at + std::strlen(field)) : 0;
+}
+
+}  // namespace
+
+int RunStats::ResidentKB() {
+    return FieldOf("/proc/self/status", "VmRSS:");
+}
+
+int RunStats::PeakResidentKB() {
+    return FieldOf("/proc/self/status", "VmHWM:");
+}
+
+int RunStats::HalfwayResidentKB() const {
+    return residentKB_.empty() ? ResidentKB() : residentKB_[residentKB_.size() / 2];
+}
+
 RunStats::RunStats(engine::Runtime& runtime) : runtime_(runtime) {
+    residentKB_.reserve(kMaxMemorySamples);
     PlayManager& play = PlayManager::Instance();
     PlayerManager& profile = PlayerManager::Instance();
     lastScore_ = profile.GetCurrentScore();
@@ -16,6 +56,7 @@ RunStats::RunStats(engine::Runtime& runtime) : runtime_(runtime) {
     }));
     subscriptions_.push_back(play.OnPlayerDie.Connect([this] { ++deaths_; }));
     subscriptions_.push_back(play.OnRestGame.Connect([this] { ++restarts_; }));
+    subscriptions_.push_back(play.OnReviveGame.Connect([this] { ++revives_; }));
     subscriptions_.push_back(
         profile.CurrentScoreChangeEvent.Connect([this](int score) { ScoreChanged(score); }));
     PropManager::Instance().OnUsePropEvent.push_back(
@@ -43,6 +84,21 @@ void RunStats::AfterFrame() {
     waitingSeen_ = waiting;
     for (const SphereBase* s : play.gameSphereList)
         maxSphere_ = std::max(maxSphere_, s->sphereName);
+    if (++frames_ % (kMemoryFrames * memoryStride_) == 0)
+        SampleMemory();
+}
+
+void RunStats::SampleMemory() {
+    if (residentKB_.size() == kMaxMemorySamples) {
+        // Every other sample goes, the ones between multiples of the doubled spacing.
+        for (std::size_t i = 0; i < kMaxMemorySamples / 2; ++i)
+            residentKB_[i] = residentKB_[i * 2 + 1];
+        residentKB_.resize(kMaxMemorySamples / 2);
+        memoryStride_ *= 2;
+        if (frames_ % (kMemoryFrames * memoryStride_) != 0)
+            return;
+    }
+    residentKB_.push_back(ResidentKB());
 }
 
 void RunStats::ScoreChanged(int score) {

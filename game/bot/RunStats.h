@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -28,12 +29,22 @@ public:
     int restoredSpheres() const { return restoredSpheres_; }
     // The largest number on the board or made by a fusion.
     int maxSphere() const { return maxSphere_; }
+    int revives() const { return revives_; }
     // Spheres on the board now.
     int boardSpheres() const;
+
+    // Resident memory of the process in kB: now, at its highest, and as sampled halfway through
+    // the run so far (every kMemoryFrames frames), to tell memory that holds from memory that
+    // creeps. 0 where the system does not say.
+    static int ResidentKB();
+    static int PeakResidentKB();
+    int HalfwayResidentKB() const;
+    static constexpr int kMemoryFrames = 600;
 
 private:
     void AfterFrame();
     void ScoreChanged(int score);
+    void SampleMemory();
 
     engine::Runtime& runtime_;
     engine::Runtime::HookId hook_ = 0;
@@ -47,6 +58,10 @@ private:
     int fusions_ = 0;
     int deaths_ = 0;
     int restarts_ = 0;
+    int revives_ = 0;
+    std::int64_t frames_ = 0;
+    std::int64_t memoryStride_ = 1;  // samples are this many kMemoryFrames apart
+    std::vector<int> residentKB_;  // room made up front: sampling allocates nothing
     int restoredSpheres_ = 0;
     int maxSphere_ = 0;
 };

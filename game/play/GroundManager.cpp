@@ -1,5 +1,7 @@
 #include "game/play/GroundManager.h"
 
+#include <algorithm>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -148,15 +150,26 @@ void GroundManager::SetSkin(int index) {
         return;
     }
     auto& resources = engine::Resources::Instance();
-    const auto apply = [&](engine::Material* material, const std::string& path) {
-        if (!material)
-            return;
-        if (const auto* texture = resources.Load<engine::Texture2D>(path))
-            material->mainTexture = texture;
+    engine::Material* const parts[] = {di, kuang, mian};
+    const std::string* const paths[] = {&skin->di(), &skin->kuang(), &skin->mian()};
+    const engine::Texture2D* left[3] = {};
+    for (int i = 0; i < 3; ++i) {
+        if (!parts[i])
+            continue;
+        if (const auto* texture = resources.Load<engine::Texture2D>(*paths[i])) {
+            left[i] = parts[i]->mainTexture;
+            parts[i]->mainTexture = texture;
+        }
+    }
+    // Only the tray shows a skin's art, so what the last skin leaves behind goes from memory
+    // and from the GPU instead of piling up as the player tries skins.
+    const auto shown = [&](const engine::Texture2D* t) {
+        return std::any_of(std::begin(parts), std::end(parts),
+                           [t](const engine::Material* m) { return m && m->mainTexture == t; });
     };
-    apply(di, skin->di());
-    apply(kuang, skin->kuang());
-    apply(mian, skin->mian());
+    for (const engine::Texture2D* t : left)
+        if (t && !shown(t))
+            resources.Unload(t);
 }
 
 void GroundManager::Fuse4069(SphereItem* top, SphereItem* bom) {

@@ -18,15 +18,9 @@ GlTextureCache::GlTextureCache() {
 }
 
 GlTextureCache::~GlTextureCache() {
+    // A texture whose pixels lived only here reads them from its file again if a later window
+    // draws it; reading them back now would cost the memory they were dropped to save.
     for (const engine::Texture2D* t : live_) {
-        if (t->pixelsOnGpuOnly() && t->backendHandle) {
-            // Its only copy is about to go: bring it back so a later window can upload it.
-            std::vector<std::uint8_t> px(static_cast<std::size_t>(t->width) * t->height * 4);
-            glBindTexture(GL_TEXTURE_2D, t->backendHandle);
-            glPixelStorei(GL_PACK_ALIGNMENT, 4);
-            glGetTexImage(GL_TEXTURE_2D, 0, GL_RGBA, GL_UNSIGNED_BYTE, px.data());
-            t->RestorePixels(std::move(px));
-        }
         glDeleteTextures(1, &t->backendHandle);
         t->backendHandle = 0;
         t->backendVersion = 0;
@@ -48,13 +42,17 @@ GLuint GlTextureCache::Get(const engine::Texture2D* t) {
         return white_;
     if (t->backendOwner == this && t->backendVersion == t->version)
         return t->backendHandle;
-    if (t->pixelsOnGpuOnly()) {
+    if (t->pixelsReleased()) {
         // Unreadable and already uploaded: nothing new can have been written into it.
         if (t->backendOwner == this && t->backendHandle) {
             t->backendVersion = t->version;
             return t->backendHandle;
         }
-        return white_;
+        // Never drawn yet, or uploaded by a window that has gone.
+        if (!t->ReloadPixels()) {
+            t->backendVersion = t->version;
+            return white_;
+        }
     }
     const std::size_t need = static_cast<std::size_t>(std::max(t->width, 0)) *
                              static_cast<std::size_t>(std::max(t->height, 0)) * 4;

@@ -77,6 +77,8 @@ TEST_F(CommandLineTest, EveryBadOptionIsOneLineNamingItAndPointingToHelp) {
         {{"--window", "99999999999x960"}, "expected WIDTHxHEIGHT"},
         {{"--window", "big"}, "expected WIDTHxHEIGHT"},
         {{"--lang", "French"}, "\"French\" is not a language of the game"},
+        {{"--bot", "--bot-aim", "101"}, "--bot-aim: needs a whole number from 0 to 100, not \"101\""},
+        {{"--bot-aim", "50"}, "--bot-aim requires --bot"},
         {{"--assets", "/nonexistent-orbfuse-assets"}, "there is no folder"},
         {{"--frames"}, "--frames needs a value"},
         {{"--seed="}, "--seed needs a value"},

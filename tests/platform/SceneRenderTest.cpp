@@ -188,9 +188,9 @@ TEST_F(SceneRenderTest, MissingTextureShowsMagenta) {
 
 namespace {
 
-// Textures from files keep no CPU copy once uploaded (the window's memory budget), and get it
-// back when the window goes, so a new window can still draw them.
-TEST_F(SceneRenderTest, FileTexturesLiveOnTheGpuAndComeBackWhenTheWindowGoes) {
+// Textures loaded as resources keep no CPU copy (the window's memory budget): their pixels are
+// read from the file when first drawn, and again when a new window draws them.
+TEST_F(SceneRenderTest, FileTexturesLiveInTheirFileThenOnTheGpuAndAreReadAgainByANewWindow) {
     testsupport::TempDir root;
     engine::Resources::Instance().SetRoot(root.path());
     auto source = Texture2D::Solid(16, 8, 0x30c060ff);
@@ -199,23 +199,45 @@ TEST_F(SceneRenderTest, FileTexturesLiveOnTheGpuAndComeBackWhenTheWindowGoes) {
     Texture2D* tex = engine::Resources::Instance().Load<Texture2D>("Green");
     ASSERT_NE(tex, nullptr);
     EXPECT_FALSE(tex->readable);
+    EXPECT_TRUE(tex->pixels.empty()) << "in its file until drawn";
+    EXPECT_EQ(tex->width, 16);
     MakeCamera({0, 0, -10}, {0, 0, 0, 1});
     MakeShape(BuiltinMesh::Quad, {0, 0, 0}, {2, 2, 1}, MakeMaterial(tex, {1, 1, 1, 1}, false));
     const Color green(0x30 / 255.0f, 0xc0 / 255.0f, 0x60 / 255.0f, 1);
     EXPECT_TRUE(ColorNear(Shoot("first").At(270, 480), green));
-    EXPECT_TRUE(tex->pixelsOnGpuOnly());
-    EXPECT_TRUE(tex->pixels.empty());
+    EXPECT_TRUE(tex->pixelsReleased());
+    EXPECT_TRUE(tex->pixels.empty()) << "on the GPU once drawn";
 
     window.reset();
-    EXPECT_FALSE(tex->pixelsOnGpuOnly());
-    ASSERT_EQ(tex->pixels.size(), 16u * 8 * 4);
-    EXPECT_EQ(tex->GetPixel(0, 0), Color(1, 1, 1, 1));
-    EXPECT_EQ(tex->GetPixel(5, 5), source->GetPixel(5, 5));
+    EXPECT_TRUE(tex->pixels.empty()) << "not read back when the window goes";
+    const Texture2D copy = *tex;
+    ASSERT_EQ(copy.pixels.size(), 16u * 8 * 4) << "a copy has pixels of its own, from the file";
+    EXPECT_EQ(copy.GetPixel(0, 0), Color(1, 1, 1, 1));
+    EXPECT_EQ(copy.GetPixel(5, 5), source->GetPixel(5, 5));
 
     std::string error;
     window = platform::SdlPlatform::Create(runtime(), WindowOptions(), error);
     ASSERT_NE(window, nullptr) << error;
     EXPECT_TRUE(ColorNear(Shoot("second").At(270, 480), green)) << "drawn again by a new window";
+}
+
+TEST_F(SceneRenderTest, AFileTextureGoneBeforeANewWindowIsDrawnWhiteWithALogLine) {
+    testsupport::TempDir root;
+    engine::Resources::Instance().SetRoot(root.path());
+    ASSERT_TRUE(Texture2D::Solid(16, 8, 0x30c060ff)->SavePng(root / "Green.png"));
+    Texture2D* tex = engine::Resources::Instance().Load<Texture2D>("Green");
+    ASSERT_NE(tex, nullptr);
+    MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+    MakeShape(BuiltinMesh::Quad, {0, 0, 0}, {2, 2, 1}, MakeMaterial(tex, {1, 1, 1, 1}, false));
+    Shoot("first");
+    window.reset();
+    std::filesystem::remove(root / "Green.png");
+
+    std::string error;
+    window = platform::SdlPlatform::Create(runtime(), WindowOptions(), error);
+    ASSERT_NE(window, nullptr) << error;
+    EXPECT_TRUE(ColorNear(Shoot("second").At(270, 480), Color(1, 1, 1, 1)));
+    EXPECT_TRUE(log().Contains("changed or gone"));
 }
 
 }  // namespace

@@ -159,6 +159,29 @@ TEST_F(PrefabTest, LoadAllListsAFolderInPathOrder) {
     EXPECT_EQ(all[1]->name, "4");
 }
 
+// An unloaded asset is read from its file again on the next load; unloading what the cache
+// does not hold, or no longer holds, changes nothing.
+TEST_F(PrefabTest, AnUnloadedAssetIsReadAgainAndUnknownOnesAreIgnored) {
+    Write("note.txt", "first");
+    auto& res = Resources::Instance();
+    const engine::TextAsset* first = res.LoadText("note");
+    ASSERT_NE(first, nullptr);
+    Write("note.txt", "second");
+    EXPECT_EQ(res.LoadText("note"), first) << "cached until unloaded";
+    res.Unload(first);
+    EXPECT_FALSE(res.IsLoaded<engine::TextAsset>("note"));
+    res.Unload(first);
+    engine::TextAsset stranger;
+    stranger.path = "note";
+    res.Unload(&stranger);
+    res.Unload(nullptr);
+    const engine::TextAsset* again = res.LoadText("note");
+    ASSERT_NE(again, nullptr);
+    EXPECT_EQ(again->text, "second");
+    res.Unload(&stranger);
+    EXPECT_TRUE(res.IsLoaded<engine::TextAsset>("note")) << "a look-alike is not the cached one";
+}
+
 }  // namespace
 
 namespace {

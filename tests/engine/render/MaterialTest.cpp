@@ -60,7 +60,7 @@ TEST_F(MaterialTest, MaterialsAreSharedByPathAndOwnCopiesAreNot) {
     EXPECT_FALSE(shared->lit);
     EXPECT_FLOAT_EQ(shared->color.a, 0.5f);
     ASSERT_NE(shared->mainTexture, nullptr);
-    EXPECT_EQ(shared->mainTexture->GetPixel(0, 0), engine::Color(1, 0, 0, 1));
+    EXPECT_EQ(shared->mainTexture->path, "Skins/Red");
 
     Material* own = c->material();
     EXPECT_NE(own, shared);
@@ -120,14 +120,24 @@ TEST_F(MaterialTest, PngTexturesLoadWithTheLowerLeftAtTheOrigin) {
     img->SetPixel(2, 1, {0, 0, 1, 0.5f});  // upper-right half-transparent blue
     std::filesystem::create_directories(root / "T");
     ASSERT_TRUE(img->SavePng(root / "T/Corners.png"));
-    Texture2D* t = Resources::Instance().Load<Texture2D>("T/Corners");
+    auto t = Texture2D::LoadFile(root / "T/Corners.png");
     ASSERT_NE(t, nullptr);
+    EXPECT_TRUE(t->readable) << "a decoded PNG is its reader's";
     EXPECT_EQ(t->width, 3);
     EXPECT_EQ(t->height, 2);
     EXPECT_EQ(t->GetPixel(0, 0), engine::Color(1, 0, 0, 1));
     EXPECT_NEAR(t->GetPixel(2, 1).a, 0.5f, 0.01f);
     EXPECT_EQ(t->pixels[(0 * 3 + 2) * 4 + 2], 255) << "rows are kept top first";
     EXPECT_EQ(t->GetPixel(5, 5), engine::Color(0)) << "outside reads as clear";
+
+    // Loaded as a resource, for drawing: its size is known, its pixels wait in the file.
+    const Texture2D* cached = Resources::Instance().Load<Texture2D>("T/Corners");
+    ASSERT_NE(cached, nullptr);
+    EXPECT_FALSE(cached->readable);
+    EXPECT_EQ(cached->width, 3);
+    EXPECT_TRUE(cached->pixels.empty());
+    ASSERT_TRUE(cached->ReloadPixels());
+    EXPECT_EQ(cached->GetPixel(0, 0), engine::Color(1, 0, 0, 1));
 
     Write("T/Junk.png", "not a png at all");
     EXPECT_EQ(Resources::Instance().Load<Texture2D>("T/Junk"), nullptr);

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/assets/Resources.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "game/player/PlayerManager.h"
@@ -85,6 +86,19 @@ TEST_F(GroundManagerTest, SelectingASkinRetexturesTheSharedTrayMaterials) {
     ASSERT_NE(ground().di->mainTexture, nullptr);
     EXPECT_EQ(ground().di->mainTexture->path, "Textures/Skin/2/di");
     EXPECT_EQ(ground().kuang->mainTexture->path, "Textures/Skin/2/kuang");
+    EXPECT_EQ(ground().mian->mainTexture->path, "Textures/Skin/2/mian");
+
+    // Trying skins one after another keeps only the one on show in memory.
+    auto& resources = engine::Resources::Instance();
+    PlayerManager::Instance().AddSkin(3);
+    PlayerManager::Instance().SetCurrentSkin(3);
+    PlayerManager::Instance().SetCurrentSkin(2);
+    for (const char* part : {"di", "kuang", "mian"}) {
+        const std::string skin = "Textures/Skin/";
+        EXPECT_TRUE(resources.IsLoaded<engine::Texture2D>(skin + "2/" + part)) << part;
+        EXPECT_FALSE(resources.IsLoaded<engine::Texture2D>(skin + "0/" + part)) << part;
+        EXPECT_FALSE(resources.IsLoaded<engine::Texture2D>(skin + "3/" + part)) << part;
+    }
     EXPECT_EQ(ground().mian->mainTexture->path, "Textures/Skin/2/mian");
 }
 
