@@ -1,4 +1,5 @@
 #include "game/bot/AutoPlayer.h"
+#include "game/ads/AdsMgr.h"
 #include "game/bot/ScreenTarget.h"
 #include "game/player/PlayerManager.h"
 #include "game/shop/ShopHint.h"
@@ -156,7 +157,8 @@ void AutoPlayer::Step() {
 bool AutoPlayer::Answer(float dt) {
     bool tap = false;
     engine::Vector2 at{0};
-    if (!Choose(tap, at)) {
+    const engine::Button* button = nullptr;
+    if (!Choose(tap, at, button)) {
         lookSeconds_ = 0;
         return false;
     }
@@ -173,6 +175,8 @@ bool AutoPlayer::Answer(float dt) {
         return true;
     }
     if (tap && lookSeconds_ >= kReadSeconds) {
+        if (shop_ && button == shop_->adsBtn)
+            shopVideoTapped_ = true;
         tapAt_ = at;
         input.PressFinger(kFinger, at);
         state_ = State::Tapping;
@@ -181,7 +185,7 @@ bool AutoPlayer::Answer(float dt) {
     return true;
 }
 
-bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
+bool AutoPlayer::Choose(bool& tap, engine::Vector2& at, const engine::Button*& button) const {
     tap = false;
     const services::LocalAdNetwork* local = LocalNetwork();
     if (const auto* video = local ? local->video() : nullptr) {
@@ -213,13 +217,18 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
             tap = ScreenTarget::CentreOf(take->gameObject(), at);
         }
     } else if (top == shop_) {
-        // It buys while it can (each purchase shows its hint, closed with a tap), then leaves.
+        // It buys while it can (each purchase shows its hint, closed with a tap), watches the
+        // video once for coins, then leaves.
         if (shop_->shopHint->gameObject()->activeSelf())
             tap = ScreenTarget::CentreOf(shop_->shopHint->gameObject(), at);
         else if (ScreenTarget::Usable(shop_->CoinBtn))
-            tap = ScreenTarget::CentreOf(shop_->CoinBtn->gameObject(), at);
+            button = shop_->CoinBtn;
+        else if (!shopVideoTapped_ && ScreenTarget::Usable(shop_->adsBtn))
+            button = shop_->adsBtn;
         else if (ScreenTarget::Usable(shop_->closeBtn))
-            tap = ScreenTarget::CentreOf(shop_->closeBtn->gameObject(), at);
+            button = shop_->closeBtn;
+        if (button)
+            tap = ScreenTarget::CentreOf(button->gameObject(), at);
     } else if (top == rating_) {
         // No rating from a bot: it closes the prompt (the thanks view closes by itself).
         if (ScreenTarget::Usable(rating_->closeBtn))
@@ -235,11 +244,15 @@ bool AutoPlayer::Choose(bool& tap, engine::Vector2& at) const {
 bool AutoPlayer::GoShopping() {
     if (!usesShop || !shop_ || !hud_ || dropsSinceShopping_ < kDropsBetweenShopping)
         return false;
+    // Only when the visit can come to something: coins for a skin, or a video to earn them.
     const int price = Manager::ConfigManager::Instance().GetGameConfig().skinPrice;
-    if (PlayerManager::Instance().GetCoinNum() < price || !ScreenTarget::Usable(hud_->shopBtn) ||
+    const bool canPay = PlayerManager::Instance().GetCoinNum() >= price ||
+                        AdsMgr::Instance().IsAdsReady(AdsMgr::AdsType::Rewarded);
+    if (!canPay || ShopPanel::AllSkinsOwned() || !ScreenTarget::Usable(hud_->shopBtn) ||
         !ScreenTarget::CentreOf(hud_->shopBtn->gameObject(), tapAt_))
         return false;
     dropsSinceShopping_ = 0;
+    shopVideoTapped_ = false;
     engine::Input::Instance().PressFinger(kFinger, tapAt_);
     state_ = State::Tapping;
     return true;

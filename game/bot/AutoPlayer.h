@@ -8,8 +8,9 @@
 #include "game/bot/PropPlayer.h"
 
 namespace engine {
+class Button;
 class GameObject;
-}
+}  // namespace engine
 class GetPanel;
 class LevelUpPanel;
 class PingFenPanel;
@@ -46,7 +47,9 @@ public:
     std::function<void()> onFinished;
     // Off: it never reaches for a prop.
     bool usesProps = true;
-    // Now and then, with coins for a skin, it opens the shop, buys and closes it again.
+    // While skins are left to buy, it goes to the shop as soon as it has the coins for one or a
+    // video is ready, and again kDropsBetweenShopping drops later: it buys while it has the
+    // coins, watches the shop's video once for more when it has not, and closes the shop.
     bool usesShop = true;
     static constexpr int kDropsBetweenShopping = 30;
     // How many drops in a hundred it aims; the others it lets go wherever the finger comes down,
@@ -66,12 +69,12 @@ private:
     bool Excluded(float x) const;
     bool Careless() const;
     float RandomColumn(const SphereBase& waiting) const;
-    // Taps the shop button when it is time to shop and there are coins for a skin.
+    // Taps the shop button when it is time to shop and the visit can buy a skin.
     bool GoShopping();
     // A panel or a video is up: true while it has the bot's attention.
     bool Answer(float dt);
     // Where the bot would tap now, if anywhere; false when nothing is up.
-    bool Choose(bool& tap, engine::Vector2& at) const;
+    bool Choose(bool& tap, engine::Vector2& at, const engine::Button*& button) const;
 
     engine::Runtime& runtime_;
     engine::Runtime::HookId hook_ = 0;
@@ -91,7 +94,8 @@ private:
     PingFenPanel* rating_ = nullptr;
     ShopPanel* shop_ = nullptr;
     UITop* hud_ = nullptr;
-    int dropsSinceShopping_ = 0;
+    int dropsSinceShopping_ = kDropsBetweenShopping;
+    bool shopVideoTapped_ = false;  // this visit to the shop
     engine::Subscription lost_;
     engine::Vector2 tapAt_{0};
     float lookSeconds_ = 0;

@@ -61,7 +61,7 @@ private:
     int revives_ = 0;
     std::int64_t frames_ = 0;
     std::int64_t memoryStride_ = 1;  // samples are this many kMemoryFrames apart
-    std::vector<int> residentKB_;  // room made up front: sampling allocates nothing
+    std::vector<int> residentKB_;    // room made up front: sampling allocates nothing
     int restoredSpheres_ = 0;
     int maxSphere_ = 0;
 };

@@ -51,14 +51,14 @@ public:
     void OnCoinChanged(int coin);
     void OnRewardedReadyChanged(bool ready);
     void IsFirstShopAdsChangedEvent(bool flag);
+    // Whether the player owns as many skins as the table has.
+    static bool AllSkinsOwned();
 
 private:
     void InitUI();
     void InitEvent();
     bool SkinViewActive() const;
     bool PropViewActive() const;
-    // Whether the player owns as many skins as the table has.
-    static bool AllSkinsOwned();
     // The coin button on the open tab: never on the skin tab with every skin owned, else
     // exactly when the coins reach the price.
     void RefreshCoinBtn(int coin);

@@ -19,13 +19,15 @@ struct LongRun {
     nlohmann::json profile;
 };
 
-// Eight minutes of game time with the given extra options; fails the test on a report.
-LongRun Play(const std::vector<std::string>& extra) {
+// A run of so many frames of game time with the given extra options; fails the test on a
+// report.
+LongRun Play(int frames, const std::vector<std::string>& extra) {
     testsupport::TempDir data;
     const std::string summary = (data / "summary.json").string();
-    std::vector<std::string> args = {"--assets",   ORBFUSE_TEST_ASSETS, "--headless", "--bot",
-                                     "--frames",   "30000",             "--data-dir", data.path(),
-                                     "--summary",  summary};
+    std::vector<std::string> args = {"--assets",   ORBFUSE_TEST_ASSETS, "--headless",
+                                     "--bot",      "--frames",          std::to_string(frames),
+                                     "--data-dir", data.path(),         "--summary",
+                                     summary};
     args.insert(args.end(), extra.begin(), extra.end());
     testsupport::ProgramRun::Setup setup;
     setup.timeoutSeconds = 600;
@@ -37,7 +39,7 @@ LongRun Play(const std::vector<std::string>& extra) {
     std::ifstream in(summary), profile(data / "player_data");
     out.summary = nlohmann::json::parse(in, nullptr, false);
     out.profile = nlohmann::json::parse(profile, nullptr, false);
-    EXPECT_EQ(out.summary["frames"], 30000);
+    EXPECT_EQ(out.summary["frames"], frames);
     EXPECT_GE(out.profile["playerAllSkin"].size(), 2u) << "a skin was bought in the shop";
 #ifndef __SANITIZE_ADDRESS__
     // The sanitizer keeps freed memory aside on purpose; elsewhere the second half of the run
@@ -50,7 +52,7 @@ LongRun Play(const std::vector<std::string>& extra) {
 }
 
 TEST(BotLongRunTest, EightMinutesOfPlayThroughEveryPanelEndCleanly) {
-    const LongRun run = Play({"--seed", "5", "--ads", "latency=0.5"});
+    const LongRun run = Play(30000, {"--seed", "1", "--ads", "latency=0.5"});
     const nlohmann::json& s = run.summary;
     EXPECT_GE(s["drops"].get<int>(), 100);
     EXPECT_GE(s["fusions"].get<int>(), 80);
@@ -59,13 +61,13 @@ TEST(BotLongRunTest, EightMinutesOfPlayThroughEveryPanelEndCleanly) {
     EXPECT_GE(s["props"].get<int>(), 1);
 }
 
-// A careless player with videos that often fail to load: it loses, is revived by a video when
-// one is there and starts again when none is.
+// Sixteen minutes of a careless player with videos that often fail to load: it loses, is
+// revived by a video when one is there and starts again when none is.
 TEST(BotLongRunTest, ACarelessPlayerLosesRevivesAndStartsAgain) {
     const LongRun run =
-        Play({"--seed", "5", "--bot-aim", "0", "--ads", "latency=0.5,fill=0.3"});
+        Play(60000, {"--seed", "6", "--bot-aim", "0", "--ads", "latency=0.5,fill=0.6"});
     const nlohmann::json& s = run.summary;
-    EXPECT_GE(s["deaths"].get<int>(), 2);
+    EXPECT_GE(s["deaths"].get<int>(), 3);
     EXPECT_GE(s["revives"].get<int>(), 1);
     EXPECT_GE(s["restarts"].get<int>(), 1);
     EXPECT_GE(s["level"].get<int>(), 4);

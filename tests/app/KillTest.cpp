@@ -1,11 +1,14 @@
-// The real game, killed outright at random moments again and again: whatever moment it dies at,
-// the profile it leaves parses, and the next start succeeds and puts the saved board back.
+// The real game, killed outright at random moments again and again while the built-in player
+// earns coins (awards, videos) and spends them on skins: whatever moment it dies at, the profile
+// it leaves parses, no coin paid and no reward earned goes missing, and the next start succeeds
+// and puts the saved board back.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -67,6 +70,16 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
     ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
     Micros runTime = std::chrono::duration_cast<Micros>(Clock::now() - began);
     std::mt19937 rng(20261224);
+    // What the player owns, in coins: the bot spends them only on skins, so this never drops
+    // unless a payment or a reward was lost.
+    const int skinPrice = nlohmann::json::parse(
+        Slurp(fs::path(ORBFUSE_TEST_ASSETS) / "Config/GameConfig.json"))["skinPrice"];
+    const auto worth = [&](const PlayerData& p) {
+        return p.coinNum +
+               skinPrice * std::max<int>(0, static_cast<int>(p.playerAllSkin.size()) - 1);
+    };
+    int firstWorth = -1, lastWorth = -1;
+    std::size_t skinsOwned = 0;
 
     // Runs that end before their kill do not count towards the kills wanted.
     constexpr int kKills = 40;
@@ -104,6 +117,12 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
             ASSERT_TRUE(read) << error;
             EXPECT_TRUE(repairs.empty());
             saved = read->gameScene.size();
+            EXPECT_GE(worth(*read), lastWorth)
+                << "coins " << read->coinNum << ", skins " << read->playerAllSkin.size();
+            lastWorth = worth(*read);
+            if (firstWorth < 0)
+                firstWorth = lastWorth;
+            skinsOwned = read->playerAllSkin.size();
         }
         // The next start succeeds and puts back the board it found.
         fs::remove(summary);
@@ -125,9 +144,12 @@ TEST(KillTest, AProfileKilledAtAnyMomentStillStartsAndRestores) {
     std::cout << "[ figures  ] a whole run took " << runTime.count() / 1000 << " ms last; "
               << rounds << " rounds: " << killed << " killed, " << ranToTheEnd
               << " ran to their end before the kill; " << boardsRestored
-              << " starts restored a board, " << spheresRestored << " spheres in all\n";
+              << " starts restored a board, " << spheresRestored << " spheres in all; worth "
+              << firstWorth << " to " << lastWorth << " coins, " << skinsOwned << " skins\n";
     EXPECT_EQ(killed, kKills);
     EXPECT_GT(boardsRestored * 2, rounds);
+    EXPECT_GT(lastWorth, firstWorth) << "rewards were earned across the kills";
+    EXPECT_GE(skinsOwned, 2u) << "a skin was bought across the kills";
 }
 
 }  // namespace
