@@ -269,9 +269,8 @@ void AutoPlayer::Aim(const SphereBase& waiting) {
     ++aimFrames_;
     // Steered by what the sphere did, not by the formula alone: most of the way each frame.
     const float width = engine::Screen::Instance().size().x;
-    const float dt = runtime_.time().deltaTime > 0 ? runtime_.time().deltaTime : 1.0f / 60;
     // The sphere moves as the game moves it for a drag.
-    const float worldPerPixel = GameTools::DragToWorld(1, dt);
+    const float worldPerPixel = GameTools::DragToWorld(1);
     const float maxStep = width * 0.08f;
     const float pixels = std::clamp(0.8f * error / worldPerPixel, -maxStep, maxStep);
     input.MoveFingerBy(kFinger, {pixels, 0});

@@ -232,9 +232,8 @@ bool PropPlayer::Steer(NeedlePropItem& needle) {
     if (needle.sphereItemTmp1 == target_)
         return true;
     const engine::Vector3 now = needle.transform()->position();
-    const float dt = std::max(engine::Runtime::Current().time().deltaTime, 1.0f / 240);
     // The needle moves as the game moves it for a drag.
-    const float perPixel = GameTools::DragToWorld(1, dt);
+    const float perPixel = GameTools::DragToWorld(1);
     engine::Vector2 pixels{(tip.x - now.x) / perPixel, (tip.y - now.y) / perPixel};
     const float length = glm::length(pixels);
     if (length > kMaxDragPixels)

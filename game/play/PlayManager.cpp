@@ -116,8 +116,7 @@ void PlayManager::MoveSphere() {
         return;
     const engine::Touch& last = input.GetTouch(count - 1);
     if (last.phase == TouchPhase::Moved) {
-        sphereTmp->Move(GameTools::DragToWorld(last.deltaPosition.x,
-                                               engine::Runtime::Current().time().deltaTime));
+        sphereTmp->Move(GameTools::DragToWorld(last.deltaPosition.x));
     }
 }
 

@@ -118,8 +118,8 @@ void NeedlePropItem::MoveNeedle() {
     if (last.phase != TouchPhase::Moved)
         return;
     // Steered as the waiting sphere is aimed, so the needle follows the finger alike.
-    Move(GameTools::DragToWorld(last.deltaPosition.x, dt),
-         GameTools::DragToWorld(last.deltaPosition.y, dt));
+    Move(GameTools::DragToWorld(last.deltaPosition.x),
+         GameTools::DragToWorld(last.deltaPosition.y));
 }
 
 void NeedlePropItem::ExitClickScreen() {

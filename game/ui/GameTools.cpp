@@ -22,9 +22,9 @@ GameTools::Scratch& GameTools::Shared() {
     return engine::Runtime::Current().Get<Scratch>();
 }
 
-float GameTools::DragToWorld(float windowPixels, float dt) {
+float GameTools::DragToWorld(float windowPixels) {
     const float width = static_cast<float>(std::max(1, engine::Screen::Instance().width()));
-    return windowPixels * kReferenceWidth / width * dt * kWorldPerPixelSecond;
+    return windowPixels * kReferenceWidth / width * kReferenceFrameSeconds * kWorldPerPixelSecond;
 }
 
 bool GameTools::IsPointerOverGameObject(const engine::Vector2& screenPosition) {

@@ -27,12 +27,14 @@ public:
     // takes pointer events.
     static bool IsPointerOverGameObject(const engine::Vector2& screenPosition);
 
-    // How far a drag of this many window pixels in a frame of dt seconds moves what it steers
-    // (the waiting sphere, the needle): half a world unit per pixel-second, the pixels read at
-    // the 1080-wide reference screen, so the finger moves things alike at every window size.
+    // How far a drag of this many window pixels moves what it steers (the waiting sphere, the
+    // needle): half a world unit per pixel-second of a 60 fps frame, the pixels read at the
+    // 1080-wide reference screen, so the finger moves things alike at every window size and
+    // every frame rate (a slow frame does not make the sphere jump).
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kWorldPerPixelSecond = 0.5f;
-    static float DragToWorld(float windowPixels, float dt);
+    static constexpr float kReferenceFrameSeconds = 1.0f / 60;
+    static float DragToWorld(float windowPixels);
 
     // The sprite at a resource path; nullptr (logged once by the resources) when there is none.
     static const engine::Sprite* GetSprite(std::string_view str);

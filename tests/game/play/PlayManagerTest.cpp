@@ -116,24 +116,31 @@ TEST_F(PlayManagerTest, AimingClampsToTheTrayAndResetsHeightAndDepth) {
     }
 }
 
-TEST_F(PlayManagerTest, AimFollowsTheFingerAlikeAtEveryWindowSize) {
-    float moved[2];
-    const int widths[2] = {540, 1080};
-    for (int i = 0; i < 2; ++i) {
-        engine::Screen::Instance().Set(widths[i], widths[i] * 16 / 9);
+// A finger moved by one hundredth of the window's width moves the waiting sphere as far in a
+// small window as in a large one, and in a slow frame as in a quick one.
+TEST_F(PlayManagerTest, AimFollowsTheFingerAlikeAtEveryWindowSizeAndFrameRate) {
+    struct Case {
+        int width;
+        double frameSeconds;
+    };
+    const Case cases[] = {{540, 1.0 / 60}, {1080, 1.0 / 60}, {540, 1.0 / 20}, {1080, 1.0 / 144}};
+    float moved[std::size(cases)];
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+        engine::Screen::Instance().Set(cases[i].width, cases[i].width * 16 / 9);
         Wait(4);
         const float x0 = waiting()->transform()->position().x;
         auto& input = engine::Input::Instance();
         input.PressFinger(0, Middle());
-        StepFrames(1);
-        input.MoveFingerBy(0, {widths[i] * 0.01f, 0});  // one hundredth of the width
-        StepFrames(1);
+        runtime().RunFrame(cases[i].frameSeconds);
+        input.MoveFingerBy(0, {cases[i].width * 0.01f, 0});
+        runtime().RunFrame(cases[i].frameSeconds);
         moved[i] = waiting()->transform()->position().x - x0;
         input.CancelAll();
         StepFrames(1);
     }
     EXPECT_GT(moved[0], 0);
-    EXPECT_NEAR(moved[0], moved[1], 1e-4f);
+    for (std::size_t i = 1; i < std::size(cases); ++i)
+        EXPECT_NEAR(moved[i], moved[0], 1e-4f) << cases[i].width << " at " << cases[i].frameSeconds;
 }
 
 TEST_F(PlayManagerTest, ATouchBeginningOnTheInterfaceNeitherAimsNorDrops) {
