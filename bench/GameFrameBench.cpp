@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 
@@ -20,6 +21,7 @@
 #include "game/play/SphereBase.h"
 #include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"
+#include "platform/sdl/SdlPlatform.h"
 #include "services/adsdk/ScriptedAdNetwork.h"
 #include "services/analytics/AnalyticsService.h"
 #include "services/store/AndroidStandIns.h"
@@ -28,14 +30,18 @@ namespace {
 
 using engine::Vector3;
 
-// The real game, headless, on a throw-away data folder, started as the program starts it. The
-// ad network answers nothing: its loads and banner turns are network events, not play.
+// The real game on a throw-away data folder, started as the program starts it: headless, or
+// drawn in a 540 x 960 window running flat out. The ad network answers nothing: its loads and
+// banner turns are network events, not play.
 struct Game {
     std::filesystem::path data;
     engine::Runtime runtime;
     std::unique_ptr<platform::HeadlessPlatform> headless;
+    std::unique_ptr<platform::SdlPlatform> window;
+    std::string error;  // why the window did not open
 
-    Game() : data(std::filesystem::temp_directory_path() / "orbfuse-bench-game") {
+    explicit Game(bool drawn = false)
+        : data(std::filesystem::temp_directory_path() / "orbfuse-bench-game") {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
         engine::Resources::Instance().SetRoot(ORBFUSE_BENCH_ASSETS);
@@ -43,16 +49,33 @@ struct Game {
         services::ScriptedAdNetwork::Install(runtime);
         services::AnalyticsService::Install(runtime);
         services::AndroidStandIns::Install(runtime);
-        headless = std::make_unique<platform::HeadlessPlatform>(runtime);
+        if (drawn) {
+            platform::SdlPlatform::Options options;
+            options.paceFrames = false;
+            options.audio = false;
+            options.fixedFrameSeconds = platform::HeadlessPlatform::kFrameSeconds;
+            window = platform::SdlPlatform::Create(runtime, options, error);
+            if (!window)
+                return;
+        } else {
+            headless = std::make_unique<platform::HeadlessPlatform>(runtime);
+        }
         engine::Instantiate(
             engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
         GameManager::Init();
-        headless->Step();
+        Step();
     }
     ~Game() {
         headless.reset();
+        window.reset();
         std::error_code ignored;
         std::filesystem::remove_all(data, ignored);
+    }
+    void Step() {
+        if (window)
+            window->Step();
+        else
+            headless->Step();
     }
 };
 
@@ -170,12 +193,12 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     // played again, so every path of steady play has run once.
     for (int i = 0; i < 600; ++i) {
         driver.BeforeFrame();
-        game.headless->Step();
+        game.Step();
     }
     driver.Lose();
     for (int i = 0; i < 600; ++i) {
         driver.BeforeFrame();
-        game.headless->Step();
+        game.Step();
     }
     std::size_t board = 0;
     std::uint64_t steadyAllocations = 0;
@@ -188,7 +211,7 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
         const std::size_t writes = PlayerManager::Instance().writes();
         const std::size_t churn = ObjectPool::Instance().churn();
         driver.BeforeFrame();
-        game.headless->Step();
+        game.Step();
         board += PlayManager::Instance().gameSphereList.size();
         // An analytics report (a message to the phone's side, like an ad load) and a write of the
         // profile (earnings reach the file in the frame they are made) are input and output, not
@@ -212,6 +235,39 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
         benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_CrowdedTrayFrame)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+// The same crowded game drawn, HUD and banner included, in a 540 x 960 window as fast as the
+// renderer goes (under Xvfb, Mesa's software renderer); frames per second reported.
+void BM_DrawnGameFrame(benchmark::State& state) {
+    const char* display = std::getenv("DISPLAY");
+    if (!display || !*display) {
+        state.SkipWithError(
+            "no display: run under Xvfb (e.g. xvfb-run -s '-screen 0 1280x1024x24')");
+        return;
+    }
+    Game game(true);
+    if (!game.window) {
+        state.SkipWithError(game.error.c_str());
+        return;
+    }
+    CrowdDriver driver(static_cast<int>(state.range(0)));
+    driver.Fill(PlayManager::Instance());
+    for (int i = 0; i < 300; ++i) {
+        driver.BeforeFrame();
+        game.Step();
+    }
+    std::size_t board = 0;
+    for (auto _ : state) {
+        driver.BeforeFrame();
+        game.Step();
+        board += PlayManager::Instance().gameSphereList.size();
+    }
+    state.counters["frames/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    state.counters["board spheres"] =
+        benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_DrawnGameFrame)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 // Start-up as the program does it: tables, profile, scene, every pool filled, first frame.
 void BM_GameStartUp(benchmark::State& state) {

@@ -72,10 +72,9 @@ struct TrayScene {
         const float arts[12] = {60, 66, 76, 88, 104, 120, 138, 154, 176, 194, 216, 244};
         for (int i = 0; i < 12; ++i) {
             // A 512 px picture per number (the generated art's size): a coloured disc, lighter
-            // towards the middle, kept on the GPU only as textures from files are.
+            // towards the middle.
             constexpr int kSide = 512;
             auto t = engine::Texture2D::Solid(kSide, kSide, 0xffffffff);
-            t->readable = false;
             const Color base(0.5f + 0.5f * std::sin(i * 1.3f), 0.5f + 0.5f * std::sin(i * 2.1f + 1),
                              0.5f + 0.5f * std::sin(i * 0.7f + 2), 1);
             for (int y = 0; y < kSide; ++y)
