@@ -17,7 +17,8 @@ namespace {
 // Samples kept; a longer run keeps every other one, so the halfway sample stays halfway.
 constexpr std::size_t kMaxMemorySamples = 512;
 
-// The number after a field of a /proc/self file read into buffer (kB for the memory fields).
+// The number after a field's name in a /proc/self file (kB for the memory fields), read without
+// allocating, as the sampling runs during play.
 int FieldOf(const char* file, const char* field) {
     char buffer[4096];
     const int fd = ::open(file, O_RDONLY | O_CLOEXEC);

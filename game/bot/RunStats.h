@@ -23,13 +23,13 @@ public:
     int fusions() const { return fusions_; }
     int deaths() const { return deaths_; }
     int restarts() const { return restarts_; }
+    int revives() const { return revives_; }
     // Bomb and needle uses, a revive's clearing included.
     int props() const { return *props_; }
     // Spheres of the saved board placed back when the game started.
     int restoredSpheres() const { return restoredSpheres_; }
     // The largest number on the board or made by a fusion.
     int maxSphere() const { return maxSphere_; }
-    int revives() const { return revives_; }
     // Spheres on the board now.
     int boardSpheres() const;
 

@@ -63,11 +63,9 @@ TEST_F(AutoPlayerPanelsTest, TakesTheDoubleAwardAndRevivesWithAVideo) {
     EXPECT_FALSE(Shown("GetPanel"));
 
     ASSERT_TRUE(RunUntil([&] { return ReadyToReward() && play().isGame; }, 60 * 2));
-    int revived = 0;
-    auto sub = play().OnReviveGame.Connect([&] { ++revived; });
     PlaceSmallOnes();
     play().GameDie();
-    ASSERT_TRUE(RunUntil([&] { return revived == 1; }, 60 * 8));
+    ASSERT_TRUE(RunUntil([&] { return stats.revives() == 1; }, 60 * 8));
     EXPECT_EQ(Board(4), 0);
     EXPECT_EQ(stats.restarts(), 0);
     const int drops = stats.drops();

@@ -66,5 +66,15 @@ TEST_F(RunStatsTest, CountsTheSpheresPlacedBackAtTheNextStart) {
     EXPECT_EQ(stats.drops(), 0);
 }
 
+TEST_F(RunStatsTest, ResidentMemoryIsSampledAsTheRunGoes) {
+    RunStats stats(runtime());
+    StepFrames(RunStats::kMemoryFrames * 3);
+    const int now = RunStats::ResidentKB();
+    EXPECT_GT(now, 0);
+    EXPECT_GE(RunStats::PeakResidentKB(), now);
+    EXPECT_GT(stats.HalfwayResidentKB(), 0);
+    EXPECT_LE(stats.HalfwayResidentKB(), RunStats::PeakResidentKB());
+}
+
 }  // namespace
 }  // namespace playtest
