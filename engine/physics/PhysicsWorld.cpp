@@ -251,7 +251,16 @@ struct PhysicsWorld::Impl {
         std::array<float, Collision::kMaxContacts> separation;
     };
 
-    btDefaultCollisionConfiguration config;
+    // Pools with room for the pairs a crowded tray has at once (a few hundred) instead of
+    // Bullet's 4096 manifolds and 4096 algorithms, which it writes through up front: some 3 MB
+    // of memory for nothing. A world that outgrows them has Bullet allocate the rest.
+    static btDefaultCollisionConstructionInfo PoolSizes() {
+        btDefaultCollisionConstructionInfo info;
+        info.m_defaultMaxPersistentManifoldPoolSize = 1024;
+        info.m_defaultMaxCollisionAlgorithmPoolSize = 1024;
+        return info;
+    }
+    btDefaultCollisionConfiguration config{PoolSizes()};
     SphereContactAlgorithm::CreateFunc sphereContacts;
     btCollisionDispatcher dispatcher{&config};
     btDbvtBroadphase broadphase;
