@@ -76,6 +76,11 @@ std::unique_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
     return sprite;
 }
 
+void Sprite::OnCached() {
+    if (ownedTexture)
+        ownedTexture->OnCached();
+}
+
 std::unique_ptr<Sprite> Sprite::Create(const Texture2D* texture, const Rect& rect,
                                        const Vector2& pivot, float pixelsPerUnit) {
     auto sprite = std::make_unique<Sprite>();

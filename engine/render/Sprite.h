@@ -27,6 +27,8 @@ public:
 
     // The sprite owns its texture when loaded on its own.
     std::unique_ptr<Texture2D> ownedTexture;
+    // A cached sprite's own texture is a resource's texture: its pixels wait in the file.
+    void OnCached() override;
 
     // A sprite over a rectangle of a texture the caller keeps alive.
     static std::unique_ptr<Sprite> Create(const Texture2D* texture, const Rect& rect,

@@ -161,6 +161,8 @@ TEST_F(MaterialTest, SpritesTakePivotAndBorderFromTheFileBesideThem) {
     EXPECT_FLOAT_EQ(panel->pixelsPerUnit, 50);
     ASSERT_NE(panel->texture, nullptr);
     EXPECT_EQ(panel->texture->width, 64);
+    EXPECT_FALSE(panel->texture->readable) << "a cached sprite's pixels wait in its file";
+    EXPECT_TRUE(panel->texture->pixels.empty());
 
     auto* bad = Resources::Instance().Load<engine::Sprite>("UI/Bad");
     ASSERT_NE(bad, nullptr) << "bad entries fall back, the sprite still loads";
