@@ -67,6 +67,10 @@ std::unique_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
     if (!texture)
         return nullptr;
     texture->name = texture->path = file.stem().string();
+    // Interface pictures are drawn at their size or half of it (the 1080-wide reference layout
+    // in a 1080 or 540 wide window), where one bilinear read is as good as a mip level; the
+    // levels would cost a third more memory.
+    texture->mipmaps = false;
     auto sprite = std::make_unique<Sprite>();
     sprite->texture = texture.get();
     sprite->rect =
