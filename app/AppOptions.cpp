@@ -7,21 +7,11 @@
 #include <limits>
 #include <string_view>
 
+#include "engine/core/Utf8.h"
+
 namespace fs = std::filesystem;
 
 namespace {
-
-// The value as the player typed it, cut short when long, so that a message stays one line.
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown)
-        return "\"" + std::string(text) + "\"";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;  // not inside a UTF-8 character
-    return "\"" + std::string(text.substr(0, cut)) + "...\" (" + std::to_string(text.size()) +
-           " characters)";
-}
 
 // Reads a whole decimal number of at least min; the reason when the text is none.
 template <class Int>
@@ -29,11 +19,12 @@ std::string ReadWhole(std::string_view text, Int min, Int& out) {
     const char* const end = text.data() + text.size();
     const auto [ptr, ec] = std::from_chars(text.data(), end, out);
     if (ec == std::errc::result_out_of_range)
-        return Quoted(text) + " is too large";
+        return engine::QuotedForMessage(text) + " is too large";
     if (ec != std::errc() || ptr != end)
-        return Quoted(text) + " is not a whole number";
+        return engine::QuotedForMessage(text) + " is not a whole number";
     if (out < min)
-        return "needs a whole number of " + std::to_string(min) + " or more, not " + Quoted(text);
+        return "needs a whole number of " + std::to_string(min) + " or more, not " +
+               engine::QuotedForMessage(text);
     return {};
 }
 
@@ -63,11 +54,11 @@ CLI::Validator WritableFile() {
             const fs::path file(text);
             std::error_code ec;
             if (fs::is_directory(file, ec))
-                return Quoted(text) + " is a folder, not a file";
+                return engine::QuotedForMessage(text) + " is a folder, not a file";
             const fs::path folder = file.has_parent_path() ? file.parent_path() : ".";
             if (!fs::is_directory(folder, ec))
-                return "there is no folder " + Quoted(folder.string()) + " to write " +
-                       Quoted(file.filename().string()) + " in";
+                return "there is no folder " + engine::QuotedForMessage(folder.string()) +
+                       " to write " + engine::QuotedForMessage(file.filename().string()) + " in";
             return {};
         },
         "");
@@ -82,11 +73,12 @@ std::string ReadWindow(const std::string& text, int& width, int& height) {
     };
     if (x == std::string::npos || !side(std::string_view(text).substr(0, x), width) ||
         !side(std::string_view(text).substr(x + 1), height))
-        return "expected WIDTHxHEIGHT in points, e.g. 540x960, not " + Quoted(text);
+        return "expected WIDTHxHEIGHT in points, e.g. 540x960, not " +
+               engine::QuotedForMessage(text);
     if (width < kMinWindowSide || height < kMinWindowSide || width > kMaxWindowSide ||
         height > kMaxWindowSide)
         return "each side must be from " + std::to_string(kMinWindowSide) + " to " +
-               std::to_string(kMaxWindowSide) + " points, not " + Quoted(text);
+               std::to_string(kMaxWindowSide) + " points, not " + engine::QuotedForMessage(text);
     return {};
 }
 
@@ -124,9 +116,10 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
             [](std::string& dir) -> std::string {
                 std::error_code ec;
                 if (!fs::is_directory(dir, ec))
-                    return "there is no folder " + Quoted(dir);
+                    return "there is no folder " + engine::QuotedForMessage(dir);
                 if (!fs::is_directory(fs::path(dir) / "DataTables", ec))
-                    return Quoted(dir) + " holds no game assets (no DataTables folder)";
+                    return engine::QuotedForMessage(dir) +
+                           " holds no game assets (no DataTables folder)";
                 return {};
             },
             ""));
@@ -136,7 +129,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
             [](std::string& lang) -> std::string {
                 if (lang == "Chinese" || lang == "English")
                     return {};
-                return Quoted(lang) + " is not a language of the game (Chinese or English)";
+                return engine::QuotedForMessage(lang) +
+                       " is not a language of the game (Chinese or English)";
             },
             ""));
     app.add_option_function<std::string>(
@@ -164,7 +158,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
                 int percent = 0;
                 std::string why = ReadWhole(text, 0, percent);
                 if (why.empty() && percent > 100)
-                    why = "needs a whole number from 0 to 100, not " + Quoted(text);
+                    why =
+                        "needs a whole number from 0 to 100, not " + engine::QuotedForMessage(text);
                 return why;
             },
             ""))
@@ -228,8 +223,9 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     if (const std::vector<std::string> extra = app.remaining(); !extra.empty()) {
         const std::string& word = extra.front();
         if (word.size() > 1 && word.front() == '-')
-            return Refuse("unknown option " + Quoted(word.substr(0, word.find('='))));
-        return Refuse("unexpected argument " + Quoted(word));
+            return Refuse("unknown option " +
+                          engine::QuotedForMessage(word.substr(0, word.find('='))));
+        return Refuse("unexpected argument " + engine::QuotedForMessage(word));
     }
     if (!out.screenshotFile.empty()) {
         if (out.headless)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -53,6 +54,18 @@ inline bool IsWideGlyph(std::uint32_t cp) {
            (cp >= 0xAC00 && cp <= 0xD7A3) || (cp >= 0xF900 && cp <= 0xFAFF) ||
            (cp >= 0xFE30 && cp <= 0xFE4F) || (cp >= 0xFF00 && cp <= 0xFF60) ||
            (cp >= 0xFFE0 && cp <= 0xFFE6) || cp >= 0x20000;
+}
+
+// Text in double quotes for a message, cut short at a character boundary when it is longer than
+// shown bytes and then followed by its length: a message stays one line whatever it quotes.
+inline std::string QuotedForMessage(std::string_view text, std::size_t shown = 40) {
+    if (text.size() <= shown)
+        return "\"" + std::string(text) + "\"";
+    std::size_t cut = shown;
+    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        --cut;  // not inside a UTF-8 character
+    return "\"" + std::string(text.substr(0, cut)) + "...\" (cut short, " +
+           std::to_string(text.size()) + " characters)";
 }
 
 }  // namespace engine

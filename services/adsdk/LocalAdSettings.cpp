@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/core/Utf8.h"
 #include "engine/device/AtomicFile.h"
 
 namespace services {
@@ -34,19 +35,6 @@ const Key kKeys[] = {
     {"autoClose", Kind::AnySeconds, "seconds, negative for never", &AdFormatSettings::autoClose,
      nullptr},
 };
-
-// A piece of the settings as written, in quotes, cut short when long: a message quotes what
-// it complains about, and a runaway line must not fill the log or the terminal.
-std::string Quoted(std::string_view text) {
-    constexpr std::size_t kShown = 40;
-    if (text.size() <= kShown)
-        return "\"" + std::string(text) + "\"";
-    std::size_t cut = kShown;
-    while (cut > 0 && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
-        --cut;  // not inside a UTF-8 character
-    return "\"" + std::string(text.substr(0, cut)) + "...\" (cut short, " +
-           std::to_string(text.size()) + " characters)";
-}
 
 std::string_view Trim(std::string_view s) {
     const auto first = s.find_first_not_of(" \t\r");
@@ -141,7 +129,7 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
 
         const auto eq = item.find('=');
         if (eq == std::string_view::npos) {
-            problem = Quoted(item) + " is not key=value";
+            problem = engine::QuotedForMessage(item) + " is not key=value";
             break;
         }
         std::string_view name = Trim(item.substr(0, eq));
@@ -150,7 +138,8 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
         if (name == "seed") {
             std::uint64_t s = 0;
             if (!ParseInt(value, s)) {
-                problem = "bad value " + Quoted(value) + " for seed (a whole number, 0 or more)";
+                problem = "bad value " + engine::QuotedForMessage(value) +
+                          " for seed (a whole number, 0 or more)";
                 break;
             }
             newSeed = s;
@@ -164,7 +153,8 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
                 if (prefix == AdFormatKey(kFormats[i]))
                     format = static_cast<int>(i);
             if (format < 0) {
-                problem = "unknown key " + Quoted(name) + " (no ad format " + Quoted(prefix) + ")";
+                problem = "unknown key " + engine::QuotedForMessage(name) + " (no ad format " +
+                          engine::QuotedForMessage(prefix) + ")";
                 break;
             }
             name = name.substr(dot + 1);
@@ -174,7 +164,7 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
             if (name == k.name)
                 key = &k;
         if (!key) {
-            problem = "unknown key " + Quoted(item.substr(0, eq));
+            problem = "unknown key " + engine::QuotedForMessage(item.substr(0, eq));
             break;
         }
         Assignment a{format, key, 0, 0};
@@ -182,7 +172,7 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
         if (ok && key->kind != Kind::Code)
             ok = ValueFits(key->kind, a.real);
         if (!ok) {
-            problem = "bad value " + Quoted(value) + " for " +
+            problem = "bad value " + engine::QuotedForMessage(value) + " for " +
                       std::string(Trim(item.substr(0, eq))) + " (" + key->expects + ")";
             break;
         }

@@ -33,4 +33,11 @@ TEST(Utf8, ReadsCodePointsAndTurnsBrokenBytesIntoReplacementCharacters) {
     }
 }
 
+TEST(Utf8Test, AQuoteForAMessageIsCutShortBetweenCharacters) {
+    EXPECT_EQ(engine::QuotedForMessage("short", 8), "\"short\"");
+    EXPECT_EQ(engine::QuotedForMessage("abcdefghij", 4), "\"abcd...\" (cut short, 10 characters)");
+    // Four bytes in, the cut would fall inside the second three-byte character.
+    EXPECT_EQ(engine::QuotedForMessage("合成合成", 4), "\"合...\" (cut short, 12 characters)");
+}
+
 }  // namespace
