@@ -1,18 +1,14 @@
 #include "game/props/NeedleBtnLogic.h"
 
-#include <string>
-
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
-#include "engine/ui/Image.h"
-#include "engine/ui/Text.h"
 #include "game/ads/AdsMgr.h"
 #include "game/play/PlayManager.h"
 #include "game/play/PropManager.h"
 #include "game/player/PlayerManager.h"
-#include "game/tables/BLTools.h"
+#include "game/props/PropButton.h"
 #include "game/tables/ModelManager.h"
 #include "game/tables/PropDataModel.h"
 
@@ -26,9 +22,7 @@ constexpr int kGuideLevel = 10;
 }  // namespace
 
 void NeedleBtnLogic::Init() {
-    needleBtn = gameObject()->GetComponent<engine::Button>();
-    needleImg = BLTools::GetChild<engine::Image>(transform(), "VideoImg");
-    needleNumText = BLTools::GetChild<engine::Text>(transform(), "NumText");
+    PropButton::Find(*this, needleBtn, needleImg, needleNumText);
     ani = gameObject()->GetComponent<engine::Animator>();
     propData =
         Tables::ModelManager::Instance().getModel<Tables::PropDataModel>("PropData", kPropId);
@@ -45,47 +39,25 @@ void NeedleBtnLogic::Init() {
 }
 
 void NeedleBtnLogic::ClickNeedleBtn() {
-    if (!PlayManager::Instance().isGame)
-        return;
-    PropManager& props = PropManager::Instance();
-    props.ClickPropBtn(PropManager::PropType::Needle);
-    PlayerManager& player = PlayerManager::Instance();
-    if (player.GetPropNum(kPropId) > 0) {
-        player.UseProp(kPropId, 1);
-        props.UseNeedleProp(nullptr);
-        return;
-    }
-    AdsMgr& ads = AdsMgr::Instance();
-    if (!ads.IsAdsReady(AdsMgr::AdsType::Rewarded))
-        return;
-    ads.ShowRewardedVideo([] {
-        // Nothing to pop on an empty board: the paid needle waits in the stock.
-        if (PlayManager::Instance().gameSphereList.empty())
-            PlayerManager::Instance().AddPropNum(kPropId, 1);
-        else
-            PropManager::Instance().UseNeedleProp(nullptr);
-    });
+    PropButton::Press(
+        kPropId, PropManager::PropType::Needle,
+        [] { PropManager::Instance().UseNeedleProp(nullptr); },
+        [] {
+            // Nothing to pop on an empty board: the paid needle waits in the stock.
+            if (PlayManager::Instance().gameSphereList.empty())
+                PlayerManager::Instance().AddPropNum(kPropId, 1);
+            else
+                PropManager::Instance().UseNeedleProp(nullptr);
+        });
 }
 
 void NeedleBtnLogic::ShowNeedleState(int propId, int count) {
-    if (propId != kPropId)
-        return;
-    const bool stocked = count > 0;
-    if (needleNumText) {
-        if (stocked)
-            needleNumText->SetText("x" + std::to_string(count));
-        needleNumText->gameObject()->SetActive(stocked);
-    }
-    if (needleImg)
-        needleImg->gameObject()->SetActive(!stocked);
-    if (needleBtn)
-        needleBtn->SetInteractable(stocked ||
-                                   AdsMgr::Instance().IsAdsReady(AdsMgr::AdsType::Rewarded));
+    if (propId == kPropId)
+        PropButton::ShowStock(needleBtn, needleImg, needleNumText, count);
 }
 
 void NeedleBtnLogic::NeedleRewardedReadyChanged(bool isReady) {
-    if (needleBtn)
-        needleBtn->SetInteractable(PlayerManager::Instance().GetPropNum(kPropId) > 0 || isReady);
+    PropButton::ShowVideoReady(needleBtn, kPropId, isReady);
 }
 
 void NeedleBtnLogic::ShowGuide() {
