@@ -12,6 +12,8 @@
 #include "game/ads/AdsMgr.h"
 #include "game/ads/CSJAdsMgr.h"
 #include "services/adsdk/AdSdk.h"
+#include "services/adsdk/LocalAdNetwork.h"
+#include "services/adsdk/LocalAdSettings.h"
 #include "services/adsdk/ScriptedAdNetwork.h"
 #include "services/store/AndroidStandIns.h"
 #include "services/store/PlayerActivityStandIn.h"
@@ -39,6 +41,17 @@ protected:
           activity(services::AndroidStandIns::Install(runtime())) {
         // The run's clock, moved by hand so that pacing is measured to the second.
         runtime().time().SetWallClock([this] { return clock; });
+    }
+
+    // The game on the local network with these settings instead, as the program plays; its
+    // answers come on the run's clock, which then keeps pace with the frames.
+    services::LocalAdNetwork& UseLocalNetwork(const char* localAds) {
+        services::LocalAdSettings settings;
+        settings.Apply(localAds, "test");
+        services::LocalAdNetwork& local = services::LocalAdNetwork::Install(runtime(), settings);
+        runtime().time().SetWallClock(
+            [this] { return clock + static_cast<double>(runtime().time().frameCount) / 60; });
+        return local;
     }
 
     // Settings with other slots than the shipped ones; before Start.

@@ -34,14 +34,8 @@ class PanelTest : public adstest::AdsTest {
 protected:
     // With local ad settings, the game plays on the local network instead, as the program does.
     explicit PanelTest(const char* localAds = nullptr) {
-        if (localAds) {
-            services::LocalAdSettings settings;
-            settings.Apply(localAds, "test");
-            local = &services::LocalAdNetwork::Install(runtime(), settings);
-            // Its answers come on the run's clock, which here keeps pace with the frames.
-            runtime().time().SetWallClock(
-                [this] { return clock + static_cast<double>(runtime().time().frameCount) / 60; });
-        }
+        if (localAds)
+            local = &UseLocalNetwork(localAds);
         GameManager::Init();
         canvas = UIManager::Instance()->uiCanvas->gameObject();
         StepFrames(1);
