@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake pkg-config git file
+  build-essential cmake pkg-config git file ccache
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
   libepoxy-dev libgl1-mesa-dri mesa-utils
   libbullet-dev libglm-dev nlohmann-json3-dev libcli11-dev
