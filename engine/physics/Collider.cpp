@@ -33,8 +33,8 @@ Collider::Collider(const Collider& other)
     : Component(other), isTrigger_(other.isTrigger_), material_(other.material_) {}
 
 Collider::~Collider() {
-    if (record_ && world_)
-        world_->DestroyCollider(record_);
+    if (PhysicsWorld* w = world())
+        w->DestroyCollider(handle_);
 }
 
 template <class T>
@@ -59,45 +59,52 @@ void Collider::SetMaterial(const PhysicMaterial& material) {
     ShapeChanged();
 }
 
+PhysicsWorld* Collider::world() const {
+    return handle_ && worldLife_.alive() ? world_ : nullptr;
+}
+
 void Collider::ShapeChanged() {
-    if (record_ && world_)
-        world_->ColliderChanged(record_);
+    if (PhysicsWorld* w = world())
+        w->ColliderChanged(handle_);
 }
 
 Rigidbody* Collider::attachedRigidbody() const {
-    return PhysicsWorld::AttachedBody(record_);
+    PhysicsWorld* w = world();
+    return w ? w->AttachedBody(handle_) : nullptr;
 }
 bool Collider::inWorld() const {
-    return PhysicsWorld::InWorld(record_);
+    PhysicsWorld* w = world();
+    return w && w->InWorld(handle_);
 }
 std::uint64_t Collider::creationIndex() const {
-    return PhysicsWorld::Serial(record_);
+    return world() ? handle_.serial : 0;
 }
 
 void Collider::Awake() {
     world_ = &PhysicsWorld::Instance();
-    record_ = world_->CreateCollider(this);
+    worldLife_ = world_->lifetime();
+    handle_ = world_->CreateCollider(this);
 }
 
 void Collider::OnEnable() {
-    if (record_)
-        world_->EnableCollider(record_);
+    if (PhysicsWorld* w = world())
+        w->EnableCollider(handle_);
 }
 
 void Collider::OnDisable() {
-    if (record_)
-        world_->DisableCollider(record_);
+    if (PhysicsWorld* w = world())
+        w->DisableCollider(handle_);
 }
 
 void Collider::OnDestroy() {
-    if (record_)
-        world_->DestroyCollider(record_);
-    record_ = nullptr;
+    if (PhysicsWorld* w = world())
+        w->DestroyCollider(handle_);
+    handle_ = {};
 }
 
 void Collider::OnTransformParentChanged() {
-    if (record_)
-        world_->ReattachCollider(record_);
+    if (PhysicsWorld* w = world())
+        w->ReattachCollider(handle_);
 }
 
 }  // namespace engine

@@ -3,8 +3,10 @@
 #include <cstdint>
 
 #include "engine/core/Component.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
 #include "engine/physics/PhysicMaterial.h"
+#include "engine/physics/PhysicsHandle.h"
 
 namespace engine {
 
@@ -12,7 +14,6 @@ template <class T>
 class FieldList;
 class PhysicsWorld;
 class Rigidbody;
-struct PhysicsColliderRecord;
 
 enum class ColliderShape { Sphere, Box };
 
@@ -55,13 +56,15 @@ protected:
     void ShapeChanged();
 
 private:
-    friend class PhysicsWorld;
+    // The world this collider's record lives in, while both do.
+    PhysicsWorld* world() const;
 
     bool isTrigger_ = false;
     PhysicMaterial material_{};
 
     PhysicsWorld* world_ = nullptr;
-    PhysicsColliderRecord* record_ = nullptr;
+    Lifetime::Watch worldLife_;
+    PhysicsHandle handle_;
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 
 namespace engine {
@@ -8,6 +9,24 @@ DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* br
                              btConstraintSolver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
     fast_.reserve(64);
+}
+
+void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        if (body->isStaticOrKinematicObject())
+            continue;
+        body->applyDamping(timeStep);
+        btTransform& predicted = body->getInterpolationWorldTransform();
+        if (body->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
+            body->predictIntegratedTransform(timeStep, predicted);
+            continue;
+        }
+        // The same sum Bullet's integration makes for the centre.
+        const btTransform& now = body->getWorldTransform();
+        predicted.setBasis(now.getBasis());
+        predicted.setOrigin(now.getOrigin() + body->getLinearVelocity() * timeStep);
+    }
 }
 
 void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {

@@ -4,16 +4,19 @@
 
 namespace engine {
 
-// Bullet's world, minus a cost every body paid on every step: the search for continuous
-// contacts integrated each body's motion just to learn that it moves too little to need one.
-// How far a body moves in a step is its velocity times the step, so only bodies fast enough
-// for their sweep are handed to it.
+// Bullet's world, minus two costs every body paid on every step. The search for continuous
+// contacts integrated each body's motion just to learn that it moves too little to need one:
+// how far a body moves in a step is its velocity times the step, so only bodies fast enough for
+// their sweep are handed to it. And the motion predicted before the collision pass, which only
+// widens the bounds the broadphase sees, turned every sphere too, though a sphere's bounds are
+// the same at every turn.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                   btConstraintSolver* solver, btCollisionConfiguration* configuration);
 
 protected:
+    void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
 
 private:

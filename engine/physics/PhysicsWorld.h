@@ -6,7 +6,9 @@
 #include <span>
 #include <vector>
 
+#include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/RaycastHit.h"
 
 namespace engine {
@@ -14,19 +16,15 @@ namespace engine {
 class Runtime;
 class Collider;
 class Rigidbody;
-struct PhysicsColliderRecord;
-struct PhysicsBodyRecord;
 
 // The rigid-body world of one runtime. Each fixed step it moves kinematic and teleported bodies
 // to their transforms, advances the simulation by exactly one step, writes dynamic bodies back
 // to their transforms and then calls OnCollisionEnter on both objects of every pair of colliders
-// that started touching, in the order in which the colliders were created.
+// that started touching, in the order in which the colliders were created (see ContactTracker
+// for what callbacks may do).
 //
-// Callbacks may switch colliders off, toggle kinematic, move, re-parent, deactivate or destroy
-// objects. A pair is only delivered while both of its colliders are still in the world when its
-// turn comes; once a pair's delivery has begun, its second object still hears of it (so a
-// callback that freezes both objects cannot hide the contact from the other one), unless that
-// object was deactivated or destroyed meanwhile.
+// Collider and Rigidbody components reach their records here by handle; a handle whose record
+// is gone finds nothing, and a component that outlives the world learns it from lifetime().
 class PhysicsWorld {
 public:
     static constexpr int kAllLayers = ~0;
@@ -63,44 +61,42 @@ public:
     int colliderCount() const;
     int bodyCount() const;
 
+    Lifetime::Watch lifetime() const { return lifetime_.watch(); }
+
+    // A collider's life in the world, as its component goes through its own.
+    PhysicsHandle CreateCollider(Collider* collider);
+    void EnableCollider(PhysicsHandle h);
+    void DisableCollider(PhysicsHandle h);
+    void DestroyCollider(PhysicsHandle h);
+    void ReattachCollider(PhysicsHandle h);
+    void ColliderChanged(PhysicsHandle h);
+    // The body the collider moves with; nullptr when it is static or not in the world.
+    Rigidbody* AttachedBody(PhysicsHandle h) const;
+    bool InWorld(PhysicsHandle h) const;
+
+    // A body's life and state.
+    PhysicsHandle CreateBody(Rigidbody* body);
+    void EnableBody(PhysicsHandle h);
+    void DisableBody(PhysicsHandle h);
+    void DestroyBody(PhysicsHandle h);
+    void BodySettingsChanged(PhysicsHandle h, bool membership);
+    Vector3 Velocity(PhysicsHandle h) const;
+    Vector3 AngularVelocity(PhysicsHandle h) const;
+    void SetVelocity(PhysicsHandle h, const Vector3& v);
+    void SetAngularVelocity(PhysicsHandle h, const Vector3& w);
+    void AddForce(PhysicsHandle h, const Vector3& f, int mode);
+    bool IsSleeping(PhysicsHandle h) const;
+    void WakeUp(PhysicsHandle h);
+    void Sleep(PhysicsHandle h);
+
 private:
-    friend class Collider;
-    friend class Rigidbody;
     struct Impl;
-
-    // Collider lifecycle.
-    PhysicsColliderRecord* CreateCollider(Collider* collider);
-    void EnableCollider(PhysicsColliderRecord* rec);
-    void DisableCollider(PhysicsColliderRecord* rec);
-    void DestroyCollider(PhysicsColliderRecord* rec);
-    void ReattachCollider(PhysicsColliderRecord* rec);
-    void ColliderChanged(PhysicsColliderRecord* rec);
-    static Rigidbody* AttachedBody(const PhysicsColliderRecord* rec);
-    static bool InWorld(const PhysicsColliderRecord* rec);
-    static std::uint64_t Serial(const PhysicsColliderRecord* rec);
-
-    // Body lifecycle and state.
-    PhysicsBodyRecord* CreateBody(Rigidbody* body);
-    void EnableBody(PhysicsBodyRecord* rec);
-    void DisableBody(PhysicsBodyRecord* rec);
-    void DestroyBody(PhysicsBodyRecord* rec);
-    void BodySettingsChanged(PhysicsBodyRecord* rec, bool membership);
-    static Vector3 Velocity(const PhysicsBodyRecord* rec);
-    static Vector3 AngularVelocity(const PhysicsBodyRecord* rec);
-    static void SetVelocity(PhysicsBodyRecord* rec, const Vector3& v);
-    static void SetAngularVelocity(PhysicsBodyRecord* rec, const Vector3& w);
-    static void AddForce(PhysicsBodyRecord* rec, const Vector3& f, int mode);
-    static bool IsSleeping(const PhysicsBodyRecord* rec);
-    static void WakeUp(PhysicsBodyRecord* rec);
-    static void Sleep(PhysicsBodyRecord* rec);
-
-    template <class Sink>
-    void ForEachOverlap(const Vector3& center, float radius, int layerMask, Sink&& sink) const;
 
     Runtime& runtime_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
     std::unique_ptr<Impl> impl_;
     std::uint64_t hook_ = 0;
+    Lifetime lifetime_;
 };
 
 }  // namespace engine

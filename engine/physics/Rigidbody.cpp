@@ -79,8 +79,12 @@ Rigidbody::Rigidbody(const Rigidbody& other)
       constraints_(other.constraints_) {}
 
 Rigidbody::~Rigidbody() {
-    if (record_ && world_)
-        world_->DestroyBody(record_);
+    if (PhysicsWorld* w = world())
+        w->DestroyBody(handle_);
+}
+
+PhysicsWorld* Rigidbody::world() const {
+    return handle_ && worldLife_.alive() ? world_ : nullptr;
 }
 
 void Rigidbody::Describe(FieldList<Rigidbody>& f) {
@@ -92,8 +96,8 @@ void Rigidbody::Describe(FieldList<Rigidbody>& f) {
 }
 
 void Rigidbody::SettingsChanged(bool membership) {
-    if (record_ && world_)
-        world_->BodySettingsChanged(record_, membership);
+    if (PhysicsWorld* w = world())
+        w->BodySettingsChanged(handle_, membership);
 }
 
 void Rigidbody::SetMass(float mass) {
@@ -132,34 +136,37 @@ void Rigidbody::SetConstraints(RigidbodyConstraints constraints) {
 }
 
 Vector3 Rigidbody::velocity() const {
-    return record_ ? PhysicsWorld::Velocity(record_) : Vector3(0);
+    PhysicsWorld* w = world();
+    return w ? w->Velocity(handle_) : Vector3(0);
 }
 void Rigidbody::SetVelocity(const Vector3& v) {
-    if (record_)
-        PhysicsWorld::SetVelocity(record_, v);
+    if (PhysicsWorld* w = world())
+        w->SetVelocity(handle_, v);
 }
 Vector3 Rigidbody::angularVelocity() const {
-    return record_ ? PhysicsWorld::AngularVelocity(record_) : Vector3(0);
+    PhysicsWorld* w = world();
+    return w ? w->AngularVelocity(handle_) : Vector3(0);
 }
-void Rigidbody::SetAngularVelocity(const Vector3& w) {
-    if (record_)
-        PhysicsWorld::SetAngularVelocity(record_, w);
+void Rigidbody::SetAngularVelocity(const Vector3& av) {
+    if (PhysicsWorld* w = world())
+        w->SetAngularVelocity(handle_, av);
 }
 void Rigidbody::AddForce(const Vector3& force, ForceMode mode) {
-    if (record_)
-        PhysicsWorld::AddForce(record_, force, static_cast<int>(mode));
+    if (PhysicsWorld* w = world())
+        w->AddForce(handle_, force, static_cast<int>(mode));
 }
 
 bool Rigidbody::IsSleeping() const {
-    return record_ && PhysicsWorld::IsSleeping(record_);
+    PhysicsWorld* w = world();
+    return w && w->IsSleeping(handle_);
 }
 void Rigidbody::WakeUp() {
-    if (record_)
-        PhysicsWorld::WakeUp(record_);
+    if (PhysicsWorld* w = world())
+        w->WakeUp(handle_);
 }
 void Rigidbody::Sleep() {
-    if (record_)
-        PhysicsWorld::Sleep(record_);
+    if (PhysicsWorld* w = world())
+        w->Sleep(handle_);
 }
 
 void Rigidbody::Awake() {
@@ -168,23 +175,24 @@ void Rigidbody::Awake() {
     angularDrag_ = SaneDrag(angularDrag_, "angular drag", *this);
     constraints_ = constraints_ & RigidbodyConstraints::FreezeAll;
     world_ = &PhysicsWorld::Instance();
-    record_ = world_->CreateBody(this);
+    worldLife_ = world_->lifetime();
+    handle_ = world_->CreateBody(this);
 }
 
 void Rigidbody::OnEnable() {
-    if (record_)
-        world_->EnableBody(record_);
+    if (PhysicsWorld* w = world())
+        w->EnableBody(handle_);
 }
 
 void Rigidbody::OnDisable() {
-    if (record_)
-        world_->DisableBody(record_);
+    if (PhysicsWorld* w = world())
+        w->DisableBody(handle_);
 }
 
 void Rigidbody::OnDestroy() {
-    if (record_)
-        world_->DestroyBody(record_);
-    record_ = nullptr;
+    if (PhysicsWorld* w = world())
+        w->DestroyBody(handle_);
+    handle_ = {};
 }
 
 ENGINE_REGISTER_COMPONENT(Rigidbody)

@@ -4,7 +4,9 @@
 #include <utility>
 
 #include "engine/core/Component.h"
+#include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
+#include "engine/physics/PhysicsHandle.h"
 
 namespace engine {
 
@@ -13,7 +15,6 @@ class FieldList;
 template <class E>
 struct EnumNames;
 class PhysicsWorld;
-struct PhysicsBodyRecord;
 
 enum class CollisionDetectionMode {
     Discrete,
@@ -116,14 +117,18 @@ public:
     void WakeUp();
     void Sleep();
 
+    // Where the physics world keeps this body.
+    PhysicsHandle physicsHandle() const { return handle_; }
+
     void Awake() override;
     void OnEnable() override;
     void OnDisable() override;
     void OnDestroy() override;
 
 private:
-    friend class PhysicsWorld;
     void SettingsChanged(bool membership);
+    // The world this body's record lives in, while both do.
+    PhysicsWorld* world() const;
 
     float mass_ = 1.0f;
     float drag_ = 0.0f;
@@ -134,7 +139,8 @@ private:
     RigidbodyConstraints constraints_ = RigidbodyConstraints::None;
 
     PhysicsWorld* world_ = nullptr;
-    PhysicsBodyRecord* record_ = nullptr;
+    Lifetime::Watch worldLife_;
+    PhysicsHandle handle_;
 };
 
 }  // namespace engine
