@@ -28,6 +28,24 @@ inline float Sum3(__m128 v) {
     return _mm_cvtss_f32(_mm_add_ss(xy, _mm_shuffle_ps(v, v, _MM_SHUFFLE(2, 2, 2, 2))));
 }
 
+// The same products and sums, in the same order, as btVector3's dot and cross, four lanes at a
+// time: the rows come out bit for bit as Bullet's vector code makes them.
+inline float Dot(__m128 a, __m128 b) {
+    return Sum3(_mm_mul_ps(a, b));
+}
+
+inline __m128 Cross(__m128 a, __m128 b) {
+    const __m128 aYzx = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 0, 2, 1));
+    const __m128 bZxy = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 aZxy = _mm_shuffle_ps(a, a, _MM_SHUFFLE(3, 1, 0, 2));
+    const __m128 bYzx = _mm_shuffle_ps(b, b, _MM_SHUFFLE(3, 0, 2, 1));
+    return _mm_sub_ps(_mm_mul_ps(aYzx, bZxy), _mm_mul_ps(aZxy, bYzx));
+}
+
+inline void Store(btVector3& v, __m128 x) {
+    _mm_storeu_ps(v.m_floats, x);
+}
+
 // Squared lever arm (a tenth of a millimetre) below which a row is taken to pass through the
 // centres: rounding leaves a sphere's normal some micrometres off them.
 constexpr btScalar kNoLever = 1e-8f;
@@ -138,10 +156,14 @@ int ContactSolver::BodyIndex(btCollisionObject* o, const btContactSolverInfo& in
     return index;
 }
 
-btVector3 ContactSolver::AngularResponse(const Body& body, const btVector3& axis) {
+__m128 ContactSolver::AngularResponse(const Body& body, __m128 axis) {
     // A sphere's world inverse inertia is its local one, whatever its turn.
-    const btVector3 turned = body.isotropic ? axis * body.invInertiaScalar : body.invInertia * axis;
-    return turned * body.angularFactor;
+    if (body.isotropic)
+        return _mm_mul_ps(_mm_mul_ps(axis, _mm_set1_ps(body.invInertiaScalar)),
+                          Load(body.angularFactor));
+    btVector3 a;
+    Store(a, axis);
+    return Load((body.invInertia * a) * body.angularFactor);
 }
 
 void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
@@ -149,16 +171,22 @@ void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
                             const btContactSolverInfo& info) const {
     const Body& a = bodies_[static_cast<std::size_t>(r.a)];
     const Body& b = bodies_[static_cast<std::size_t>(r.b)];
-    r.linA = dir;
-    r.angA = relA.cross(dir);
-    r.angB = dir.cross(relB);
-    r.responseLinA = dir * a.invMass;
-    r.responseLinB = -dir * b.invMass;
-    r.responseAngA = AngularResponse(a, r.angA);
-    r.responseAngB = AngularResponse(b, r.angB);
-    r.linear = r.angA.length2() < kNoLever && r.angB.length2() < kNoLever;
-    r.response = r.linA.dot(r.responseLinA) + r.angA.dot(r.responseAngA) -
-                 r.linA.dot(r.responseLinB) + r.angB.dot(r.responseAngB);
+    const __m128 d = Load(dir);
+    const __m128 angA = Cross(Load(relA), d);
+    const __m128 angB = Cross(d, Load(relB));
+    const __m128 linA = _mm_mul_ps(d, Load(a.invMass));
+    const __m128 linB = _mm_mul_ps(_mm_xor_ps(d, _mm_set1_ps(-0.0f)), Load(b.invMass));
+    const __m128 respA = AngularResponse(a, angA);
+    const __m128 respB = AngularResponse(b, angB);
+    Store(r.linA, d);
+    Store(r.angA, angA);
+    Store(r.angB, angB);
+    Store(r.responseLinA, linA);
+    Store(r.responseLinB, linB);
+    Store(r.responseAngA, respA);
+    Store(r.responseAngB, respB);
+    r.linear = Dot(angA, angA) < kNoLever && Dot(angB, angB) < kNoLever;
+    r.response = Dot(d, linA) + Dot(angA, respA) - Dot(d, linB) + Dot(angB, respB);
     // A direction along which both bodies are locked (a frozen axis, a frozen turn) takes no
     // impulse at all.
     r.mass = r.response > SIMD_EPSILON ? info.m_sor / (r.response + cfm) : 0;
@@ -204,13 +232,16 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     points_.push_back(&cp);
 
     // Friction along the sliding direction, or along fixed tangents when there is none.
-    const btVector3 slip =
-        (a.v + a.w.cross(relA)) - (b.v + b.w.cross(relB));  // forces in, no contact yet
+    const bool fixed = (info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION);
     btVector3 dir[2];
-    dir[0] = slip - n * n.dot(slip);
-    const btScalar slip2 = dir[0].length2();
-    if (!(info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION) &&
-        slip2 > SIMD_EPSILON) {
+    btScalar slip2 = 0;
+    if (!fixed) {
+        const btVector3 slip =
+            (a.v + a.w.cross(relA)) - (b.v + b.w.cross(relB));  // forces in, no contact yet
+        dir[0] = slip - n * n.dot(slip);
+        slip2 = dir[0].length2();
+    }
+    if (!fixed && slip2 > SIMD_EPSILON) {
         dir[0] *= btScalar(1) / btSqrt(slip2);
         dir[1] = dir[0].cross(n).normalized();
     } else {
@@ -218,7 +249,6 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     }
     // On fixed tangents the second one is needed wherever a body can slide along it (in the
     // play plane it is the depth axis, locked for board spheres).
-    const bool fixed = (info.m_solverMode & SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION);
     const bool both =
         (info.m_solverMode & SOLVER_USE_2_FRICTION_DIRECTIONS) ||
         (fixed && (dir[1] * a.invMass).length2() + (dir[1] * b.invMass).length2() > SIMD_EPSILON);
