@@ -5,6 +5,15 @@
 
 namespace engine {
 
+btScalar DynamicsWorld::Keep::For(btScalar damping, btScalar timeStep) {
+    if (damping != damping_ || timeStep != timeStep_) {
+        damping_ = damping;
+        timeStep_ = timeStep;
+        keep_ = btPow(btScalar(1) - damping, timeStep);
+    }
+    return keep_;
+}
+
 DynamicsWorld::DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                              btConstraintSolver* solver, btCollisionConfiguration* configuration)
     : btDiscreteDynamicsWorld(dispatcher, broadphase, solver, configuration) {
@@ -16,7 +25,13 @@ void DynamicsWorld::predictUnconstraintMotion(btScalar timeStep) {
         btRigidBody* body = m_nonStaticRigidBodies[i];
         if (body->isStaticOrKinematicObject())
             continue;
-        body->applyDamping(timeStep);
+        // Bullet's damping, velocity times (1 - damping) to the power of the step, with the
+        // power worked out once for the bodies that share a damping (all spheres do). The
+        // engine never turns on Bullet's additional damping, which this leaves out.
+        body->setLinearVelocity(body->getLinearVelocity() *
+                                linearKeep_.For(body->getLinearDamping(), timeStep));
+        body->setAngularVelocity(body->getAngularVelocity() *
+                                 angularKeep_.For(body->getAngularDamping(), timeStep));
         btTransform& predicted = body->getInterpolationWorldTransform();
         if (body->getCollisionShape()->getShapeType() != SPHERE_SHAPE_PROXYTYPE) {
             body->predictIntegratedTransform(timeStep, predicted);

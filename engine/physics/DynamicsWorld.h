@@ -20,7 +20,20 @@ protected:
     void createPredictiveContacts(btScalar timeStep) override;
 
 private:
+    // The share of a velocity a damping keeps over a step, for the last damping and step asked.
+    class Keep {
+    public:
+        btScalar For(btScalar damping, btScalar timeStep);
+
+    private:
+        btScalar damping_ = -1;
+        btScalar timeStep_ = -1;
+        btScalar keep_ = 1;
+    };
+
     btAlignedObjectArray<btRigidBody*> fast_;
+    Keep linearKeep_;
+    Keep angularKeep_;
 };
 
 }  // namespace engine
