@@ -1,5 +1,7 @@
 #include "engine/assets/ComponentRegistry.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -7,6 +9,25 @@ namespace engine {
 ComponentRegistry& ComponentRegistry::Global() {
     static ComponentRegistry registry;
     return registry;
+}
+
+void ComponentRegistry::Type::Apply(Component& c, const nlohmann::json& j, const FieldContext& ctx,
+                                    std::vector<std::string>& errors) const {
+    for (auto& [key, value] : j.items()) {
+        if (key == "type" || key == "enabled")
+            continue;
+        bool known = false;
+        for (const Field& field : fields) {
+            if (field.name != key)
+                continue;
+            known = true;
+            if (!field.read(c, value, ctx))
+                errors.push_back("field '" + key + "' has a bad value");
+            break;
+        }
+        if (!known)
+            errors.push_back("unknown field '" + key + "'");
+    }
 }
 
 const ComponentRegistry::Type* ComponentRegistry::Find(std::string_view name) const {

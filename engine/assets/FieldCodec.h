@@ -8,11 +8,13 @@
 #include <utility>
 #include <vector>
 
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace engine {
 
-// Reads one prefab field value from JSON. Returns false, leaving the value untouched, when the
+// Reads one prefab field value from JSON, for readers that hold the JSON themselves (custom
+// field readers, the prefab loader); FieldList's plain fields go through the same code. Returns false, leaving the value untouched, when the
 // JSON has the wrong type; the prefab loader then logs the field and goes on.
 template <class T, class Enable = void>
 struct FieldCodec;
@@ -105,11 +107,6 @@ struct FieldCodec<std::vector<T>> {
         return true;
     }
 };
-
-// Enums are authored by name (or by value): specialise EnumNames<E> with a kNames table of
-// {value, "Name"} pairs next to the enum.
-template <class E>
-struct EnumNames;
 
 template <class E>
 struct FieldCodec<E, std::enable_if_t<std::is_enum_v<E>>> {

@@ -1,8 +1,10 @@
 #include "engine/assets/Prefab.h"
 
+#include <nlohmann/json.hpp>
 #include <typeinfo>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -193,7 +195,7 @@ struct Builder {
         if (!target)
             target = go->Attach(type->create());
         std::vector<std::string> errors;
-        type->apply(*target, c, FieldContext{file, objectPath}, errors);
+        type->Apply(*target, c, FieldContext{file, objectPath}, errors);
         if (auto en = c.find("enabled"); en != c.end()) {
             if (en->is_boolean()) {
                 target->SetEnabled(en->get<bool>());

@@ -1,5 +1,6 @@
 #include "engine/assets/Resources.h"
 
+#include <nlohmann/json.hpp>
 #include <unistd.h>
 #include <fstream>
 

@@ -21,7 +21,7 @@ bool SaneSize(const Vector3& s) {
 void BoxCollider::Describe(FieldList<BoxCollider>& f) {
     f.Custom("size", [](BoxCollider& c, const nlohmann::json& j, const FieldContext&) {
         Vector3 s{0};
-        if (!FieldCodec<Vector3>::Read(j, s) || !SaneSize(s))
+        if (!field::Read(j, s) || !SaneSize(s))
             return false;
         c.size_ = s;
         return true;

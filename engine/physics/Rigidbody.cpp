@@ -1,6 +1,7 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"

@@ -12,7 +12,7 @@ namespace engine {
 void SphereCollider::Describe(FieldList<SphereCollider>& f) {
     f.Custom("radius", [](SphereCollider& c, const nlohmann::json& j, const FieldContext&) {
         float r = 0;
-        if (!FieldCodec<float>::Read(j, r) || !(r >= 0) || !std::isfinite(r))
+        if (!field::Read(j, r) || !(r >= 0) || !std::isfinite(r))
             return false;
         c.radius_ = r;
         return true;

@@ -17,7 +17,7 @@ void Camera::Describe(FieldList<Camera>& f) {
     f("cullingMask", &Camera::cullingMask);
     f.Custom("rect", [](Camera& c, const nlohmann::json& j, const FieldContext&) {
         Vector4 r;
-        if (!FieldCodec<Vector4>::Read(j, r) || r.z <= 0 || r.w <= 0)
+        if (!field::Read(j, r) || r.z <= 0 || r.w <= 0)
             return false;
         c.rect = Rect{r.x, r.y, r.z, r.w};
         return true;

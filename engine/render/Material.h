@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "engine/assets/Asset.h"
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Math.h"
 
 namespace engine {

@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"

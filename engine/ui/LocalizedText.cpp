@@ -1,5 +1,7 @@
 #include "engine/ui/LocalizedText.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/ChildPath.h"

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/ui/PointerEvents.h"

@@ -15,16 +15,16 @@ void Slider::Describe(FieldList<Slider>& f) {
     f("fillRect", &Slider::fillRectPath)("handleRect", &Slider::handleRectPath);
     f("direction", &Slider::direction);
     f.Custom("minValue", [](Slider& s, const nlohmann::json& j, const FieldContext&) {
-        return FieldCodec<float>::Read(j, s.min_);
+        return field::Read(j, s.min_);
     });
     f.Custom("maxValue", [](Slider& s, const nlohmann::json& j, const FieldContext&) {
-        return FieldCodec<float>::Read(j, s.max_);
+        return field::Read(j, s.max_);
     });
     f.Custom("wholeNumbers", [](Slider& s, const nlohmann::json& j, const FieldContext&) {
-        return FieldCodec<bool>::Read(j, s.whole_);
+        return field::Read(j, s.whole_);
     });
     f.Custom("value", [](Slider& s, const nlohmann::json& j, const FieldContext&) {
-        return FieldCodec<float>::Read(j, s.value_);
+        return field::Read(j, s.value_);
     });
 }
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Event.h"
 #include "engine/ui/Selectable.h"
 

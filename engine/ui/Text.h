@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/render/Painter2D.h"
 #include "engine/ui/Graphic.h"
 

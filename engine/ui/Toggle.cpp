@@ -14,7 +14,7 @@ void Toggle::Describe(FieldList<Toggle>& f) {
     DescribeSelectable(f);
     f("graphic", &Toggle::graphicPath)("group", &Toggle::groupPath)("shows", &Toggle::shows);
     f.Custom("isOn", [](Toggle& t, const nlohmann::json& j, const FieldContext&) {
-        return FieldCodec<bool>::Read(j, t.isOn_);
+        return field::Read(j, t.isOn_);
     });
 }
 

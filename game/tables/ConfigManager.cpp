@@ -1,5 +1,7 @@
 #include "game/tables/ConfigManager.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/assets/Resources.h"
 #include "engine/run/Runtime.h"
 
@@ -18,16 +20,26 @@ void ConfigManager::Init() {
     }
 }
 
-std::optional<nlohmann::json> ConfigManager::LoadObject(const std::string& path) {
+bool ConfigManager::ReadMembers(
+    const std::string& path, const std::vector<std::string_view>& names,
+    const std::function<bool(std::size_t, const nlohmann::json&)>& read) {
     const engine::TextAsset* asset = engine::Resources::Instance().LoadText(path);
     if (!asset)
-        return std::nullopt;
-    nlohmann::json json = nlohmann::json::parse(asset->text, nullptr, false);
+        return false;
+    const nlohmann::json json = nlohmann::json::parse(asset->text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::Log::Error(path + ": not a JSON object");
-        return std::nullopt;
+        return false;
     }
-    return json;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        auto it = json.find(names[i]);
+        if (it == json.end())
+            continue;
+        if (!read(i, *it))
+            engine::Log::Warning(path + ": " + std::string(names[i]) +
+                                 " has the wrong type or range, keeping its default");
+    }
+    return true;
 }
 
 }  // namespace Manager

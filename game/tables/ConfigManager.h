@@ -25,26 +25,27 @@ public:
     template <class T>
     static std::optional<T> GetConfig(std::string_view name) {
         const std::string path = "Config/" + std::string(name);
-        std::optional<nlohmann::json> json = LoadObject(path);
-        if (!json)
-            return std::nullopt;
         engine::FieldList<T> fields;
         T::Describe(fields);
+        std::vector<std::string_view> names;
+        for (auto& field : fields.fields())
+            names.push_back(field.name);
         T value{};
         const engine::FieldContext context{path, ""};
-        for (auto& field : fields.fields()) {
-            auto it = json->find(field.name);
-            if (it == json->end())
-                continue;
-            if (!field.read(value, *it, context))
-                engine::Log::Warning(path + ": " + field.name +
-                                     " has the wrong type or range, keeping its default");
-        }
+        const bool found = ReadMembers(path, names, [&](std::size_t i, const nlohmann::json& j) {
+            return fields.fields()[i].read(value, j, context);
+        });
+        if (!found)
+            return std::nullopt;
         return value;
     }
 
 private:
-    static std::optional<nlohmann::json> LoadObject(const std::string& path);
+    // Hands each member of the configuration at path that one of `names` names to read, with
+    // its index, and logs the members read refuses; false when the configuration is missing or
+    // not a JSON object.
+    static bool ReadMembers(const std::string& path, const std::vector<std::string_view>& names,
+                            const std::function<bool(std::size_t, const nlohmann::json&)>& read);
 
     Config::ConfigData::GameConfig gameConfig_;
 };

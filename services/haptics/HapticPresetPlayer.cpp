@@ -1,5 +1,6 @@
 #include "services/haptics/HapticPresetPlayer.h"
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/core/Log.h"
