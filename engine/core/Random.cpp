@@ -1,6 +1,22 @@
 #include "engine/core/Random.h"
 
+#include <random>
+
 namespace engine {
+
+struct Random::Engine {
+    std::mt19937_64 generator;
+};
+
+Random::Random(std::uint64_t seed) : engine_(std::make_unique<Engine>()) {
+    Seed(seed);
+}
+
+Random::~Random() = default;
+
+void Random::Seed(std::uint64_t seed) {
+    engine_->generator.seed(seed);
+}
 
 // Mapped by hand rather than through the standard distributions, whose output differs between
 // library implementations; a seed must give the same game everywhere.
@@ -12,14 +28,14 @@ int Random::Range(int min, int maxExclusive) {
     const std::uint64_t limit = UINT64_MAX - UINT64_MAX % span;
     std::uint64_t draw;
     do {
-        draw = engine_();
+        draw = engine_->generator();
     } while (draw >= limit);
     return static_cast<int>(min + static_cast<std::int64_t>(draw % span));
 }
 
 float Random::Value() {
     // 24 random bits over [0, 2^24], both ends reachable.
-    const std::uint64_t bits = engine_() >> 40;
+    const std::uint64_t bits = engine_->generator() >> 40;
     return static_cast<float>(static_cast<double>(bits) / static_cast<double>((1u << 24) - 1));
 }
 

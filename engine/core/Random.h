@@ -1,15 +1,18 @@
 #pragma once
 
 #include <cstdint>
-#include <random>
+#include <memory>
 
 namespace engine {
 
 // The runtime's one uniform generator; seeding it makes every draw of a run repeatable.
 class Random {
 public:
-    explicit Random(std::uint64_t seed = 0x5eed) { Seed(seed); }
-    void Seed(std::uint64_t seed) { engine_.seed(seed); }
+    explicit Random(std::uint64_t seed = 0x5eed);
+    ~Random();
+    Random(const Random&) = delete;
+    Random& operator=(const Random&) = delete;
+    void Seed(std::uint64_t seed);
 
     // Uniform integer in [min, maxExclusive); returns min when the range is empty.
     int Range(int min, int maxExclusive);
@@ -19,7 +22,10 @@ public:
     float Value();
 
 private:
-    std::mt19937_64 engine_;
+    // The generator lives with the code that draws from it: <random> is a large header that the
+    // runtime's every includer would otherwise read.
+    struct Engine;
+    std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace engine
