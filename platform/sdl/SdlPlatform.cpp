@@ -157,6 +157,7 @@ bool SdlPlatform::Open(std::string& error) {
     touch_->AttachWindow(window_);
     UpdateDrawableSize();
     ApplySwapInterval();
+    RememberPlace();
     return true;
 }
 
@@ -364,6 +365,7 @@ std::int64_t SdlPlatform::Run(std::int64_t maxFrames) {
     const std::int64_t start = frames_;
     while (!runtime_.quitRequested() && (maxFrames < 0 || frames_ - start < maxFrames))
         Step();
+    RememberPlace();  // where the player leaves it, before the quit writes the preferences
     runtime_.Quit();
     return frames_ - start;
 }
