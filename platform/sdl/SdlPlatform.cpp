@@ -225,8 +225,17 @@ bool SdlPlatform::HandleFullScreenKey(const SDL_Event& e) {
     if (key != SDLK_F11 && !(alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
         return false;
     const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
-    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0)
+    if (!full) {
+        SDL_GetWindowPosition(window_, &windowed_[0], &windowed_[1]);
+        SDL_GetWindowSize(window_, &windowed_[2], &windowed_[3]);
+    }
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
         engine::Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+    } else if (full && windowed_[2] > 0) {
+        // Without a window manager nobody else gives the window its size back.
+        SDL_SetWindowSize(window_, windowed_[2], windowed_[3]);
+        SDL_SetWindowPosition(window_, windowed_[0], windowed_[1]);
+    }
     UpdateDrawableSize();
     return true;
 }

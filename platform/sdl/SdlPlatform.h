@@ -106,6 +106,7 @@ private:
     GlPainter2D* painter_ = nullptr;            // owned by the runtime
     GlSceneRenderer* sceneRenderer_ = nullptr;  // owned by the runtime
     int drawableW_ = 0, drawableH_ = 0;
+    int windowed_[4] = {};  // place and size before going full screen
     bool minimized_ = false;
     bool focused_ = true;
     int swapInterval_ = -2;
