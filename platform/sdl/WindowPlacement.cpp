@@ -25,7 +25,8 @@ WindowPlacement WindowPlacement::Choose(int askedW, int askedH,
                                         const std::vector<Box>& usable) {
     WindowPlacement out;
     const bool asked = askedW > 0 && askedH > 0;
-    const bool known = remembered && remembered->w > 0 && remembered->h > 0;
+    // A remembered size too small to play in is a damaged preference, not a choice.
+    const bool known = remembered && remembered->w >= kMinSide && remembered->h >= kMinSide;
 
     // The display it goes on: the one under the remembered window's middle, else the first.
     std::optional<Box> display;

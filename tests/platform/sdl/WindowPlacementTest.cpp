@@ -41,6 +41,8 @@ TEST(WindowPlacementTest, TheSizeAskedRememberedOrFittedNeverPassesTheDisplay) {
          kDisplays, {1320, 380, 600, 700}, false, false},
         {"remembered on a display that is gone: centred, shrunk quietly", 0, 0,
          Box{3500, 100, 1080, 1900}, kDisplays, {0, 0, 595, 1048}, true, false},
+        {"a remembered size too small to play in is not taken", 0, 0, Box{10, 40, 3, 0},
+         {{0, 0, 1366, 720}}, {0, 0, 365, 648}, true, false},
         {"no display known: as asked", 8192, 8192, {}, {}, {0, 0, 8192, 8192}, true, false},
         {"no display known, nothing asked", 0, 0, {}, {}, {0, 0, 540, 960}, true, false},
     };
