@@ -1,8 +1,8 @@
 #include "engine/render/Camera.h"
 
 #include <cmath>
-#include <limits>
 #include <glm/gtc/matrix_transform.hpp>
+#include <limits>
 
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
@@ -95,12 +95,20 @@ Matrix4 Camera::projectionMatrix() const {
     return m;
 }
 
+namespace {
+
+// Corner i (0 to 7) of a box: bit 0 picks the x side, bit 1 the y side, bit 2 the z side.
+Vector3 Corner(const Bounds& box, int i) {
+    const Vector3 lo = box.min(), hi = box.max();
+    return {i & 1 ? hi.x : lo.x, i & 2 ? hi.y : lo.y, i & 4 ? hi.z : lo.z};
+}
+
+}  // namespace
+
 Rect Camera::ScreenBoundsOf(const Bounds& box) const {
     Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    const Vector3 bmin = box.min(), bmax = box.max();
     for (int i = 0; i < 8; ++i) {
-        const Vector3 s = WorldToScreenPoint({i & 1 ? bmax.x : bmin.x, i & 2 ? bmax.y : bmin.y,
-                                              i & 4 ? bmax.z : bmin.z});
+        const Vector3 s = WorldToScreenPoint(Corner(box, i));
         lo = glm::min(lo, Vector2(s.x, s.y));
         hi = glm::max(hi, Vector2(s.x, s.y));
     }
@@ -112,12 +120,10 @@ void Camera::Frame(const Bounds& box, const Rect& screenRect) {
     // each corner divided by its depth, for an orthographic one the corners as they are.
     const Matrix4 view = worldToCameraMatrix();
     Vector2 lo(std::numeric_limits<float>::max()), hi(-std::numeric_limits<float>::max());
-    const Vector3 bmin = box.min(), bmax = box.max();
     for (int i = 0; i < 8; ++i) {
-        const Vector3 corner(i & 1 ? bmax.x : bmin.x, i & 2 ? bmax.y : bmin.y,
-                             i & 4 ? bmax.z : bmin.z);
-        const Vector3 v = Vector3(view * Vector4(corner, 1));
-        const Vector2 p = orthographic ? Vector2(v.x, v.y) : Vector2(v.x, v.y) / std::max(v.z, 1e-4f);
+        const Vector3 v = Vector3(view * Vector4(Corner(box, i), 1));
+        const Vector2 p =
+            orthographic ? Vector2(v.x, v.y) : Vector2(v.x, v.y) / std::max(v.z, 1e-4f);
         lo = glm::min(lo, p);
         hi = glm::max(hi, p);
     }

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
-#include "engine/core/Component.h"
 #include "engine/core/Bounds.h"
+#include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"

@@ -33,14 +33,16 @@ void TrayFraming::Init(engine::Camera* camera, const engine::Bounds& tray,
     areaAlive_ = area ? area->lifetime().watch() : engine::Lifetime::Watch{};
     tray_ = tray;
     if (!camera || !area) {
-        engine::Log::Warning("TrayFraming: no game camera or no tray area in the interface; the "
-                             "camera stays as the scene set it");
+        engine::Log::Warning(
+            "TrayFraming: no game camera or no tray area in the interface; the "
+            "camera stays as the scene set it");
         return;
     }
     framedFor_ = engine::Vector2(0);
     Frame();
     if (!hook_)
-        hook_ = runtime_.AddHook(engine::FramePhase::Input, [this] { Frame(); }, kHookOrder);
+        hook_ = runtime_.AddHook(
+            engine::FramePhase::Input, [this] { Frame(); }, kHookOrder);
 }
 
 void TrayFraming::Frame() {

@@ -27,7 +27,7 @@ float GameTools::DragToWorld(float windowPixels) {
     // it is narrower than the window, and the tray with it.
     const engine::Screen& screen = engine::Screen::Instance();
     const float width = std::max(1.0f, std::min(static_cast<float>(screen.width()),
-                                                 screen.height() * kReferenceWidth / 1920.0f));
+                                                screen.height() * kReferenceWidth / 1920.0f));
     return windowPixels * kReferenceWidth / width * kReferenceFrameSeconds * kWorldPerPixelSecond;
 }
 

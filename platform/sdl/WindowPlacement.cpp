@@ -57,8 +57,8 @@ WindowPlacement WindowPlacement::Choose(int askedW, int askedH,
         }
     }
     if (display && (w > display->w || h > display->h)) {
-        const double scale = std::min(static_cast<double>(display->w) / w,
-                                      static_cast<double>(display->h) / h);
+        const double scale =
+            std::min(static_cast<double>(display->w) / w, static_cast<double>(display->h) / h);
         const int fitW = std::max(kMinSide, static_cast<int>(std::floor(w * scale)));
         const int fitH = std::max(kMinSide, static_cast<int>(std::floor(h * scale)));
         if (asked)
@@ -70,8 +70,8 @@ WindowPlacement WindowPlacement::Choose(int askedW, int askedH,
     }
     out.place = {0, 0, std::max(w, kMinSide), std::max(h, kMinSide)};
 
-    if (known && display && Holds(*display, remembered->x + remembered->w / 2,
-                                  remembered->y + remembered->h / 2)) {
+    if (known && display &&
+        Holds(*display, remembered->x + remembered->w / 2, remembered->y + remembered->h / 2)) {
         out.place.x = std::clamp(remembered->x, display->x,
                                  std::max(display->x, display->x + display->w - out.place.w));
         out.place.y = std::clamp(remembered->y, display->y,

@@ -31,8 +31,8 @@ AdOverlayLayout AdOverlayLayout::For(const engine::Vector2& size) {
     l.banner = {left, bottom, columnWidth, stripHeight};
     const float inner = stripHeight * 0.5f;
     const float gap = stripHeight * 0.25f;
-    l.bannerClose = {left + columnWidth - gap - inner, bottom + (stripHeight - inner) * 0.5f,
-                     inner, inner};
+    l.bannerClose = {left + columnWidth - gap - inner, bottom + (stripHeight - inner) * 0.5f, inner,
+                     inner};
     const float dislikeWidth = stripHeight * 2.0f;
     l.bannerDislike = {l.bannerClose.x - gap - dislikeWidth, l.bannerClose.y, dislikeWidth, inner};
     return l;

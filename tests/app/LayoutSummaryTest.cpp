@@ -41,8 +41,7 @@ protected:
             return {};
         return nlohmann::json::parse(in, nullptr, false)["layout"];
     }
-    static void ExpectSameRect(const nlohmann::json& a, const nlohmann::json& b,
-                               const char* part) {
+    static void ExpectSameRect(const nlohmann::json& a, const nlohmann::json& b, const char* part) {
         ASSERT_TRUE(a.is_array() && b.is_array()) << part;
         ASSERT_EQ(a.size(), b.size()) << part;
         for (std::size_t i = 0; i < a.size(); ++i)

@@ -8,10 +8,10 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Transform.h"
-#include "engine/ui/Canvas.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/ui/Canvas.h"
 #include "game/bot/LayoutReport.h"
 #include "game/play/GameManager.h"
 #include "game/player/PlayerManager.h"
@@ -49,9 +49,13 @@ protected:
     void StartGame() {
         // Spheres along the whole floor, wall to wall, for the prop bar to hide if it could.
         json board = json::array();
-        for (const auto& [number, pos] : std::vector<std::pair<int, const char*>>{
-                 {64, "-1.15,-1.95,0"}, {32, "-0.35,-2.0,0"}, {128, "0.45,-1.9,0"},
-                 {16, "1.3,-2.1,0"},    {8, "-0.8,-1.2,0"},   {4, "0.9,-1.3,0"}})
+        for (const auto& [number, pos] :
+             std::vector<std::pair<int, const char*>>{{64, "-1.15,-1.95,0"},
+                                                      {32, "-0.35,-2.0,0"},
+                                                      {128, "0.45,-1.9,0"},
+                                                      {16, "1.3,-2.1,0"},
+                                                      {8, "-0.8,-1.2,0"},
+                                                      {4, "0.9,-1.3,0"}})
             board.push_back({{"name", number}, {"pos", pos}});
         const json profile = {{"playerLevel", 4}, {"currentScore", 860}, {"maxScore", 2400},
                               {"coinNum", 150},   {"isPingFen", 0},      {"gameScene", board}};
@@ -79,8 +83,7 @@ protected:
     bool Resize(int w, int h) {
         SDL_SetWindowSize(window->window(), w, h);
         for (int i = 0; i < 200; ++i) {
-            if (engine::Screen::Instance().width() == w &&
-                engine::Screen::Instance().height() == h)
+            if (engine::Screen::Instance().width() == w && engine::Screen::Instance().height() == h)
                 return true;
             window->Step();
         }
@@ -97,7 +100,7 @@ TEST_F(LayoutTest, EveryWindowShapeShowsTheWholeTrayUncovered) {
     struct Shape {
         int w, h;
     };
-    const Shape shapes[] = {{540, 960},  {1280, 720},  {900, 700},  {1280, 400},
+    const Shape shapes[] = {{540, 960},  {1280, 720},  {900, 700},   {1280, 400},
                             {300, 1260}, {1920, 1080}, {1080, 1920}, {540, 960}};
     for (const Shape& s : shapes) {
         const std::string name = std::to_string(s.w) + "x" + std::to_string(s.h);

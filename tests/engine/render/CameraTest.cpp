@@ -131,9 +131,12 @@ TEST_F(CameraTest, FramingFitsTheBoxWholeAndCentredInTheRectangle) {
     tray.SetMinMax({-1.8f, -2.7f, -0.95f}, {1.8f, 2.1f, 0.95f});
     const Frame frames[] = {
         {"portrait", kCases[0], {0, 181, 540, 544}},
-        {"landscape, the tray area narrower than the window", kCases[5], {437.5f, 135.75f, 405, 408}},
-        {"tall and narrow: the width limits", {"tall", false, {0, 0.3f, -10}, {0, 0, 0},
-                                              {0, 0, 1, 1}, 300, 1260}, {0, 464, 300, 302}},
+        {"landscape, the tray area narrower than the window",
+         kCases[5],
+         {437.5f, 135.75f, 405, 408}},
+        {"tall and narrow: the width limits",
+         {"tall", false, {0, 0.3f, -10}, {0, 0, 0}, {0, 0, 1, 1}, 300, 1260},
+         {0, 464, 300, 302}},
         {"a corner of a camera in a corner", kCases[2], {450, 200, 120, 90}},
         {"orthographic", kCases[3], {40, 100, 200, 500}},
     };
@@ -149,8 +152,7 @@ TEST_F(CameraTest, FramingFitsTheBoxWholeAndCentredInTheRectangle) {
         EXPECT_LE(r.yMax(), f.target.yMax() + 0.05f);
         EXPECT_TRUE(std::abs(r.width - f.target.width) < 0.05f ||
                     std::abs(r.height - f.target.height) < 0.05f)
-            << r.width << " x " << r.height << " in " << f.target.width << " x "
-            << f.target.height;
+            << r.width << " x " << r.height << " in " << f.target.width << " x " << f.target.height;
         EXPECT_NEAR(r.center().x, f.target.center().x, 0.05f);
         EXPECT_NEAR(r.center().y, f.target.center().y, 0.05f);
         ExpectNear(cam->transform()->position(), stands, 0, "where it stands");

@@ -96,8 +96,11 @@ TEST_F(CanvasLayoutTest, ExpandFitsTheReferenceWholeByTheSmallerScale) {
         float scale;
     };
     const Case cases[] = {
-        {{1080, 1920}, 1},         {{540, 960}, 0.5f},      {{1280, 720}, 0.375f},
-        {{1280, 400}, 400 / 1920.0f}, {{300, 1260}, 300 / 1080.0f},
+        {{1080, 1920}, 1},
+        {{540, 960}, 0.5f},
+        {{1280, 720}, 0.375f},
+        {{1280, 400}, 400 / 1920.0f},
+        {{300, 1260}, 300 / 1080.0f},
     };
     GameObject* canvasGo = Build(kLayout);
     auto* canvas = canvasGo->GetComponent<Canvas>();
@@ -110,8 +113,8 @@ TEST_F(CanvasLayoutTest, ExpandFitsTheReferenceWholeByTheSmallerScale) {
         EXPECT_NEAR(canvas->scaleFactor(), s, 1e-5f);
         EXPECT_LE(1080 * s, W + 0.01f);
         EXPECT_LE(1920 * s, H + 0.01f);
-        ExpectRect(ScreenRect(canvasGo->transform()->Find("Panel")->gameObject()),
-                   W / 2 - 300 * s, H / 2 - 200 * s, 600 * s, 400 * s, "panel stays centred");
+        ExpectRect(ScreenRect(canvasGo->transform()->Find("Panel")->gameObject()), W / 2 - 300 * s,
+                   H / 2 - 200 * s, 600 * s, 400 * s, "panel stays centred");
         ExpectRect(ScreenRect(canvasGo->transform()->Find("Bar")->gameObject()), 20 * s, 10 * s,
                    W - 40 * s, 150 * s, "a stretched bar spans the whole window");
     }
