@@ -170,7 +170,7 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     app.add_option_function<std::string>(
            "--window",
            [&out](const std::string& size) { ReadWindow(size, out.windowWidth, out.windowHeight); },
-           "Window size in points (default 540x960)")
+           "Window size in points (default: as last left, or fitted to the display)")
         ->type_name("WxH")
         ->check(CLI::Validator(
             [](std::string& size) {

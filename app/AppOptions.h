@@ -20,8 +20,10 @@ struct AppOptions {
     bool bot = false;
     int botAim = 100;
     std::string summaryFile;
-    int windowWidth = 540;
-    int windowHeight = 960;
+    // 0 x 0 when not given: the window opens as the player left it, or fitted to the display,
+    // and a headless run lays out at the default 540 x 960.
+    int windowWidth = 0;
+    int windowHeight = 0;
     std::string screenshotFile;
     std::int64_t screenshotFrame = 120;
     std::string adsSettings;

@@ -12,8 +12,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
+#include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/bot/LayoutReport.h"
 #include "game/bot/RunStats.h"
 #include "game/play/GameManager.h"
 #include "game/player/PlayerManager.h"
@@ -130,6 +132,9 @@ int main(int argc, char** argv) {
     bool failed = false;
     if (options.headless) {
         platform::HeadlessPlatform headless(runtime);
+        // The layout follows the window size asked for, as a window's would.
+        if (options.windowWidth > 0)
+            runtime.Get<engine::Screen>().Set(options.windowWidth, options.windowHeight);
         if (!StartGame())
             return 1;
         watch();
@@ -138,6 +143,7 @@ int main(int argc, char** argv) {
         platform::SdlPlatform::Options windowOptions;
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
+        windowOptions.rememberPlace = true;
         std::string error;
         // Declared after the runtime, so the window goes first, as it must.
         auto window = platform::SdlPlatform::Create(runtime, windowOptions, error);
@@ -197,6 +203,7 @@ int main(int argc, char** argv) {
         summary["residentKB"] = {{"halfway", stats->HalfwayResidentKB()},
                                  {"end", RunStats::ResidentKB()},
                                  {"peak", RunStats::PeakResidentKB()}};
+        summary["layout"] = LayoutReport::Measure().ToJson();
         failed |= !WriteSummary(options.summaryFile, summary);
     }
     return failed ? 1 : 0;

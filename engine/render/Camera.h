@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Ray.h"
@@ -40,6 +41,9 @@ public:
     float depth = 0;
     int cullingMask = -1;   // layers drawn, one bit per layer
     Rect rect{0, 0, 1, 1};  // normalised part of the window
+    // Moves the picture across the view without turning the camera, in half view sizes (1 moves
+    // the view's centre to its right or top edge): an off-centre lens.
+    Vector2 lensShift{0, 0};
 
     static void Describe(FieldList<Camera>& f);
 
@@ -66,6 +70,13 @@ public:
     // From the near plane through the screen point, away from the camera.
     Ray ScreenPointToRay(const Vector3& screen) const;
     Ray ViewportPointToRay(const Vector3& viewport) const;
+
+    // The window-aligned box, in window pixels, around a world box as the camera draws it.
+    Rect ScreenBoundsOf(const Bounds& box) const;
+    // Sets the field of view (or orthographic size) and the lens shift so that the box, seen
+    // from where the camera stands, fills the window rectangle as far as it can without leaving
+    // it, centred in it. The box must lie wholly in front of the camera.
+    void Frame(const Bounds& box, const Rect& screenRect);
 
     bool DrawsLayer(int layer) const {
         return layer >= 0 && layer < 32 && (cullingMask & (1 << layer)) != 0;

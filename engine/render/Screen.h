@@ -7,8 +7,8 @@ namespace engine {
 class Runtime;
 
 // The size of what the game draws into, in pixels (origin bottom-left). The window backend
-// keeps it up to date; a headless run keeps the default, the program's default window size, so
-// layout and camera conversions agree between headless and windowed runs.
+// keeps it up to date; a headless run keeps the default portrait size, or the window size the
+// program was given, so layout and camera conversions agree between headless and windowed runs.
 class Screen {
 public:
     static constexpr int kDefaultWidth = 540;

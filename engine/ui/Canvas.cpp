@@ -42,6 +42,7 @@ bool Enabled(const Component* c) {
 
 void Canvas::Describe(FieldList<Canvas>& f) {
     f("renderMode", &Canvas::renderMode)("referenceResolution", &Canvas::referenceResolution);
+    f("screenMatchMode", &Canvas::screenMatchMode);
     f("matchWidthOrHeight", &Canvas::matchWidthOrHeight)("planeDistance", &Canvas::planeDistance);
     f("sortingOrder", &Canvas::sortingOrder);
 }
@@ -61,12 +62,16 @@ void Canvas::Layout() {
     screenSize_ = CanvasSystem::Instance().ScreenSize();
     const Vector2 screen = glm::max(screenSize_, Vector2(1));
     const Vector2 ref = glm::max(referenceResolution, Vector2(1));
-    // Blend the two scales in log space, so that a half-way match treats doubling the width and
-    // halving the height alike.
-    const float match = Clamp01(matchWidthOrHeight);
-    const float logW = std::log2(screen.x / ref.x);
-    const float logH = std::log2(screen.y / ref.y);
-    scaleFactor_ = std::exp2(Lerp(logW, logH, match));
+    if (screenMatchMode == ScreenMatchMode::Expand) {
+        scaleFactor_ = std::min(screen.x / ref.x, screen.y / ref.y);
+    } else {
+        // Blend the two scales in log space, so that a half-way match treats doubling the width
+        // and halving the height alike.
+        const float match = Clamp01(matchWidthOrHeight);
+        const float logW = std::log2(screen.x / ref.x);
+        const float logH = std::log2(screen.y / ref.y);
+        scaleFactor_ = std::exp2(Lerp(logW, logH, match));
+    }
 
     const Vector2 size = screen / scaleFactor_;
     rect_ = Rect{-size.x * 0.5f, -size.y * 0.5f, size.x, size.y};
@@ -167,6 +172,28 @@ struct Canvas::Walk {
             painter.PopClip();
     }
 
+    // What PaintTree draws, as the box around the rectangles of the graphics it paints.
+    void DrawnBounds(const Transform* t, float alpha, bool& any, Vector2& lo, Vector2& hi) const {
+        const GameObject* go = t->gameObject();
+        if (!go->activeSelf())
+            return;
+        if (auto* g = go->GetComponent<CanvasGroup>(); Enabled(g))
+            alpha = g->ignoreParentGroups ? g->alpha : alpha * g->alpha;
+        if (alpha <= 0)
+            return;
+        for (const auto& c : go->components()) {
+            const auto* graphic = dynamic_cast<const Graphic*>(c.get());
+            if (!graphic || !graphic->enabled() || graphic->color.a <= 0)
+                continue;
+            const Rect r = ScreenBounds(canvas.ToScreenMatrix(t), RectTransform::RectOf(t));
+            lo = any ? glm::min(lo, Vector2(r.xMin(), r.yMin())) : Vector2(r.xMin(), r.yMin());
+            hi = any ? glm::max(hi, Vector2(r.xMax(), r.yMax())) : Vector2(r.xMax(), r.yMax());
+            any = true;
+        }
+        for (const Transform* child : t->children())
+            DrawnBounds(child, alpha, any, lo, hi);
+    }
+
     // Children before the object itself and last sibling first: the reverse of drawing order,
     // so the results come out topmost first.
     void RaycastTree(Transform* t, const Vector2& point, bool blocks,
@@ -202,6 +229,27 @@ struct Canvas::Walk {
         }
     }
 };
+
+bool Canvas::DrawnRectOf(const GameObject* go, Rect& out) {
+    const Canvas* canvas = go ? go->GetComponentInParent<Canvas>() : nullptr;
+    if (!canvas || !go->activeInHierarchy())
+        return false;
+    // The alpha the object inherits from the groups above it.
+    float alpha = 1;
+    for (const Transform* t = go->transform()->parent(); t; t = t->parent()) {
+        if (auto* g = t->gameObject()->GetComponent<CanvasGroup>(); Enabled(g)) {
+            alpha *= g->alpha;
+            if (g->ignoreParentGroups)
+                break;
+        }
+    }
+    bool any = false;
+    Vector2 lo(0), hi(0);
+    Walk{*canvas}.DrawnBounds(go->transform(), alpha, any, lo, hi);
+    if (any)
+        out = Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    return any;
+}
 
 void Canvas::Paint(Painter2D& painter) {
     Walk{*this}.PaintTree(painter, transform(), 1);

@@ -26,6 +26,18 @@ struct EnumNames<CanvasRenderMode> {
         {CanvasRenderMode::ScreenSpaceCamera, "ScreenSpaceCamera"}};
 };
 
+// How the reference resolution is scaled to the window: blending the width's and the height's
+// scale by matchWidthOrHeight, or by the smaller of the two, so that the reference rectangle fits
+// the window whole and the canvas grows past it along the other side.
+enum class ScreenMatchMode { MatchWidthOrHeight, Expand };
+
+template <>
+struct EnumNames<ScreenMatchMode> {
+    static constexpr std::pair<ScreenMatchMode, const char*> kNames[] = {
+        {ScreenMatchMode::MatchWidthOrHeight, "MatchWidthOrHeight"},
+        {ScreenMatchMode::Expand, "Expand"}};
+};
+
 // One hit of the interface raycast.
 struct RaycastResult {
     GameObject* gameObject = nullptr;
@@ -45,6 +57,7 @@ class Canvas : public ComponentOf<Canvas> {
 public:
     CanvasRenderMode renderMode = CanvasRenderMode::ScreenSpaceOverlay;
     Vector2 referenceResolution{1080, 1920};
+    ScreenMatchMode screenMatchMode = ScreenMatchMode::MatchWidthOrHeight;
     float matchWidthOrHeight = 0;  // 0 follows the width, 1 the height
     float planeDistance = 100;
     int sortingOrder = 0;
@@ -56,6 +69,10 @@ public:
     // The window-aligned box, in window pixels, around an interface object's rectangle as of
     // the last layout; false when the object is under no canvas. Bots and tests aim with it.
     static bool ScreenRectOf(const GameObject* go, Rect& out);
+    // The window-aligned box, in window pixels, around everything drawn under an object in the
+    // last frame's layout: the rectangles of its active, enabled, not wholly faded graphics.
+    // False when nothing under it was drawn or it is under no canvas.
+    static bool DrawnRectOf(const GameObject* go, Rect& out);
 
     void Layout();
     void Paint(Painter2D& painter);

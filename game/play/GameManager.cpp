@@ -14,6 +14,7 @@
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SceneInstance.h"
+#include "game/play/TrayFraming.h"
 #include "game/player/PlayerManager.h"
 #include "game/shop/ShopManager.h"
 #include "game/tables/ConfigManager.h"
@@ -43,7 +44,8 @@ void GameManager::Awake() {
     OnUpdate.Reserve(kUpdateSubscribers);
 
     // The order is load-bearing: the field before the pools (spheres read its bounds when they
-    // are made), the camera before anything converts interface positions, play last.
+    // are made), the camera before anything converts interface positions and aimed at the tray
+    // as soon as the interface says where it goes, play last.
     Tables::ModelManager::Instance().InitSystemData("");
     Manager::ConfigManager::Instance().Init();
     PlayerManager::Instance().Init();
@@ -56,6 +58,8 @@ void GameManager::Awake() {
     GroundManager::Instance()->Init();
     GameCamera = engine::Camera::main();
     UIManager::Instance()->Init();
+    TrayFraming::Instance().Init(GameCamera, GroundManager::Instance()->TrayBounds(),
+                                 UIManager::Instance()->trayArea);
     LanguageMgr::Instance()->Init();
     AudioManager::Instance()->Init();
     ObjectPool::Instance().Init();

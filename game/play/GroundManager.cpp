@@ -81,6 +81,27 @@ void GroundManager::Init() {
         [this](int skin) { SetSkin(skin); }));
 }
 
+engine::Bounds GroundManager::TrayBounds() const {
+    engine::Bounds box;
+    bool any = false;
+    for (const char* part : {"Bg", "Level01", "Fg"}) {
+        engine::Transform* t = transform()->FindDeep(part);
+        if (!t)
+            continue;
+        std::vector<engine::Renderer*> renderers;
+        t->gameObject()->GetComponentsInChildren<engine::Renderer>(renderers);
+        for (const engine::Renderer* r : renderers) {
+            if (any) {
+                box.Encapsulate(r->bounds());
+            } else {
+                box = r->bounds();
+                any = true;
+            }
+        }
+    }
+    return box;
+}
+
 void GroundManager::BuildSpawnRows() {
     bronPosDic.clear();
     for (const std::string& name : bronSphere) {

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
@@ -48,6 +49,9 @@ public:
     void CloseSubline();
     void SetSkin(int index);
     void Fuse4069(SphereItem* top, SphereItem* bom);
+    // The box in the world around what the tray draws of itself: its back, its frame with the
+    // floor and the walls, and its front pane. The camera frames it.
+    engine::Bounds TrayBounds() const;
 
     // The top positions a sphere of size w x h can take between the sides, every 0.1 units, in
     // single precision as the rows have always been computed.

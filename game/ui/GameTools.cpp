@@ -23,7 +23,11 @@ GameTools::Scratch& GameTools::Shared() {
 }
 
 float GameTools::DragToWorld(float windowPixels) {
-    const float width = static_cast<float>(std::max(1, engine::Screen::Instance().width()));
+    // The play column is the 1080 x 1920 reference fitted to the window: in a landscape window
+    // it is narrower than the window, and the tray with it.
+    const engine::Screen& screen = engine::Screen::Instance();
+    const float width = std::max(1.0f, std::min(static_cast<float>(screen.width()),
+                                                screen.height() * kReferenceWidth / 1920.0f));
     return windowPixels * kReferenceWidth / width * kReferenceFrameSeconds * kWorldPerPixelSecond;
 }
 

@@ -29,8 +29,9 @@ public:
 
     // How far a drag of this many window pixels moves what it steers (the waiting sphere, the
     // needle): half a world unit per pixel-second of a 60 fps frame, the pixels read at the
-    // 1080-wide reference screen, so the finger moves things alike at every window size and
-    // every frame rate (a slow frame does not make the sphere jump).
+    // 1080-wide reference column (the interface's 1080 x 1920 fitted to the window), so the
+    // finger moves things alike at every window shape and every frame rate (a slow frame does
+    // not make the sphere jump).
     static constexpr float kReferenceWidth = 1080;
     static constexpr float kWorldPerPixelSecond = 0.5f;
     static constexpr float kReferenceFrameSeconds = 1.0f / 60;

@@ -65,6 +65,8 @@ void UIManager::Init() {
     if (uiCanvas)
         uiCanvas->SetWorldCamera(uiCamera);
     uiEventSystem = ComponentOn<engine::EventSystem>(Build("UI/EventSystem"));
+    if (engine::Transform* area = uiCanvas ? uiCanvas->transform()->Find("TrayArea") : nullptr)
+        trayArea = area->gameObject();
 
     // Each panel subscribes in its Init, so this order is the order of the subscribers.
     _uiTop = InitPanel<UITop>("Top");

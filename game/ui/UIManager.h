@@ -11,6 +11,7 @@ namespace engine {
 class Camera;
 class Canvas;
 class EventSystem;
+class GameObject;
 }  // namespace engine
 class GetPanel;
 class LevelUpPanel;
@@ -50,6 +51,9 @@ public:
     PropUI* propUI = nullptr;
     ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
+    // Where the layout leaves room for the tray, between the HUD and the prop bar: the game
+    // camera frames the tray there (nothing is drawn on it).
+    engine::GameObject* trayArea = nullptr;
 
     UIManager() = default;
     // A copy builds and subscribes to nothing until its own Init.

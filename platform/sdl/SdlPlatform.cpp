@@ -6,10 +6,13 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
+#include <vector>
 
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
+#include "engine/device/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
@@ -21,6 +24,7 @@
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlTouchInput.h"
+#include "platform/sdl/WindowPlacement.h"
 
 namespace platform {
 
@@ -29,6 +33,27 @@ namespace {
 double Now() {
     using namespace std::chrono;
     return duration<double>(steady_clock::now().time_since_epoch()).count();
+}
+
+// The preference keys of the window's place, in points.
+constexpr const char* kPlaceKeys[] = {"window.x", "window.y", "window.width", "window.height"};
+
+WindowPlacement PlaceWindow(engine::Runtime& runtime, const SdlPlatform::Options& options) {
+    std::vector<WindowPlacement::Box> usable;
+    for (int i = 0; i < SDL_GetNumVideoDisplays(); ++i) {
+        SDL_Rect r;
+        if (SDL_GetDisplayUsableBounds(i, &r) == 0)
+            usable.push_back({r.x, r.y, r.w, r.h});
+    }
+    std::optional<WindowPlacement::Box> remembered;
+    if (options.rememberPlace) {
+        const engine::Preferences& prefs = runtime.Get<engine::Preferences>();
+        if (prefs.HasKey(kPlaceKeys[2]) && prefs.HasKey(kPlaceKeys[3]))
+            remembered =
+                WindowPlacement::Box{prefs.GetInt(kPlaceKeys[0]), prefs.GetInt(kPlaceKeys[1]),
+                                     prefs.GetInt(kPlaceKeys[2]), prefs.GetInt(kPlaceKeys[3])};
+    }
+    return WindowPlacement::Choose(options.width, options.height, remembered, usable);
 }
 
 }  // namespace
@@ -67,7 +92,12 @@ bool SdlPlatform::Open(std::string& error) {
         error = "no display to open a window on (only SDL's " + current + " driver started)";
         return false;
     }
-    const int w = std::max(options_.width, 1), h = std::max(options_.height, 1);
+    const WindowPlacement where = PlaceWindow(runtime_, options_);
+    if (!where.reduced.empty())
+        std::fprintf(stderr, "orbfuse: %s\n", where.reduced.c_str());
+    const int w = where.place.w, h = where.place.h;
+    const int x = where.centred ? SDL_WINDOWPOS_CENTERED : where.place.x;
+    const int y = where.centred ? SDL_WINDOWPOS_CENTERED : where.place.y;
     const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI |
                          (options_.hidden ? SDL_WINDOW_HIDDEN : SDL_WINDOW_SHOWN);
     // When multisampling is asked for and the server lacks such visuals, the window still opens
@@ -81,8 +111,7 @@ bool SdlPlatform::Open(std::string& error) {
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples > 0 ? samples : 0);
-        window_ = SDL_CreateWindow("Orb Fuse", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w, h,
-                                   flags);
+        window_ = SDL_CreateWindow("Orb Fuse", x, y, w, h, flags);
         if (window_)
             context_ = SDL_GL_CreateContext(window_);
         if (window_ && context_)
@@ -128,6 +157,7 @@ bool SdlPlatform::Open(std::string& error) {
     touch_->AttachWindow(window_);
     UpdateDrawableSize();
     ApplySwapInterval();
+    RememberPlace();
     return true;
 }
 
@@ -173,6 +203,43 @@ void SdlPlatform::ApplySwapInterval() {
     SDL_GL_SetSwapInterval(wanted);
 }
 
+void SdlPlatform::RememberPlace() {
+    // Full screen and maximised are states of the window, not a size the player chose.
+    const Uint32 state = SDL_GetWindowFlags(window_);
+    if (!options_.rememberPlace ||
+        (state & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_MAXIMIZED | SDL_WINDOW_MINIMIZED)) != 0)
+        return;
+    int place[4] = {};
+    SDL_GetWindowPosition(window_, &place[0], &place[1]);
+    SDL_GetWindowSize(window_, &place[2], &place[3]);
+    engine::Preferences& prefs = runtime_.Get<engine::Preferences>();
+    for (int i = 0; i < 4; ++i)
+        prefs.SetInt(kPlaceKeys[i], place[i]);
+}
+
+bool SdlPlatform::HandleFullScreenKey(const SDL_Event& e) {
+    if (e.type != SDL_KEYDOWN || e.key.repeat)
+        return false;
+    const SDL_Keycode key = e.key.keysym.sym;
+    const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+    if (key != SDLK_F11 && !(alt && (key == SDLK_RETURN || key == SDLK_KP_ENTER)))
+        return false;
+    const bool full = (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    if (!full) {
+        SDL_GetWindowPosition(window_, &windowed_[0], &windowed_[1]);
+        SDL_GetWindowSize(window_, &windowed_[2], &windowed_[3]);
+    }
+    if (SDL_SetWindowFullscreen(window_, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        engine::Log::Warning(std::string("cannot switch full screen: ") + SDL_GetError());
+    } else if (full && windowed_[2] > 0) {
+        // Without a window manager nobody else gives the window its size back.
+        SDL_SetWindowSize(window_, windowed_[2], windowed_[3]);
+        SDL_SetWindowPosition(window_, windowed_[0], windowed_[1]);
+    }
+    UpdateDrawableSize();
+    return true;
+}
+
 void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
     switch (e.window.event) {
         case SDL_WINDOWEVENT_CLOSE:
@@ -181,6 +248,10 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
         case SDL_WINDOWEVENT_SIZE_CHANGED:
         case SDL_WINDOWEVENT_RESIZED:
             UpdateDrawableSize();
+            RememberPlace();
+            break;
+        case SDL_WINDOWEVENT_MOVED:
+            RememberPlace();
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
@@ -216,6 +287,8 @@ void SdlPlatform::Dispatch(const SDL_Event& e) {
         runtime_.RequestQuit();
     } else if (e.type == SDL_WINDOWEVENT && e.window.windowID == SDL_GetWindowID(window_)) {
         HandleWindowEvent(e);
+    } else if (HandleFullScreenKey(e)) {
+        return;  // the window's own keys go no further
     }
     touch_->HandleEvent(e);  // mouse and fingers into the touch list; focus loss ends touches
 }
@@ -301,6 +374,7 @@ std::int64_t SdlPlatform::Run(std::int64_t maxFrames) {
     const std::int64_t start = frames_;
     while (!runtime_.quitRequested() && (maxFrames < 0 || frames_ - start < maxFrames))
         Step();
+    RememberPlace();  // where the player leaves it, before the quit writes the preferences
     runtime_.Quit();
     return frames_ - start;
 }

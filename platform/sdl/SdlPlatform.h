@@ -32,8 +32,13 @@ class SdlTouchInput;
 class SdlPlatform {
 public:
     struct Options {
-        int width = 540;  // window size in points
+        // Window size in points; 0 x 0 chooses one (see WindowPlacement). Any size is reduced
+        // to fit the display.
+        int width = 540;
         int height = 960;
+        // Opens where the player left the window last time and keeps its size and place in the
+        // preferences as it moves.
+        bool rememberPlace = false;
         bool hidden = false;
         // Sleep to the runtime's target frame rate; tests and benchmarks run flat out.
         bool paceFrames = true;
@@ -82,6 +87,9 @@ private:
     void PumpEvents();
     void Dispatch(const SDL_Event& e);
     void HandleWindowEvent(const SDL_Event& e);
+    // F11 and Alt+Enter: full screen on the window's display and back.
+    bool HandleFullScreenKey(const SDL_Event& e);
+    void RememberPlace();
     void UpdateDrawableSize();
     void ApplySwapInterval();
     void Pace();
@@ -98,6 +106,7 @@ private:
     GlPainter2D* painter_ = nullptr;            // owned by the runtime
     GlSceneRenderer* sceneRenderer_ = nullptr;  // owned by the runtime
     int drawableW_ = 0, drawableH_ = 0;
+    int windowed_[4] = {};  // place and size before going full screen
     bool minimized_ = false;
     bool focused_ = true;
     int swapInterval_ = -2;

@@ -21,12 +21,18 @@ AdOverlayLayout AdOverlayLayout::For(const engine::Vector2& size) {
     const float pictureTop = l.videoClose.y - margin;
     l.videoPicture = {0, pictureBottom, w, std::max(pictureTop - pictureBottom, 0.0f)};
 
-    // An express banner 600 wide comes 90 high: keep that shape across the window's width.
-    const float stripHeight = std::min(w * 0.15f, h * 0.2f);
-    l.banner = {0, 0, w, stripHeight};
+    // The banner closes the game's portrait column, the reference rectangle fitted to the window
+    // and centred, at its foot: an express banner 600 wide comes 90 high, so it keeps that shape
+    // across the column's width, below everything the game lays out there.
+    const float columnWidth = 1080 * u;
+    const float left = (w - columnWidth) * 0.5f;
+    const float bottom = (h - 1920 * u) * 0.5f;
+    const float stripHeight = columnWidth * 0.15f;
+    l.banner = {left, bottom, columnWidth, stripHeight};
     const float inner = stripHeight * 0.5f;
     const float gap = stripHeight * 0.25f;
-    l.bannerClose = {w - gap - inner, (stripHeight - inner) * 0.5f, inner, inner};
+    l.bannerClose = {left + columnWidth - gap - inner, bottom + (stripHeight - inner) * 0.5f, inner,
+                     inner};
     const float dislikeWidth = stripHeight * 2.0f;
     l.bannerDislike = {l.bannerClose.x - gap - dislikeWidth, l.bannerClose.y, dislikeWidth, inner};
     return l;

@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/render/Painter2D.h"
+#include "engine/render/Screen.h"
 #include "services/adsdk/AdErrorCodes.h"
 #include "services/adsdk/AdOverlayView.h"
 #include "services/adsdk/AdSdk.h"
@@ -548,7 +549,7 @@ engine::Vector2 LocalAdNetwork::ScreenSize() const {
         if (size.x > 0 && size.y > 0)
             return size;
     }
-    return fallbackScreenSize;
+    return engine::Screen::Instance().size();
 }
 
 void LocalAdNetwork::Render() {

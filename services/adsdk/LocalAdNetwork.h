@@ -84,10 +84,10 @@ public:
 
     int permissionRequests() const { return permissionRequests_; }
 
-    // The window size the overlays lay out in: the painter's when there is one.
+    // The window size the overlays lay out in: the painter's when there is one, else the
+    // runtime's screen (a headless run's window size), as the game's interface does.
     engine::Vector2 ScreenSize() const;
     AdOverlayLayout Layout() const { return AdOverlayLayout::For(ScreenSize()); }
-    engine::Vector2 fallbackScreenSize{540, 960};
 
     // The reason the "not interested" choice reports.
     static constexpr const char* kDislikeReason = "Not interested";

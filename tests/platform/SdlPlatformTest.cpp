@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/device/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawBackend.h"
 #include "engine/render/Painter2D.h"
@@ -136,6 +137,76 @@ TEST_F(SdlPlatformTest, TheWindowBringsSoundUnlessTheRuntimeHasSome) {
     window = SdlPlatform::Create(runtime(), o, error);
     ASSERT_NE(window, nullptr) << error;
     EXPECT_NE(audio.backendAs<platform::NullAudio>(), nullptr) << "an installed backend stays";
+}
+
+// F11 and Alt+Enter fill the display and give the window back at the size it had; the layout
+// follows through the screen size.
+TEST_F(SdlPlatformTest, FullScreenKeysSwitchAndSwitchBack) {
+    struct Key {
+        const char* name;
+        SDL_Keycode sym;
+        Uint16 mod;
+    };
+    const Key keys[] = {{"F11", SDLK_F11, KMOD_NONE}, {"Alt+Enter", SDLK_RETURN, KMOD_LALT}};
+    SDL_Rect display;
+    ASSERT_EQ(SDL_GetDisplayBounds(0, &display), 0) << SDL_GetError();
+    auto press = [&](const Key& k) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.windowID = SDL_GetWindowID(window->window());
+        e.key.state = SDL_PRESSED;
+        e.key.keysym.sym = k.sym;
+        e.key.keysym.mod = k.mod;
+        SDL_PushEvent(&e);
+    };
+    auto waitForWidth = [&](int w) {
+        for (int i = 0; i < 200 && engine::Screen::Instance().width() != w; ++i)
+            window->Step();
+        return engine::Screen::Instance().width();
+    };
+    window->Step();
+    for (const Key& k : keys) {
+        SCOPED_TRACE(k.name);
+        press(k);
+        EXPECT_EQ(waitForWidth(display.w), display.w);
+        EXPECT_EQ(engine::Screen::Instance().height(), display.h);
+        EXPECT_NE(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN, 0u);
+        press(k);
+        EXPECT_EQ(waitForWidth(540), 540);
+        EXPECT_EQ(engine::Screen::Instance().height(), 960);
+        EXPECT_EQ(SDL_GetWindowFlags(window->window()) & SDL_WINDOW_FULLSCREEN, 0u);
+    }
+}
+
+// A window that remembers its place opens where the last one was left, and keeps the new place
+// in the preferences as the player moves and resizes it.
+TEST_F(SdlPlatformTest, TheWindowOpensWhereItWasLeft) {
+    window.reset();
+    engine::Preferences& prefs = engine::Preferences::Instance();
+    const std::pair<const char*, int> left[] = {
+        {"window.x", 120}, {"window.y", 80}, {"window.width", 400}, {"window.height", 700}};
+    for (const auto& [key, value] : left)
+        prefs.SetInt(key, value);
+    SdlPlatform::Options o = WindowOptions();
+    o.width = o.height = 0;
+    o.rememberPlace = true;
+    std::string error;
+    window = SdlPlatform::Create(runtime(), o, error);
+    ASSERT_NE(window, nullptr) << error;
+    window->Step();
+    int x = 0, y = 0, w = 0, h = 0;
+    SDL_GetWindowPosition(window->window(), &x, &y);
+    SDL_GetWindowSize(window->window(), &w, &h);
+    EXPECT_EQ(x, 120);
+    EXPECT_EQ(y, 80);
+    EXPECT_EQ(w, 400);
+    EXPECT_EQ(h, 700);
+
+    SDL_SetWindowSize(window->window(), 500, 800);
+    for (int i = 0; i < 200 && prefs.GetInt("window.width") != 500; ++i)
+        window->Step();
+    EXPECT_EQ(prefs.GetInt("window.width"), 500);
+    EXPECT_EQ(prefs.GetInt("window.height"), 800);
 }
 
 TEST_F(SdlPlatformTest, WithoutADisplayTheReasonIsGiven) {

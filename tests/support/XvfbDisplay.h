@@ -5,8 +5,9 @@
 namespace testsupport {
 
 // A private X server for tests that open windows: started once per test process on a free
-// display (Xvfb picks it), 1080 x 1920 x 24, with DISPLAY pointed at it; it stops when the
-// process ends. Tests never draw on the developer's own display.
+// display (Xvfb picks it), 1920 x 1920 x 24 so that a full-HD window of either orientation fits
+// (the game reduces a window larger than the display), with DISPLAY pointed at it; it stops when
+// the process ends. Tests never draw on the developer's own display.
 class XvfbDisplay {
 public:
     enum class State { Ready, NotInstalled, Failed };

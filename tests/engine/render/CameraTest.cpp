@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -26,6 +27,7 @@ struct CameraCase {
     Vector3 euler;
     engine::Rect rect;
     int screenW, screenH;
+    engine::Vector2 lensShift{0, 0};
 };
 
 class CameraTest : public testsupport::EngineTest {
@@ -40,6 +42,7 @@ protected:
         cam->fieldOfView = 40;
         cam->orthographicSize = 4;
         cam->rect = c.rect;
+        cam->lensShift = c.lensShift;
         return cam;
     }
 };
@@ -50,6 +53,8 @@ const CameraCase kCases[] = {
     {"camera in a corner", false, {0, 0, -8}, {0, 0, 0}, {0.5f, 0.25f, 0.5f, 0.5f}, 800, 600},
     {"interface camera", true, {0, 0, -10}, {0, 0, 0}, {0, 0, 1, 1}, 540, 960},
     {"turned orthographic", true, {1, -2, -5}, {0, 30, 15}, {0, 0, 1, 1}, 640, 480},
+    {"shifted lens", false, {0, 0.3f, -10}, {0, 0, 0}, {0, 0, 1, 1}, 1280, 720, {0.2f, -0.35f}},
+    {"shifted orthographic", true, {1, 0, -5}, {0, 20, 0}, {0, 0, 1, 1}, 300, 1260, {-0.4f, 0.1f}},
 };
 
 TEST_F(CameraTest, ScreenViewportAndWorldPointsRoundTrip) {
@@ -92,6 +97,67 @@ TEST_F(CameraTest, GameCameraSeesTheTrayTheRightWayRound) {
     const engine::Ray r = cam->ScreenPointToRay({270, 480, 0});
     ExpectNear(r.direction, {0, 0, 1}, 1e-5f, "centre ray looks +z");
     EXPECT_NEAR(cam->aspect(), 540.0f / 960.0f, 1e-6f);
+}
+
+// What the draw backend does with the matrices lands where the conversions say: a lens shift in
+// one and not the other would aim at spheres drawn somewhere else.
+TEST_F(CameraTest, TheProjectionDrawsWhereTheConversionsSay) {
+    const Vector3 worldPoints[] = {{0, 0, 0}, {1.6f, 2, 0}, {-1.8f, -2.7f, -0.95f}, {0.3f, 1, 3}};
+    for (const CameraCase& c : kCases) {
+        Camera* cam = Make(c);
+        const engine::Rect px = cam->pixelRect();
+        for (const Vector3& w : worldPoints) {
+            const engine::Vector4 clip =
+                cam->projectionMatrix() * cam->worldToCameraMatrix() * engine::Vector4(w, 1);
+            const engine::Vector2 ndc(clip.x / clip.w, clip.y / clip.w);
+            const Vector3 s = cam->WorldToScreenPoint(w);
+            EXPECT_NEAR(px.x + (ndc.x + 1) * 0.5f * px.width, s.x, 0.05f) << c.name;
+            EXPECT_NEAR(px.y + (ndc.y + 1) * 0.5f * px.height, s.y, 0.05f) << c.name;
+        }
+        cam->gameObject()->SetActive(false);
+    }
+}
+
+// Framing a box fits its picture in the rectangle, touching two opposite sides, centred, and
+// leaves where the camera stands alone.
+TEST_F(CameraTest, FramingFitsTheBoxWholeAndCentredInTheRectangle) {
+    struct Frame {
+        const char* name;
+        CameraCase camera;
+        engine::Rect target;
+    };
+    // The tray of the game, front pane and frame included.
+    engine::Bounds tray;
+    tray.SetMinMax({-1.8f, -2.7f, -0.95f}, {1.8f, 2.1f, 0.95f});
+    const Frame frames[] = {
+        {"portrait", kCases[0], {0, 181, 540, 544}},
+        {"landscape, the tray area narrower than the window",
+         kCases[5],
+         {437.5f, 135.75f, 405, 408}},
+        {"tall and narrow: the width limits",
+         {"tall", false, {0, 0.3f, -10}, {0, 0, 0}, {0, 0, 1, 1}, 300, 1260},
+         {0, 464, 300, 302}},
+        {"a corner of a camera in a corner", kCases[2], {450, 200, 120, 90}},
+        {"orthographic", kCases[3], {40, 100, 200, 500}},
+    };
+    for (const Frame& f : frames) {
+        SCOPED_TRACE(f.name);
+        Camera* cam = Make(f.camera);
+        const Vector3 stands = cam->transform()->position();
+        cam->Frame(tray, f.target);
+        const engine::Rect r = cam->ScreenBoundsOf(tray);
+        EXPECT_GE(r.xMin(), f.target.xMin() - 0.05f);
+        EXPECT_GE(r.yMin(), f.target.yMin() - 0.05f);
+        EXPECT_LE(r.xMax(), f.target.xMax() + 0.05f);
+        EXPECT_LE(r.yMax(), f.target.yMax() + 0.05f);
+        EXPECT_TRUE(std::abs(r.width - f.target.width) < 0.05f ||
+                    std::abs(r.height - f.target.height) < 0.05f)
+            << r.width << " x " << r.height << " in " << f.target.width << " x " << f.target.height;
+        EXPECT_NEAR(r.center().x, f.target.center().x, 0.05f);
+        EXPECT_NEAR(r.center().y, f.target.center().y, 0.05f);
+        ExpectNear(cam->transform()->position(), stands, 0, "where it stands");
+        cam->gameObject()->SetActive(false);
+    }
 }
 
 TEST_F(CameraTest, OrthographicRaysRunParallelToTheViewDirection) {

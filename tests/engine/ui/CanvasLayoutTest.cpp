@@ -87,6 +87,76 @@ TEST_F(CanvasLayoutTest, AnchorsAndPivotsFollowTheWindowSize) {
     }
 }
 
+// Expand fits the reference rectangle whole by the smaller scale: a window of another shape
+// gets more canvas along its longer side, and what is laid out around the centre stays whole
+// and centred.
+TEST_F(CanvasLayoutTest, ExpandFitsTheReferenceWholeByTheSmallerScale) {
+    struct Case {
+        Vector2 window;
+        float scale;
+    };
+    const Case cases[] = {
+        {{1080, 1920}, 1},
+        {{540, 960}, 0.5f},
+        {{1280, 720}, 0.375f},
+        {{1280, 400}, 400 / 1920.0f},
+        {{300, 1260}, 300 / 1080.0f},
+    };
+    GameObject* canvasGo = Build(kLayout);
+    auto* canvas = canvasGo->GetComponent<Canvas>();
+    canvas->screenMatchMode = engine::ScreenMatchMode::Expand;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.window.x << "x" << c.window.y);
+        painter().SetScreenSize(c.window);
+        StepFrames(1);
+        const float s = c.scale, W = c.window.x, H = c.window.y;
+        EXPECT_NEAR(canvas->scaleFactor(), s, 1e-5f);
+        EXPECT_LE(1080 * s, W + 0.01f);
+        EXPECT_LE(1920 * s, H + 0.01f);
+        ExpectRect(ScreenRect(canvasGo->transform()->Find("Panel")->gameObject()), W / 2 - 300 * s,
+                   H / 2 - 200 * s, 600 * s, 400 * s, "panel stays centred");
+        ExpectRect(ScreenRect(canvasGo->transform()->Find("Bar")->gameObject()), 20 * s, 10 * s,
+                   W - 40 * s, 150 * s, "a stretched bar spans the whole window");
+    }
+}
+
+// The box around what was drawn is the box around the quads the painter got, and a hidden or
+// wholly faded part has none.
+TEST_F(CanvasLayoutTest, TheDrawnRectangleIsWhereThePainterDrew) {
+    GameObject* canvasGo = Build(kLayout);
+    GameObject* panel = canvasGo->transform()->Find("Panel")->gameObject();
+    auto paintedBox = [&] {
+        Vector2 lo(1e9f), hi(-1e9f);
+        for (const auto& q : painter().quads())
+            for (const Vector2& c : q.corners) {
+                lo = glm::min(lo, c);
+                hi = glm::max(hi, c);
+            }
+        return Rect{lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
+    };
+    StepFrames(1);
+    Rect drawn;
+    ASSERT_TRUE(Canvas::DrawnRectOf(canvasGo, drawn));
+    const Rect painted = paintedBox();
+    ExpectRect(drawn, painted.x, painted.y, painted.width, painted.height, "whole canvas");
+
+    // Only the box inside the panel is drawn once the panel's own image is off.
+    panel->GetComponent<engine::Image>()->SetEnabled(false);
+    StepFrames(1);
+    ASSERT_TRUE(Canvas::DrawnRectOf(panel, drawn));
+    const Rect box = ScreenRect(canvasGo->transform()->Find("Panel/Box")->gameObject());
+    ExpectRect(drawn, box.x, box.y, box.width, box.height, "the box alone");
+
+    auto* group = panel->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    StepFrames(1);
+    EXPECT_FALSE(Canvas::DrawnRectOf(panel, drawn)) << "faded out";
+    group->alpha = 1;
+    panel->SetActive(false);
+    StepFrames(1);
+    EXPECT_FALSE(Canvas::DrawnRectOf(panel, drawn)) << "hidden";
+}
+
 TEST_F(CanvasLayoutTest, HierarchyOrderIsDrawOrderAndGroupsMultiplyAlpha) {
     GameObject* canvasGo = Build(kLayout);
     auto colours = [&] {
