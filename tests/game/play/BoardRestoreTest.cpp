@@ -39,22 +39,27 @@ TEST_F(BoardRestoreTest, TheBoardComesBackWhereItWasWithoutTheWaitingSphere) {
     EXPECT_TRUE(log().Contains("开始恢复场景,场景中一共有3个球"));
 }
 
-TEST_F(BoardRestoreTest, ASavedBoardIsTrustedNoFurtherThanTheGameCanHold) {
+// More spheres of one number than its pool keeps are all placed (the pool makes the rest), each
+// inside the tray on the play plane, and the next save writes every one of them.
+TEST_F(BoardRestoreTest, EverySavedSphereIsPlacedInsideTheTray) {
     for (int i = 0; i < 20; ++i)
         Place(4, {-1.2f + 0.12f * static_cast<float>(i), -1, 0});
     // As a board saved in the middle of the top-sphere sequence: in the holder, off the plane.
     SphereItem* held = Place(2048, {0, 0, 0});
     held->transform()->SetPosition({5, 0, -3});
     QuitAndStartAgain();
-    EXPECT_EQ(BoardCount(4), static_cast<int>(ObjectPool::kSphereFill));
-    EXPECT_TRUE(log().Contains("恢复场景:球太多"));
+    EXPECT_EQ(BoardCount(4), 20);
     ASSERT_EQ(BoardCount(2048), 1);
+    EXPECT_EQ(PlayerManager::Instance().GetGameScene().size(), 21u);
     for (SphereBase* s : play().gameSphereList) {
         const Vector3 p = s->transform()->position();
         EXPECT_GE(p.x, s->minX - 1e-4f);
         EXPECT_LE(p.x, s->maxX + 1e-4f);
         EXPECT_FLOAT_EQ(p.z, 0) << s->sphereName;
     }
+    QuitAndStartAgain();
+    EXPECT_EQ(BoardCount(4), 20);
+    EXPECT_EQ(BoardCount(2048), 1);
 }
 
 }  // namespace
