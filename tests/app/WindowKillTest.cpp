@@ -3,6 +3,7 @@
 // at a random moment later. Whatever the moment, the stored board is never lost.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -38,6 +39,9 @@ int Sum(const std::vector<SceneSphereData>& board) {
 
 TEST(WindowKillTest, HidingMinimisingOrClosingTheWindowEarlyNeverLosesTheStoredBoard) {
     ORBFUSE_REQUIRE_DISPLAY();
+    // A sanitizer build's exit scan takes the graphics libraries' lifetime allocations for leaks
+    // (see tests/support/XvfbDisplay.cpp); the windowed program runs without it.
+    ::setenv("ASAN_OPTIONS", "detect_leaks=0", 1);
     testsupport::TempDir data;
     const fs::path summary = data / "summary.json";
     std::mt19937 rng(20261231);
