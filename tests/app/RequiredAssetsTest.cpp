@@ -35,10 +35,12 @@ TEST(RequiredAssetsTest, AStartWithoutAUsableSphereTrayOrInterfaceIsRefused) {
     } cases[] = {
         {"missing", "Sphere/2.json", "Sphere/2", [](const fs::path& f) { fs::remove(f); }},
         {"empty", "Sphere/2.json", "Sphere/2", [](const fs::path& f) { Put(f, ""); }},
-        {"not JSON", "Sphere/64.json", "Sphere/64", [](const fs::path& f) { Put(f, "{\"name\":"); }},
+        {"not JSON", "Sphere/64.json", "Sphere/64",
+         [](const fs::path& f) { Put(f, "{\"name\":"); }},
         {"another number's sphere", "Sphere/4096.json", "Sphere/4096",
-         [&](const fs::path& f) { fs::copy_file(shipped / "Sphere/2048.json", f,
-                                                fs::copy_options::overwrite_existing); }},
+         [&](const fs::path& f) {
+             fs::copy_file(shipped / "Sphere/2048.json", f, fs::copy_options::overwrite_existing);
+         }},
         {"truncated interface", "UI/Canvas.json", "UI/Canvas",
          [](const fs::path& f) { Put(f, Slurp(f).substr(0, Slurp(f).size() / 2)); }},
         {"tray missing", "Ground/Level.json", "Ground/Level",
@@ -64,11 +66,11 @@ TEST(RequiredAssetsTest, AStartWithoutAUsableSphereTrayOrInterfaceIsRefused) {
     // The shipped assets start.
     testsupport::TempDir data;
     Put(data / "player_data", profile);
-    EXPECT_EQ(ProgramRun::Of(ORBFUSE_BINARY, {"--headless", "--frames", "2", "--assets",
-                                              ORBFUSE_TEST_ASSETS, "--data-dir",
-                                              data.path().string()})
-                  .status,
-              0);
+    EXPECT_EQ(
+        ProgramRun::Of(ORBFUSE_BINARY, {"--headless", "--frames", "2", "--assets",
+                                        ORBFUSE_TEST_ASSETS, "--data-dir", data.path().string()})
+            .status,
+        0);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/AtomicFile.h"
+#include "game/play/PlayManager.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/support/NoFreeFileHandles.h"
 
@@ -24,7 +25,16 @@ struct BoardSphere : engine::ComponentOf<BoardSphere> {
 };
 
 class PlayerManagerTest : public playertest::ProfileTest {
-protected:
+protected
+    :  // A saved board of one sphere more than any board this game keeps, each at its own place.
+    static std::string OversizedBoard() {
+        std::string file = R"({"gameScene":[)";
+        for (std::size_t i = 0; i <= PlayManager::kBoardLimit; ++i)
+            file += (i ? "," : "") + std::string(R"({"name":2,"pos":"0,)") + std::to_string(i) +
+                    R"(,0"})";
+        return file + "]}";
+    }
+
     std::vector<BoardSphere*> Board(
         std::initializer_list<std::pair<int, engine::Vector3>> spheres) {
         std::vector<BoardSphere*> board;
@@ -175,6 +185,19 @@ TEST_F(PlayerManagerTest, ValuesOfTheWrongKindLoadWhatTheyCan) {
          }},
         {"null everywhere", R"({"maxScore":null,"gameScene":null,"propDic":null,"isSfx":null})",
          [](const PlayerData& d) { EXPECT_EQ(d.maxScore, 0); }},
+        {"coins as text, skins as an object, props as a list",
+         R"({"coinNum":"777","playerAllSkin":{"3":true,"5":true},"propDic":[2,1]})",
+         [](const PlayerData& d) {
+             EXPECT_EQ(d.coinNum, 90);
+             EXPECT_EQ(d.playerAllSkin, std::vector<int>{3});
+             EXPECT_TRUE(d.propDic.empty());
+         }},
+        {"a board larger than the tray could ever hold", OversizedBoard(),
+         [](const PlayerData& d) {
+             ASSERT_EQ(d.gameScene.size(), PlayManager::kBoardLimit);
+             EXPECT_EQ(d.gameScene.back().pos,
+                       "0," + std::to_string(PlayManager::kBoardLimit - 1) + ",0");
+         }},
     };
     unsigned number = 0;
     for (const auto& c : cases) {
@@ -197,6 +220,23 @@ TEST_F(PlayerManagerTest, ValuesOfTheWrongKindLoadWhatTheyCan) {
     StartAgain();
     EXPECT_TRUE(log().Contains("player_data: coinNum is out of range, using 0"));
     EXPECT_TRUE(log().Contains("player_data: isSfx has the wrong type, keeping the default"));
+}
+
+// Where the file's bytes cannot be kept aside, a repair would lose them: the run plays on the
+// repaired values and never writes the file.
+TEST_F(PlayerManagerTest, AFileThatNeedsARepairButCannotBeKeptAsideIsNeverOverwritten) {
+    const std::string file = R"({"coinNum":"777","maxScore":12})";
+    WriteProfile(file);
+    for (unsigned n = 0; n < engine::AtomicFile::kMaxDamagedCopies; ++n)
+        std::filesystem::create_directory(engine::AtomicFile::DamagedPath(ProfilePath(), n));
+    PlayerManager& p = Start();
+    EXPECT_FALSE(p.savesToFile());
+    EXPECT_EQ(p.GetMaxScore(), 12);
+    p.AddCoinNum(10);
+    StepFrames(1);
+    p.SaveGameScene(std::vector<BoardSphere*>{});
+    EXPECT_EQ(ReadProfile(), file);
+    EXPECT_TRUE(log().Contains("is left as it is"));
 }
 
 // A file that is there but cannot be understood is kept aside and the game starts afresh.
