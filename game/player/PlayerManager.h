@@ -20,7 +20,8 @@ class Runtime;
 // player_data (see PlayerDataJson), written when a new profile is made and by SaveGameScene.
 // What is earned or paid for (coins, skins, props, the shop's first-video reward) is also written
 // at the end of the frame it changed in, so a crash never takes it back; the game in progress
-// (board, current score, fusion count) goes to the file only with its board.
+// (board, current score, fusion count) goes to the file only with its board, and a prop paid
+// from the stock only with the board its effect left (SpendProp).
 // Every count is held to 0 ... 2147483647.
 class PlayerManager {
 public:
