@@ -67,10 +67,12 @@ TEST(WindowKillTest, HidingMinimisingOrClosingTheWindowEarlyNeverLosesTheStoredB
         ASSERT_TRUE(desktop.open());
         // The moments count from the window's appearance.
         const auto launched = Clock::now();
-        while (!desktop.Find(game) && Clock::now() - launched < std::chrono::seconds(20))
+        bool seen = false;
+        while (!(seen = desktop.Find(game)) && Clock::now() - launched < std::chrono::seconds(20))
             std::this_thread::sleep_for(std::chrono::microseconds(500));
+        EXPECT_TRUE(seen) << "the game's window never appeared";
         const auto shown = Clock::now();
-        found += 1;
+        found += seen;
         int status = 0;
         pid_t ended = 0;
         bool acted = false;
