@@ -18,6 +18,7 @@
 #include "game/bot/LayoutReport.h"
 #include "game/bot/RunStats.h"
 #include "game/play/GameManager.h"
+#include "game/play/RequiredAssets.h"
 #include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlAudio.h"
@@ -71,6 +72,10 @@ bool StartGame() {
     if (!scene) {
         std::cerr << "orbfuse: the scene SceneGo/MainScene is missing from "
                   << engine::Resources::Instance().root() << "\n";
+        return false;
+    }
+    if (const std::string problem = RequiredAssets::Problem(); !problem.empty()) {
+        std::cerr << "orbfuse: " << problem << "\n";
         return false;
     }
     engine::Instantiate(scene);

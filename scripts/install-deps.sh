@@ -12,7 +12,7 @@ PACKAGES=(
   libpng-dev libvorbis-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth
+  xvfb xauth libx11-dev
 )
 
 missing=()

@@ -190,13 +190,18 @@ AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out, 
 }
 
 std::optional<fs::path> AtomicFile::SetAside(const fs::path& file, std::string* error) {
+    return MoveToDamagedName(file, file, error);
+}
+
+std::optional<fs::path> AtomicFile::MoveToDamagedName(const fs::path& from, const fs::path& file,
+                                                      std::string* error) {
     for (unsigned number = 0; number < kMaxDamagedCopies; ++number) {
         const fs::path damaged = DamagedPath(file, number);
-        const int err = MoveWithoutReplacing(file, damaged);
+        const int err = MoveWithoutReplacing(from, damaged);
         if (err == EEXIST)
             continue;
         if (err != 0) {
-            Fail(error, "cannot move " + file.string() + " to " + damaged.string() + ": " +
+            Fail(error, "cannot move " + from.string() + " to " + damaged.string() + ": " +
                             ErrnoText(err));
             return std::nullopt;
         }
@@ -206,6 +211,32 @@ std::optional<fs::path> AtomicFile::SetAside(const fs::path& file, std::string* 
     Fail(error, "cannot move " + file.string() + " aside: " + std::to_string(kMaxDamagedCopies) +
                     " damaged copies are there already");
     return std::nullopt;
+}
+
+std::optional<fs::path> AtomicFile::KeepCopy(const fs::path& file, std::string_view contents,
+                                             std::string* error) {
+    // Staged under a temporary name of this process (one no write of file uses), so a crash
+    // leaves a stray that the next start clears rather than a cut-off copy.
+    const fs::path staged = TempPath(file, kMaxAttempts);
+    const int fd =
+        ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        Fail(error, "cannot create " + staged.string() + ": " + ErrnoText(errno));
+        return std::nullopt;
+    }
+    const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
+    const int err = errno;
+    if (::close(fd) != 0 || !written) {
+        ::unlink(staged.c_str());
+        Fail(error, "cannot write " + staged.string() + ": " + ErrnoText(written ? errno : err));
+        return std::nullopt;
+    }
+    const std::optional<fs::path> kept = MoveToDamagedName(staged, file, error);
+    if (!kept) {
+        ::unlink(staged.c_str());
+        return std::nullopt;
+    }
+    return kept;
 }
 
 void AtomicFile::RemoveStrays(const fs::path& file) {

@@ -38,6 +38,13 @@ public:
     // none (with the reason in error) when it could not be moved: it is then still at file.
     static std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file,
                                                          std::string* error = nullptr);
+    // Keeps contents (a file's bytes as they were read, before a repair replaces them) at the
+    // first free one of the same names, so the original stays at hand while file goes on being
+    // used. A copy is written whole or not at all, and never replaces one kept earlier. Returns
+    // its name, or none (with the reason in error).
+    static std::optional<std::filesystem::path> KeepCopy(const std::filesystem::path& file,
+                                                         std::string_view contents,
+                                                         std::string* error = nullptr);
     // Damaged copies kept beside a file; past this many, setting one more aside fails.
     static constexpr unsigned kMaxDamagedCopies = 1000;
     // file.damaged, then file.damaged.1, file.damaged.2 ...
@@ -56,6 +63,12 @@ public:
     // The temporary file a write tries at the given attempt: hidden, in the same folder (a rename
     // is only atomic within one file system), and unique to this process.
     static std::filesystem::path TempPath(const std::filesystem::path& file, unsigned attempt);
+
+private:
+    // Moves from to the first free damaged name of file.
+    static std::optional<std::filesystem::path> MoveToDamagedName(const std::filesystem::path& from,
+                                                                  const std::filesystem::path& file,
+                                                                  std::string* error);
 };
 
 }  // namespace engine

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -47,6 +46,11 @@ void PlayManager::Init(GameManager* gameMgr) {
         PlayerManager::Instance().FuseSphereNumEvent.Connect([this](int num) { IsUpgrade(num); }));
     gameManager->OnApplicationPauseEvemt.push_back([this](bool paused) { OnAppPause(paused); });
     gameManager->OnApplicationQuitEvent.push_back([this] { OnAppQuit(); });
+    // The board a prop left reaches the file with the stock that paid for it.
+    PropManager::Instance().OnUsePropEndEvent.push_back([this](PropManager::PropType) {
+        if (restored_)
+            PlayerManager::Instance().EndPropUse(gameSphereList);
+    });
 }
 
 void PlayManager::GameStart() {
@@ -311,33 +315,42 @@ void PlayManager::OnAppPause(bool isPuse) {
     if (!isPuse)
         return;
     engine::Log::Error("游戏暂停,保存场景");
-    PlayerManager::Instance().SaveGameScene(gameSphereList);
+    SaveBoard();
 }
 
 void PlayManager::OnAppQuit() {
+    SaveBoard();
+}
+
+void PlayManager::SaveBoard() {
+    if (!restored_) {
+        engine::Log::Warning("the stored board is not placed yet: it stays as it is");
+        return;
+    }
     PlayerManager::Instance().SaveGameScene(gameSphereList);
 }
 
 void PlayManager::RecoveryScene() {
-    sceneDic = &PlayerManager::Instance().GetGameScene();
+    PlayerManager& player = PlayerManager::Instance();
+    sceneDic = &player.GetGameScene();
     engine::Log::Info("开始恢复场景,场景中一共有", sceneDic->size(), "个球");
-    // The file is trusted no further than the game can hold: no more spheres of a number than
-    // its pool keeps, and every sphere inside the tray on the play plane (a board saved during
-    // the top-sphere sequence has two spheres in the holder, in front of the tray).
-    std::map<int, std::size_t> placed;
+    // Every entry is placed, however many of a number (the pools make more on demand), inside
+    // the tray on the play plane (a board saved during the top-sphere sequence has two spheres
+    // in the holder, in front of the tray). One that cannot be placed is kept for the next save.
     for (const SceneSphereData& entry : *sceneDic) {
-        if (++placed[entry.name] > ObjectPool::kSphereFill) {
-            engine::Log::Warning("恢复场景:球太多,跳过一个", entry.name);
+        SphereBase* sphere = ObjectPool::Instance().GetSphere(entry.name);
+        if (!sphere) {
+            engine::Log::Error("restore: a sphere ", entry.name,
+                               " cannot be placed; it stays in the saved board");
+            player.KeepUnplaced(entry);
             continue;
         }
-        SphereBase* sphere = ObjectPool::Instance().GetSphere(entry.name);
-        if (!sphere)
-            continue;
         sphere->transform()->SetParent(_sphereGroup->transform(), true);
         sphere->RecoveryInit(InsideTray(*sphere, BLTools::ToVec3(entry.pos, ',')));
         AddGameSphere(sphere);
         sphere->Down();
     }
+    restored_ = true;
 }
 
 engine::Vector3 PlayManager::InsideTray(const SphereBase& sphere, const engine::Vector3& saved) {

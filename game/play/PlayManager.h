@@ -22,6 +22,9 @@ class PlayManager {
 public:
     static PlayManager& Instance();
     static constexpr std::size_t kBoardRoom = 256;
+    // Many times what the tray holds: a saved board beyond it is none this game wrote, and placing
+    // it all would not leave a playable start.
+    static constexpr std::size_t kBoardLimit = 1000;
 
     engine::GameObject* _sphereGroup = nullptr;
     int currentBronIndex = 0;
@@ -83,14 +86,18 @@ public:
     // put away or destroyed.
     bool OnBoard(const SphereBase* sphere) const;
 
-    // Board save and restore.
+    // Board save and restore. No board is saved before the restore has placed the stored one:
+    // a pause or a quit during start-up would write the empty tray over it.
     void OnAppPause(bool isPuse);
     void OnAppQuit();
     void RecoveryScene();
+    bool restored() const { return restored_; }
 
 private:
     static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
+    void SaveBoard();
 
     bool firstDraw_ = true;
+    bool restored_ = false;
     std::vector<engine::Subscription> subscriptions_;
 };

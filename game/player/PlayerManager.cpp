@@ -54,7 +54,13 @@ void PlayerManager::SubscribeUIInited(engine::Event<>& onUIInited) {
 
 void PlayerManager::SubscribeRestGame(engine::Event<>& onRestGame) {
     restGame1024_ = onRestGame.Connect([this] { Set1024Get(true); });
-    restGame2048_ = onRestGame.Connect([this] { Set2048Get(true); });
+    restGame2048_ = onRestGame.Connect([this] {
+        Set2048Get(true);
+        // The old board is given up with whatever it kept, and a prop cut short by the restart
+        // stays spent, as it is in play.
+        unplaced_.clear();
+        heldProp_.reset();
+    });
 }
 
 void PlayerManager::LoadPlayerData() {
@@ -65,15 +71,16 @@ void PlayerManager::LoadPlayerData() {
     const engine::AtomicFile::ReadStatus status =
         engine::AtomicFile::Read(storagePath_, text, &error);
     std::optional<PlayerData> loaded;
-    if (status == engine::AtomicFile::ReadStatus::Ok) {
-        std::vector<std::string> repairs;
+    std::vector<std::string> repairs;
+    if (status == engine::AtomicFile::ReadStatus::Ok)
         loaded = PlayerDataJson::Read(text, error, repairs);
-        for (const std::string& repair : repairs)
-            engine::Log::Warning(repair);
-    }
     if (loaded) {
         data_ = std::move(*loaded);
-        DropUnknownSkins();
+        RepairLoaded(repairs);
+        for (const std::string& repair : repairs)
+            engine::Log::Warning(repair);
+        if (!repairs.empty() && !KeepOriginal(text))
+            keepFile_ = true;
     } else {
         data_ = PlayerData{};
         if (status == engine::AtomicFile::ReadStatus::Failed) {
@@ -110,48 +117,55 @@ void PlayerManager::LoadPlayerData() {
     earnedUnsaved_ = false;
 }
 
-void PlayerManager::DropUnknownSkins() {
+void PlayerManager::RepairLoaded(std::vector<std::string>& repairs) {
+    if (data_.gameScene.size() > PlayManager::kBoardLimit) {
+        repairs.push_back("player_data: gameScene holds " + std::to_string(data_.gameScene.size()) +
+                          " spheres, the first " + std::to_string(PlayManager::kBoardLimit) +
+                          " are kept");
+        data_.gameScene.resize(PlayManager::kBoardLimit);
+    }
     const int count = SkinCount();
-    // Without the skin table there is nothing to judge by, and owned skins are not thrown away.
-    if (count <= 0)
-        return;
-    std::vector<bool> owned(static_cast<std::size_t>(count));
-    std::erase_if(data_.playerAllSkin, [&](int index) {
-        if (index < 0 || index >= count) {
-            engine::Log::Warning("player_data: playerAllSkin holds " + std::to_string(index) +
-                                 ", which is no skin, dropped");
-            return true;
-        }
-        if (owned[static_cast<std::size_t>(index)]) {
-            engine::Log::Warning("player_data: playerAllSkin holds " + std::to_string(index) +
-                                 " twice, dropped");
-            return true;
-        }
-        owned[static_cast<std::size_t>(index)] = true;
-        return false;
-    });
-    // -1 is "none chosen yet"; any other index outside the table is taken as that.
-    if (data_.currentSkin != -1 && (data_.currentSkin < 0 || data_.currentSkin >= count)) {
-        engine::Log::Warning("player_data: currentSkin " + std::to_string(data_.currentSkin) +
-                             " is no skin, dropped");
+    // -1 is "none chosen yet"; any other index outside the table is taken as that. Without the
+    // skin table there is nothing to judge by.
+    if (count > 0 && data_.currentSkin != -1 &&
+        (data_.currentSkin < 0 || data_.currentSkin >= count)) {
+        repairs.push_back("player_data: currentSkin " + std::to_string(data_.currentSkin) +
+                          " is no skin, dropped");
         data_.currentSkin = -1;
     }
 }
 
+bool PlayerManager::KeepOriginal(const std::string& text) {
+    std::string error;
+    if (const auto kept = engine::AtomicFile::KeepCopy(storagePath_, text, &error)) {
+        engine::Log::Warning("the profile as it was before its repair is kept as ", kept->string());
+        return true;
+    }
+    engine::Log::Error(error + "; " + storagePath_.string() +
+                       " is left as it is and this run's progress is not saved");
+    return false;
+}
+
 void PlayerManager::SavePlayerData() {
     earnedUnsaved_ = false;
-    savedCurrentScore_ = data_.currentScore;
-    savedFuseNum_ = data_.currentFuseNum;
-    WriteFile(data_);
+    WriteFile(FileData());
 }
 
 void PlayerManager::SaveEarnings() {
-    earnedUnsaved_ = false;
-    // The board in the file is the one of the last board save: its score goes with it.
+    SavePlayerData();
+}
+
+PlayerData PlayerManager::FileData() const {
     PlayerData data = data_;
+    // The board in the file is the one of the last board save: its score goes with it.
     data.currentScore = savedCurrentScore_;
     data.currentFuseNum = savedFuseNum_;
-    WriteFile(data);
+    if (heldProp_) {
+        for (auto& [id, count] : data.propDic)
+            if (id == *heldProp_)
+                count = Limit(std::int64_t{count} + 1);
+    }
+    return data;
 }
 
 void PlayerManager::WriteFile(const PlayerData& data) {
@@ -269,6 +283,19 @@ std::vector<int>& PlayerManager::GetAllSkin() {
     return data_.playerAllSkin;
 }
 
+int PlayerManager::OwnedSkinCount() {
+    const int count = SkinCount();
+    std::vector<bool> owned(static_cast<std::size_t>(std::max(count, 0)));
+    int found = 0;
+    for (int index : GetAllSkin()) {
+        if (index >= 0 && index < count && !owned[static_cast<std::size_t>(index)]) {
+            owned[static_cast<std::size_t>(index)] = true;
+            ++found;
+        }
+    }
+    return found;
+}
+
 int* PlayerManager::FindProp(int propId) {
     for (auto& [id, count] : data_.propDic)
         if (id == propId)
@@ -350,4 +377,10 @@ void PlayerManager::BeginSceneSave(std::size_t count) {
 
 void PlayerManager::AddSavedSphere(int sphereName, const engine::Vector3& position) {
     data_.gameScene.emplace_back(sphereName, BLTools::ToStr(position, ","));
+}
+
+void PlayerManager::EndSceneSave() {
+    data_.gameScene.insert(data_.gameScene.end(), unplaced_.begin(), unplaced_.end());
+    savedCurrentScore_ = data_.currentScore;
+    savedFuseNum_ = data_.currentFuseNum;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,7 +20,8 @@ class Runtime;
 // player_data (see PlayerDataJson), written when a new profile is made and by SaveGameScene.
 // What is earned or paid for (coins, skins, props, the shop's first-video reward) is also written
 // at the end of the frame it changed in, so a crash never takes it back; the game in progress
-// (board, current score, fusion count) goes to the file only with its board.
+// (board, current score, fusion count) goes to the file only with its board, and a prop paid
+// from the stock only with the board its effect left (SpendProp).
 // Every count is held to 0 ... 2147483647.
 class PlayerManager {
 public:
@@ -33,9 +35,13 @@ public:
 
     // Loads the profile, once, after the data tables and the configuration. A new profile is
     // made when there is none; a file that does not parse is set aside (player_data.damaged,
-    // .damaged.1 ...) and a new profile begins. A file that cannot be read at all, or a damaged
-    // one that cannot be set aside, is left exactly as it is: the run plays on a new profile
-    // that is never written. Skins the table does not have, and repeated ones, are dropped.
+    // .damaged.1 ...) and a new profile begins. A file that parses but needs a repair that
+    // changes a stored value (a member of the wrong type, a count out of range, a board entry
+    // that is no sphere, a board larger than the tray holds) is first copied to the next of
+    // those names, byte for byte. A file that cannot be read at all, or a damaged one that
+    // cannot be kept aside, is left exactly as it is: the run plays on a profile that is never
+    // written. Skins the table does not have, and repeated ones, stay in the file for a build
+    // that knows them; play and the shop count only the table's own, once each.
     void Init();
     // Announces every stored value once, for the freshly built interface.
     void OnAllUIInited();
@@ -64,8 +70,11 @@ public:
     int GetCurrentSkin() const { return data_.currentSkin; }
     void SetCurrentSkin(int index);
     void AddSkin(int index);
-    // The owned skins (the list itself); an empty list first gets the configuration's skinId.
+    // The owned skins (the list itself, as stored); an empty list first gets the
+    // configuration's skinId.
     std::vector<int>& GetAllSkin();
+    // How many of the table's skins are owned, each counted once.
+    int OwnedSkinCount();
 
     int GetPropNum(int propId) const;
     void SetPropNum(int propId, int num);
@@ -97,13 +106,41 @@ public:
     std::vector<SceneSphereData>& GetGameScene() { return data_.gameScene; }
     // Stores the board (each sphere's sphereName and world position) and writes the profile.
     // Takes the play controller's board list: pointers to spheres with `sphereName` and
-    // `transform()`.
+    // `transform()`. While a prop is in use (SpendProp) the board of its press stays stored.
     template <class SphereList>
     void SaveGameScene(const SphereList& spheres) {
-        BeginSceneSave(static_cast<std::size_t>(std::size(spheres)));
-        for (const auto& sphere : spheres)
-            AddSavedSphere(sphere->sphereName, sphere->transform()->position());
+        if (!heldProp_) {
+            BeginSceneSave(static_cast<std::size_t>(std::size(spheres)));
+            for (const auto& sphere : spheres)
+                AddSavedSphere(sphere->sphereName, sphere->transform()->position());
+            EndSceneSave();
+        }
         SavePlayerData();
+    }
+    // A saved sphere the restore could not place: it stays in every board saved after it, until
+    // a restart gives the board up.
+    void KeepUnplaced(const SceneSphereData& sphere) { unplaced_.push_back(sphere); }
+
+    // A prop paid from the stock: one is taken, and the board as it stands is written with the
+    // stock as it was. Until EndPropUse the file keeps both, so that the spend and the prop's
+    // effect on the board reach it together: a crash in between loses neither the prop nor the
+    // board it was used on. False, and nothing changes, without stock.
+    template <class SphereList>
+    bool SpendProp(int propId, const SphereList& board) {
+        if (GetPropNum(propId) < 1 || heldProp_)
+            return UseProp(propId, 1);
+        SaveGameScene(board);
+        heldProp_ = propId;
+        return UseProp(propId, 1);
+    }
+    // Whether the file still holds this prop's stock from before its press (see SpendProp).
+    bool PropHeld(int propId) const { return heldProp_ == propId; }
+    // The prop's effect has ended (also a revive's clearing, which no stock pays for): the board
+    // it left is written, with the stock.
+    template <class SphereList>
+    void EndPropUse(const SphereList& board) {
+        heldProp_.reset();
+        SaveGameScene(board);
     }
 
     const std::filesystem::path& storagePath() const { return storagePath_; }
@@ -129,8 +166,14 @@ public:
 
 private:
     void LoadPlayerData();
-    void DropUnknownSkins();
+    // Repairs of a parsed file that change what it stores, each added to repairs.
+    void RepairLoaded(std::vector<std::string>& repairs);
+    // The file's bytes kept aside before a repair replaces them; false when they cannot be.
+    bool KeepOriginal(const std::string& text);
     void SavePlayerData();
+    // What the file is given: the profile, with the game in progress as last saved with its
+    // board and a prop in use not yet spent.
+    PlayerData FileData() const;
     void WriteFile(const PlayerData& data);
     // Something earned or spent changed: it reaches the file at the end of this frame.
     void Earned() { earnedUnsaved_ = true; }
@@ -138,6 +181,7 @@ private:
     void SetCoins(int coins);
     void BeginSceneSave(std::size_t count);
     void AddSavedSphere(int sphereName, const engine::Vector3& position);
+    void EndSceneSave();
     int SkinCount() const;
     int* FindProp(int propId);
 
@@ -150,6 +194,8 @@ private:
     // The game in progress as last written with its board, which a write of earnings keeps.
     int savedCurrentScore_ = 0;
     int savedFuseNum_ = 0;
+    std::optional<int> heldProp_;  // the prop in use, paid from the stock
+    std::vector<SceneSphereData> unplaced_;
     std::uint64_t frameEndHook_ = 0;
     engine::Subscription uiInited_;
     engine::Subscription restGame1024_;

@@ -218,8 +218,9 @@ void NeedlePropItem::DestroyNeedle() {
 void NeedlePropItem::OnAppPause(bool paused) {
     PlayerManager& player = PlayerManager::Instance();
     if (paused) {
-        // The board save that follows writes the profile with it.
-        if (isOut() && !stockHeld_) {
+        // The board save that follows writes the profile with it. A needle paid from the stock
+        // is in the file's stock already, with the board it was taken out on.
+        if (isOut() && !stockHeld_ && !player.PropHeld(kNeedleId)) {
             stockHeld_ = true;
             player.AddPropNum(kNeedleId, 1);
         }
@@ -233,7 +234,7 @@ void NeedlePropItem::OnAppPause(bool paused) {
 }
 
 void NeedlePropItem::OnAppQuit() {
-    if (isOut() && !stockHeld_) {
+    if (isOut() && !stockHeld_ && !PlayerManager::Instance().PropHeld(kNeedleId)) {
         stockHeld_ = true;
         PlayerManager::Instance().AddPropNum(kNeedleId, 1);
     }

@@ -9,6 +9,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdsMgr.h"
 #include "game/play/PlayManager.h"
+#include "game/play/SphereBase.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/BLTools.h"
 
@@ -45,8 +46,7 @@ void PropButton::Press(int propId, PropManager::PropType type, const std::functi
         return;
     PropManager::Instance().ClickPropBtn(type);
     PlayerManager& player = PlayerManager::Instance();
-    if (player.GetPropNum(propId) > 0) {
-        player.UseProp(propId, 1);
+    if (player.SpendProp(propId, PlayManager::Instance().gameSphereList)) {
         start();
         return;
     }

@@ -113,7 +113,8 @@ bool ShopPanel::PropViewActive() const {
 }
 
 bool ShopPanel::AllSkinsOwned() {
-    return static_cast<int>(PlayerManager::Instance().GetAllSkin().size()) >=
+    // A skin owned twice, or one of a build with more skins, leaves a skin of this one to buy.
+    return PlayerManager::Instance().OwnedSkinCount() >=
            Tables::ModelManager::Instance().Count("SkinData");
 }
 

@@ -165,6 +165,37 @@ TEST(AtomicFile, SetAsideNeverReplacesAnEarlierDamagedCopy) {
     EXPECT_FALSE(error.empty());
 }
 
+// A copy kept before a repair holds the bytes given, beside the file it was read from, which
+// stays where it is; copies set aside or kept earlier are never replaced, and nothing staged is
+// left behind.
+TEST(AtomicFile, KeepCopyPutsTheBytesAtTheNextFreeDamagedName) {
+    testsupport::TempDir dir;
+    const fs::path file = dir / "player_data";
+    Plant(file, "{\"coinNum\":\"777\"}");
+    const std::string binary("{\"a\":1}\0\xff", 9);
+    EXPECT_EQ(AtomicFile::KeepCopy(file, "{\"coinNum\":\"777\"}"), dir / "player_data.damaged");
+    EXPECT_EQ(AtomicFile::KeepCopy(file, binary), dir / "player_data.damaged.1");
+    fs::create_directory(dir / "player_data.damaged.2");
+    EXPECT_EQ(AtomicFile::KeepCopy(file, ""), dir / "player_data.damaged.3");
+    EXPECT_EQ(Slurp(dir / "player_data.damaged"), "{\"coinNum\":\"777\"}");
+    EXPECT_EQ(Slurp(dir / "player_data.damaged.1"), binary);
+    EXPECT_EQ(Slurp(dir / "player_data.damaged.3"), "");
+    EXPECT_EQ(Slurp(file), "{\"coinNum\":\"777\"}");
+    EXPECT_EQ(
+        Listing(dir.path()),
+        (std::vector<std::string>{"player_data", "player_data.damaged", "player_data.damaged.1",
+                                  "player_data.damaged.2", "player_data.damaged.3"}));
+
+    // Every name taken: no copy, a reason, and nothing staged left.
+    testsupport::TempDir full;
+    for (unsigned n = 0; n < AtomicFile::kMaxDamagedCopies; ++n)
+        fs::create_directory(AtomicFile::DamagedPath(full / "player_data", n));
+    std::string error;
+    EXPECT_FALSE(AtomicFile::KeepCopy(full / "player_data", "{}", &error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_EQ(Listing(full.path()).size(), AtomicFile::kMaxDamagedCopies);
+}
+
 // Strays are named after the process that wrote them: those of a process that is gone are
 // removed, a write in flight in a running process is left alone, and so is anything that only
 // looks like a stray.

@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
+#include "engine/assets/Resources.h"
+#include "tests/support/TempDir.h"
+
 #include "game/player/PlayerManager.h"
 #include "tests/game/play/PlayTest.h"
 
@@ -39,21 +44,83 @@ TEST_F(BoardRestoreTest, TheBoardComesBackWhereItWasWithoutTheWaitingSphere) {
     EXPECT_TRUE(log().Contains("开始恢复场景,场景中一共有3个球"));
 }
 
-TEST_F(BoardRestoreTest, ASavedBoardIsTrustedNoFurtherThanTheGameCanHold) {
+// More spheres of one number than its pool keeps are all placed (the pool makes the rest), each
+// inside the tray on the play plane, and the next save writes every one of them.
+TEST_F(BoardRestoreTest, EverySavedSphereIsPlacedInsideTheTray) {
     for (int i = 0; i < 20; ++i)
         Place(4, {-1.2f + 0.12f * static_cast<float>(i), -1, 0});
     // As a board saved in the middle of the top-sphere sequence: in the holder, off the plane.
     SphereItem* held = Place(2048, {0, 0, 0});
     held->transform()->SetPosition({5, 0, -3});
     QuitAndStartAgain();
-    EXPECT_EQ(BoardCount(4), static_cast<int>(ObjectPool::kSphereFill));
-    EXPECT_TRUE(log().Contains("恢复场景:球太多"));
+    EXPECT_EQ(BoardCount(4), 20);
     ASSERT_EQ(BoardCount(2048), 1);
+    EXPECT_EQ(PlayerManager::Instance().GetGameScene().size(), 21u);
     for (SphereBase* s : play().gameSphereList) {
         const Vector3 p = s->transform()->position();
         EXPECT_GE(p.x, s->minX - 1e-4f);
         EXPECT_LE(p.x, s->maxX + 1e-4f);
         EXPECT_FLOAT_EQ(p.z, 0) << s->sphereName;
+    }
+    QuitAndStartAgain();
+    EXPECT_EQ(BoardCount(4), 20);
+    EXPECT_EQ(BoardCount(2048), 1);
+}
+
+// A sphere whose art this run lacks (the start of the real program refuses such a run; a test
+// can make one) is not placed, and every save of the run keeps it in the stored board, in its
+// place after the board, until a restart gives that board up.
+TEST_F(BoardRestoreTest, ASavedSphereThatCannotBePlacedStaysInTheStoredBoard) {
+    Place(2, {-1, -2, 0});
+    Place(8, {0, -2, 0});
+    Place(2, {1, -2, 0});
+    runtime().Quit();
+    Restart();
+    testsupport::TempDir assets;
+    std::filesystem::copy(ORBFUSE_TEST_ASSETS, assets.path(),
+                          std::filesystem::copy_options::recursive);
+    std::filesystem::remove(assets / "Sphere/2.json");
+    engine::Resources::Instance().SetRoot(assets.path());
+    GameManager::Init();
+    StepFrames(1);
+    EXPECT_EQ(play().gameSphereList.size(), 1u);
+    const std::vector<SceneSphereData> kept = {{2, "-1,-2,0"}, {2, "1,-2,0"}};
+    for (int save = 0; save < 2; ++save) {
+        runtime().SetPaused(true);
+        runtime().SetPaused(false);
+        const auto& stored = PlayerManager::Instance().GetGameScene();
+        ASSERT_EQ(stored.size(), 3u);
+        EXPECT_EQ(stored[0].name, 8);
+        EXPECT_EQ(std::vector<SceneSphereData>(stored.begin() + 1, stored.end()), kept);
+    }
+    play().RestGame();
+    runtime().Quit();
+    EXPECT_TRUE(PlayerManager::Instance().GetGameScene().empty());
+}
+
+// A pause or a quit before the first frame has placed the stored board leaves it stored.
+TEST_F(BoardRestoreTest, APauseOrQuitBeforeTheRestoreKeepsTheStoredBoard) {
+    Place(8, {-1, -2, 0});
+    Place(64, {0.5f, -1.5f, 0});
+    const struct {
+        const char* name;
+        void (*leave)(engine::Runtime&);
+    } cases[] = {
+        {"paused", [](engine::Runtime& r) { r.SetPaused(true); }},
+        {"paused and back", [](engine::Runtime& r) { r.SetPaused(true), r.SetPaused(false); }},
+        {"quit", [](engine::Runtime& r) { r.Quit(); }},
+    };
+    runtime().Quit();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Restart();
+        GameManager::Init();
+        c.leave(runtime());
+        Restart();
+        GameManager::Init();
+        StepFrames(1);
+        EXPECT_EQ(play().gameSphereList.size(), 2u);
+        runtime().Quit();
     }
 }
 

@@ -10,6 +10,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/AtomicFile.h"
+#include "game/play/PlayManager.h"
 #include "tests/game/player/PlayerTestSupport.h"
 #include "tests/support/NoFreeFileHandles.h"
 
@@ -24,7 +25,16 @@ struct BoardSphere : engine::ComponentOf<BoardSphere> {
 };
 
 class PlayerManagerTest : public playertest::ProfileTest {
-protected:
+protected
+    :  // A saved board of one sphere more than any board this game keeps, each at its own place.
+    static std::string OversizedBoard() {
+        std::string file = R"({"gameScene":[)";
+        for (std::size_t i = 0; i <= PlayManager::kBoardLimit; ++i)
+            file += (i ? "," : "") + std::string(R"({"name":2,"pos":"0,)") + std::to_string(i) +
+                    R"(,0"})";
+        return file + "]}";
+    }
+
     std::vector<BoardSphere*> Board(
         std::initializer_list<std::pair<int, engine::Vector3>> spheres) {
         std::vector<BoardSphere*> board;
@@ -175,14 +185,34 @@ TEST_F(PlayerManagerTest, ValuesOfTheWrongKindLoadWhatTheyCan) {
          }},
         {"null everywhere", R"({"maxScore":null,"gameScene":null,"propDic":null,"isSfx":null})",
          [](const PlayerData& d) { EXPECT_EQ(d.maxScore, 0); }},
+        {"coins as text, skins as an object, props as a list",
+         R"({"coinNum":"777","playerAllSkin":{"3":true,"5":true},"propDic":[2,1]})",
+         [](const PlayerData& d) {
+             EXPECT_EQ(d.coinNum, 90);
+             EXPECT_EQ(d.playerAllSkin, std::vector<int>{3});
+             EXPECT_TRUE(d.propDic.empty());
+         }},
+        {"a board larger than the tray could ever hold", OversizedBoard(),
+         [](const PlayerData& d) {
+             ASSERT_EQ(d.gameScene.size(), PlayManager::kBoardLimit);
+             EXPECT_EQ(d.gameScene.back().pos,
+                       "0," + std::to_string(PlayManager::kBoardLimit - 1) + ",0");
+         }},
     };
+    unsigned number = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         WriteProfile(c.file);
         PlayerManager& p = StartAgain();
         c.check(p.data());
-        EXPECT_FALSE(std::filesystem::exists(dataDir() / "player_data.damaged"));
+        // Each repair replaces a stored value: the bytes as they were are kept first, each file
+        // under the next free name.
+        const auto kept = engine::AtomicFile::DamagedPath(ProfilePath(), number++);
+        EXPECT_EQ(ReadFile(kept), c.file);
+        EXPECT_TRUE(log().Contains(kept.string()));
         EXPECT_EQ(ReadProfile(), c.file);
+        p.SaveGameScene(std::vector<BoardSphere*>{});
+        EXPECT_EQ(ReadFile(kept), c.file) << "the copy outlives the repaired file";
         for (int n : {p.GetCoinNum(), p.GetMaxScore(), p.GetCurrentScore(), p.GetLevel()})
             EXPECT_GE(n, 0);
     }
@@ -190,6 +220,23 @@ TEST_F(PlayerManagerTest, ValuesOfTheWrongKindLoadWhatTheyCan) {
     StartAgain();
     EXPECT_TRUE(log().Contains("player_data: coinNum is out of range, using 0"));
     EXPECT_TRUE(log().Contains("player_data: isSfx has the wrong type, keeping the default"));
+}
+
+// Where the file's bytes cannot be kept aside, a repair would lose them: the run plays on the
+// repaired values and never writes the file.
+TEST_F(PlayerManagerTest, AFileThatNeedsARepairButCannotBeKeptAsideIsNeverOverwritten) {
+    const std::string file = R"({"coinNum":"777","maxScore":12})";
+    WriteProfile(file);
+    for (unsigned n = 0; n < engine::AtomicFile::kMaxDamagedCopies; ++n)
+        std::filesystem::create_directory(engine::AtomicFile::DamagedPath(ProfilePath(), n));
+    PlayerManager& p = Start();
+    EXPECT_FALSE(p.savesToFile());
+    EXPECT_EQ(p.GetMaxScore(), 12);
+    p.AddCoinNum(10);
+    StepFrames(1);
+    p.SaveGameScene(std::vector<BoardSphere*>{});
+    EXPECT_EQ(ReadProfile(), file);
+    EXPECT_TRUE(log().Contains("is left as it is"));
 }
 
 // A file that is there but cannot be understood is kept aside and the game starts afresh.
@@ -290,50 +337,56 @@ TEST_F(PlayerManagerTest, FailedWriteLogsAndKeepsPlaying) {
     EXPECT_EQ(p.GetCoinNum(), 100);
 }
 
-// The shop and the tray's textures index the skin table with these: what the table lacks, and
-// repeats, are dropped at load.
-TEST_F(PlayerManagerTest, StoredSkinsOutsideTheTableOrRepeatedAreDropped) {
+// Skins of a build with more of them, and repeats, stay in the file for that build; play and the
+// shop count only the table's own skins, each once. A skin in use that the table lacks is
+// replaced, and the file as it was is kept aside first.
+TEST_F(PlayerManagerTest, StoredSkinsOutsideTheTableOrRepeatedStayInTheFile) {
     const struct {
         const char* name;
         std::string file;
-        std::vector<int> owned;
+        std::vector<int> stored;  // after the start, in the file at the next save
+        int ownedCount;
         int current;
-        std::vector<std::string> logged;
+        bool keptAside;
     } cases[] = {
         {"beyond the table and negative",
          R"({"playerAllSkin":[3,7,8,-1,5,99],"currentSkin":5})",
-         {3, 7, 5},
+         {3, 7, 8, -1, 5, 99},
+         3,
          5,
-         {"holds 8, which is no skin", "holds -1, which is no skin", "holds 99"}},
+         false},
         {"repeated",
          R"({"playerAllSkin":[4,3,4,4,3],"currentSkin":4})",
-         {4, 3},
+         {4, 3, 4, 4, 3},
+         2,
          4,
-         {"holds 4 twice", "holds 3 twice"}},
-        {"in use but no skin",
-         R"({"playerAllSkin":[3,6],"currentSkin":12})",
-         {3, 6},
-         3,
-         {"currentSkin 12 is no skin"}},
-        {"nothing left",
+         false},
+        {"in use but no skin", R"({"playerAllSkin":[3,6],"currentSkin":12})", {3, 6}, 2, 3, true},
+        {"none of the table's",
          R"({"playerAllSkin":[9,9],"currentSkin":9})",
-         {3},
+         {9, 9, 3},
+         1,
          3,
-         {"holds 9, which is no skin", "currentSkin 9 is no skin"}},
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
+        for (const auto& entry : std::filesystem::directory_iterator(dataDir()))
+            std::filesystem::remove(entry.path());
         WriteProfile(c.file);
         PlayerManager& p = StartAgain();
-        EXPECT_EQ(p.GetAllSkin(), c.owned);
+        EXPECT_EQ(p.GetAllSkin(), c.stored);
+        EXPECT_EQ(p.OwnedSkinCount(), c.ownedCount);
         EXPECT_EQ(p.GetCurrentSkin(), c.current);
-        for (const std::string& line : c.logged)
-            EXPECT_TRUE(log().Contains(line)) << line;
+        EXPECT_EQ(std::filesystem::exists(engine::AtomicFile::DamagedPath(ProfilePath())),
+                  c.keptAside);
         auto& events = Record(p);
         p.OnAllUIInited();
         EXPECT_NE(
             std::find(events.begin(), events.end(), "CurrentSkin " + std::to_string(c.current)),
             events.end());
+        p.SaveGameScene(std::vector<BoardSphere*>{});
+        EXPECT_EQ(StartAgain().GetAllSkin(), c.stored);
     }
 }
 

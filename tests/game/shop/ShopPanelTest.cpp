@@ -150,6 +150,28 @@ TEST_F(ShopPanelTest, WithEverySkinOwnedTheSkinTabSellsNothingAndTakesNothing) {
     EXPECT_FALSE(Usable("CoinBtn"));
 }
 
+// Skins a newer build sold, and one owned twice, are kept in the profile but are no skins of this
+// one: with a skin of the table still to get, the skin tab sells it.
+TEST_F(ShopPanelTest, SkinsTheTableLacksOrRepeatsLeaveTheSkinTabSelling) {
+    const struct {
+        const char* name;
+        std::initializer_list<int> owned;
+        bool selling;
+    } cases[] = {
+        {"a repeat in the place of skin 7", {0, 1, 2, 3, 4, 5, 6, 6}, true},
+        {"skins of a newer build", {0, 1, 2, 3, 4, 5, 6, 8, 9, -1}, true},
+        {"every skin and more", {7, 0, 1, 2, 3, 4, 5, 6, 12, 7}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        Own(c.owned);
+        SetCoins(1000);
+        OpenShop();
+        EXPECT_EQ(Usable("CoinBtn"), c.selling);
+        Tap("BackBtn");
+    }
+}
+
 TEST_F(ShopPanelTest, TheSkinButtonIsRefreshedEachTimeTheShopShows) {
     Own({0, 1, 2, 3, 4, 5, 6});
     SetCoins(500);

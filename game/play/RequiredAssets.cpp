@@ -1,0 +1,28 @@
+#include "game/play/RequiredAssets.h"
+
+#include "engine/assets/Resources.h"
+#include "engine/core/GameObject.h"
+#include "game/play/SphereBase.h"
+
+std::string RequiredAssets::Problem() {
+    engine::Resources& resources = engine::Resources::Instance();
+    const auto unusable = [&resources](const std::string& path) {
+        return "the resource " + path + " in " + resources.root().string() +
+               " is missing or cannot be read";
+    };
+    for (int number = 2; number <= 4096; number *= 2) {
+        const std::string path = "Sphere/" + std::to_string(number);
+        const auto* sphere = resources.Load<engine::GameObject>(path);
+        if (!sphere)
+            return unusable(path);
+        const auto* item = sphere->GetComponent<SphereBase>();
+        if (!item || item->sphereName != number)
+            return "the resource " + path + " in " + resources.root().string() + " is no sphere " +
+                   std::to_string(number);
+    }
+    for (const char* path : {"Ground/Level", "UI/Camera", "UI/Canvas", "UI/EventSystem"}) {
+        if (!resources.Load<engine::GameObject>(path))
+            return unusable(path);
+    }
+    return {};
+}
