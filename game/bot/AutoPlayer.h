@@ -67,6 +67,10 @@ private:
     void Aim(const SphereBase& waiting);
     void Finish();
     bool Excluded(float x) const;
+    // Whether the release test would refuse the waiting sphere let go at x.
+    bool Refused(const SphereBase& waiting, float x) const;
+    // The column ChooseTarget takes, passing over refused ones or not; false when none fits.
+    bool BestColumn(const SphereBase& waiting, bool skipRefused, float& chosen) const;
     bool Careless() const;
     float RandomColumn(const SphereBase& waiting) const;
     // Taps the shop button when it is time to shop and the visit can buy a skin.
