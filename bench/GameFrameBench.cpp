@@ -258,8 +258,8 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(steadyAllocations),
                                                         benchmark::Counter::kAvgIterations);
     // The share of the frames measured in live play, where spheres drop and fuse.
-    state.counters["live play"] = benchmark::Counter(static_cast<double>(liveFrames),
-                                                     benchmark::Counter::kAvgIterations);
+    state.counters["live play"] =
+        benchmark::Counter(static_cast<double>(liveFrames), benchmark::Counter::kAvgIterations);
     state.counters["restarts"] = driver.restarts();
     state.counters["report or save frames"] = reportFrames;
     state.counters["pool growth frames"] = growthFrames;

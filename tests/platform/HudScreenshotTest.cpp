@@ -7,11 +7,11 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/device/Device.h"
+#include "engine/physics/Collider.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
-#include "engine/render/Camera.h"
-#include "engine/physics/Collider.h"
-#include "engine/render/Renderer.h"
 #include "engine/ui/Text.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
@@ -161,7 +161,8 @@ TEST_F(HudScreenshotTest, TheTopSphereOnItsWayToTheCounter) {
     const platform::FrameCapture& spinning = Shoot("spinning");
     for (const SphereItem* twin : {holder.top, holder.bom}) {
         const engine::Color c = Below(spinning, *twin);
-        EXPECT_TRUE(Orange(c)) << "a 2048 drawn where it spins: " << c.r << " " << c.g << " " << c.b;
+        EXPECT_TRUE(Orange(c)) << "a 2048 drawn where it spins: " << c.r << " " << c.g << " "
+                               << c.b;
     }
 
     seconds(2);

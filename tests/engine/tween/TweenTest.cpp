@@ -602,8 +602,7 @@ TEST_F(TweenTest, ThrowingCallbackOrSetterIsLoggedAndOthersGoOn) {
 // even a tween that took the same slot.
 TEST_F(TweenTest, RunningTweensEndWithTheRuntime) {
     int callbacks = 0;
-    const TweenHandle endless =
-        TweenGauge(gauge, 1, 10).SetLoops(-1).OnKill([&] { ++callbacks; });
+    const TweenHandle endless = TweenGauge(gauge, 1, 10).SetLoops(-1).OnKill([&] { ++callbacks; });
     const TweenHandle move =
         Tween::LocalMove(t, {1, 2, 3}, 10).OnComplete([&] { ++callbacks; }).OnKill([&] {
             ++callbacks;
