@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
@@ -99,6 +101,7 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    SetIcon();
     if (epoxy_gl_version() < 33) {
         error = "the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + ", the game needs 3.3";
@@ -218,6 +221,18 @@ void SdlPlatform::Dispatch(const SDL_Event& e) {
         HandleWindowEvent(e);
     }
     touch_->HandleEvent(e);  // mouse and fingers into the touch list; focus loss ends touches
+}
+
+void SdlPlatform::SetIcon() {
+    // Without it the window manager shows its own: worth a line, not worth failing.
+    const std::string file = (runtime_.Get<engine::Resources>().root() / kIconPath).string();
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        engine::Log::Warning("window: no icon from " + file + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::PumpEvents() {

@@ -73,6 +73,9 @@ public:
     SDL_Window* window() const { return window_; }
     bool coversChinese() const;
 
+    // The window's icon in the asset tree, the picture the desktop menu shows.
+    static constexpr const char* kIconPath = "Icon/orbfuse.png";
+
     // Called after every frame with the number of frames run so far.
     std::function<void(std::int64_t)> afterFrame;
 
@@ -84,6 +87,7 @@ private:
     void HandleWindowEvent(const SDL_Event& e);
     void UpdateDrawableSize();
     void ApplySwapInterval();
+    void SetIcon();
     void Pace();
     int RefreshRate() const;
 
