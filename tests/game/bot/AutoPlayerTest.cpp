@@ -145,6 +145,31 @@ TEST_F(AutoPlayerTest, LetsGoWhereOnlyItsOwnNumberReachesTheWaitingSphere) {
     EXPECT_EQ(stats.deaths(), 0);
 }
 
+// The only way down is a gap narrower than the bot's aim is close: it steers on until the sphere
+// hangs inside it rather than letting go next to it, refused, again and again.
+TEST_F(AutoPlayerTest, LetsGoInsideAGapNarrowerThanItsAim) {
+    SphereItem* w = Wait(16);
+    const float y = w->transform()->position().y;
+    const float reach = Radius(16) + Radius(8);
+    // A gap of 0.024 around the column at -0.489, the rest of the row blocked by 8s.
+    const float gap = w->minX + 16 * 0.05f;
+    for (float x : {gap - reach - 0.012f, gap + reach + 0.012f, gap + 2 * reach + 0.5f})
+        Fixed(8, {x, y, 0});
+    RunStats stats(runtime());
+    AutoPlayer bot(runtime());
+    float droppedAt = NAN;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!play().sphereTmp)
+                return true;
+            droppedAt = play().sphereTmp->transform()->position().x;
+            return false;
+        },
+        600));
+    EXPECT_NEAR(droppedAt, gap, 0.012f);
+    EXPECT_EQ(stats.deaths(), 0);
+}
+
 TEST_F(AutoPlayerTest, LosesTheRoundAndPlaysOnThroughTheRevivePanel) {
     // Every spawn position taken by other numbers: the bot's release loses the round.
     SphereItem* w = Wait(2);
