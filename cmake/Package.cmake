@@ -10,8 +10,10 @@ set(ORBFUSE_DOC_BUILD ${CMAKE_BINARY_DIR}/doc)
 
 # The manual page from the program's own --help, each time the program is linked; the changelog
 # compressed as Debian keeps it, without a name or time stamp inside.
+# (A sanitizer build's program would report the leaks of its quick exit.)
 add_custom_command(TARGET orbfuse POST_BUILD
-  COMMAND ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orbfuse> -DVERSION=${PROJECT_VERSION}
+  COMMAND ${CMAKE_COMMAND} -E env ASAN_OPTIONS=detect_leaks=0
+          ${CMAKE_COMMAND} -DPROGRAM=$<TARGET_FILE:orbfuse> -DVERSION=${PROJECT_VERSION}
           -DOUT=${ORBFUSE_DOC_BUILD}/orbfuse.6.gz -P ${CMAKE_SOURCE_DIR}/cmake/ManPage.cmake
   COMMENT "Writing the manual page from orbfuse --help"
   VERBATIM)

@@ -120,7 +120,8 @@ void AutoPlayer::Step() {
                 if (GoShopping())
                     break;
                 ++dropsSinceShopping_;
-                target_ = Careless() ? RandomColumn(*waiting) : ChooseTarget(*waiting);
+                careless_ = Careless();
+                target_ = careless_ ? RandomColumn(*waiting) : ChooseTarget(*waiting);
                 const engine::Vector2 screen = engine::Screen::Instance().size();
                 // The middle of the screen is the tray, never an interface element.
                 input.PressFinger(kFinger, screen * 0.5f);
@@ -262,8 +263,9 @@ void AutoPlayer::Aim(const SphereBase& waiting) {
     engine::Input& input = engine::Input::Instance();
     const float x = waiting.transform()->position().x;
     const float error = target_ - x;
-    // Close enough, unless the gap it aims for is narrower than that and it is not in yet.
-    const bool arrived = std::abs(error) <= kAimTolerance && !Refused(waiting, x);
+    // Close enough, unless the gap it aims for is narrower than that and it is not in yet; a
+    // careless drop goes wherever the finger comes down.
+    const bool arrived = std::abs(error) <= kAimTolerance && (careless_ || !Refused(waiting, x));
     if (arrived || aimFrames_ >= kMaxAimFrames) {
         input.ReleaseFinger(kFinger);
         state_ = State::Released;

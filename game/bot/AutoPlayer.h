@@ -85,6 +85,7 @@ private:
     State state_ = State::Waiting;
     const SphereBase* aimed_ = nullptr;
     float target_ = 0;
+    bool careless_ = false;  // the drop being aimed is a careless one
     float stateSeconds_ = 0;
     float stoppedSeconds_ = 0;
     int aimFrames_ = 0;
