@@ -303,10 +303,10 @@ bool AutoPlayer::BestColumn(const SphereBase& waiting, bool skipRefused, float& 
         const float x = std::min(lo + static_cast<float>(i) * kColumnStep, hi);
         if (skipRefused && Excluded(x))
             continue;
-        // Where a sphere let go here comes to rest first: the floor, or the sphere whose top
-        // it meets highest up.
         if (Refused(waiting, x))
             continue;
+        // Where a sphere let go here comes to rest first: the floor, or the sphere whose top
+        // it meets highest up.
         float height = kFloorY + rw;
         const SphereBase* hit = nullptr;
         float hitOffset = 0;
