@@ -97,6 +97,8 @@ public:
     void Lose() { PlayManager::Instance().GameDie(); }
     // A lost round, a restart's refill and a revive's clearing are not steady play.
     bool steady() const { return quietFrames_ == 0 && !lost_; }
+    // Steady and live: the player can aim and drop (no panel has paused play).
+    bool live() const { return steady() && PlayManager::Instance().isGame; }
     int fusions() const { return fusions_; }
 
     void BeforeFrame() {
@@ -148,8 +150,26 @@ private:
                 fewest = i;
         if (counts[fewest] >= 12)
             return;
-        const float x = -1.3f + 0.43f * static_cast<float>(placed_++ % 7);
-        Put(play, play.sphereIndex[fewest], {x, 1.3f, 0});
+        // Into a gap over the pile: a sphere put where another already is would burst the pile
+        // apart and up into the spawn row, and the round would be lost to the driver, not the
+        // player.
+        const int number = play.sphereIndex[fewest];
+        for (int tries = 0; tries < kColumns; ++tries) {
+            const float x = -1.3f + 0.43f * static_cast<float>(placed_++ % kColumns);
+            if (Free(play, {x, kTopUpY, 0})) {
+                Put(play, number, {x, kTopUpY, 0});
+                return;
+            }
+        }
+    }
+    static bool Free(const PlayManager& play, const Vector3& at) {
+        for (const SphereBase* s : play.gameSphereList) {
+            const Vector3 d = s->transform()->position() - at;
+            const float reach = s->radiusx + kTopUpRadius;
+            if (d.x * d.x + d.y * d.y < reach * reach)
+                return false;
+        }
+        return true;
     }
     static void Put(PlayManager& play, int number, const Vector3& at) {
         SphereBase* s = ObjectPool::Instance().GetSphere(number);
@@ -158,6 +178,11 @@ private:
         play.AddGameSphere(s);
         s->Down();
     }
+
+    static constexpr int kColumns = 7;
+    static constexpr float kTopUpY = 1.3f;
+    // Room for the biggest number it tops up with, a 16.
+    static constexpr float kTopUpRadius = 0.32f;
 
     int crowd_;
     bool lost_ = false;
@@ -200,10 +225,14 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
         driver.BeforeFrame();
         game.Step();
     }
+    // From here a seasoned player: a level takes 64 fusions, so level-ups (played in the warm-up
+    // at the first levels) seldom pause play.
+    PlayerManager::Instance().SetLevel(30);
     std::size_t board = 0;
     std::uint64_t steadyAllocations = 0;
     int reportFrames = 0;
     int growthFrames = 0;
+    int liveFrames = 0;
     const services::AnalyticsService& analytics = services::AnalyticsService::Instance();
     for (auto _ : state) {
         const bench::AllocationScope allocs;
@@ -224,9 +253,13 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
             ++growthFrames;
         else if (driver.steady())
             steadyAllocations += allocs.Count();
+        liveFrames += driver.live();
     }
     state.counters["allocs/frame"] = benchmark::Counter(static_cast<double>(steadyAllocations),
                                                         benchmark::Counter::kAvgIterations);
+    // The share of the frames measured in live play, where spheres drop and fuse.
+    state.counters["live play"] =
+        benchmark::Counter(static_cast<double>(liveFrames), benchmark::Counter::kAvgIterations);
     state.counters["restarts"] = driver.restarts();
     state.counters["report or save frames"] = reportFrames;
     state.counters["pool growth frames"] = growthFrames;

@@ -1,19 +1,34 @@
 #!/usr/bin/env bash
-# Installs the Debian packages Orb Fuse needs to build, run and test.
-# This is the only list of them; it does nothing when everything is present.
+# Installs the Debian packages Orb Fuse needs: to build and run the game, and with --tests also
+# what the tests, benchmarks, sanitizer and fuzz builds need. This is the only list of them; it
+# does nothing when everything is present.
+#   scripts/install-deps.sh            the game (make run, make package)
+#   scripts/install-deps.sh --tests    the game, its tests and benchmarks (make test, make bench)
 set -euo pipefail
 
-PACKAGES=(
-  build-essential cmake pkg-config git file ccache
+GAME=(
+  build-essential cmake pkg-config git file ccache dpkg-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libepoxy-dev libgl1-mesa-dri mesa-utils
+  libepoxy-dev libgl1-mesa-dri
   libbullet-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core libssl-dev
   libpng-dev libvorbis-dev
+)
+TESTS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth libx11-dev
+  xvfb xauth mesa-utils libx11-dev
 )
+
+PACKAGES=("${GAME[@]}")
+case "${1:-}" in
+  "") ;;
+  --tests) PACKAGES+=("${TESTS[@]}") ;;
+  *)
+    echo "usage: $0 [--tests]" >&2
+    exit 2
+    ;;
+esac
 
 missing=()
 for p in "${PACKAGES[@]}"; do

@@ -82,7 +82,7 @@ std::optional<fs::path> Resources::FindDefaultRoot() {
         return fs::is_directory(dir / "DataTables", ec);
     };
     // Beside the program as the build lays it out (also for the tests in folders below it), or
-    // where an installation puts them: <prefix>/bin/orbfuse, <prefix>/share/orbfuse/assets.
+    // where an installation puts them: <prefix>/games/orbfuse, <prefix>/share/orbfuse/assets.
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {

@@ -28,6 +28,10 @@ bool HostGone(const Component* host, const Lifetime::Watch& life) {
 }  // namespace
 
 DelayedCalls::DelayedCalls(Runtime& runtime) : runtime_(runtime) {
+    // A storm of fusions schedules a sound's return per audio point and an effect's per burst;
+    // room for all of them up front, so play never grows the lists.
+    calls_.reserve(kPreparedCalls);
+    added_.reserve(kPreparedCalls);
     // After the routines of the same phase.
     hook_ = runtime_.AddHook(
         FramePhase::Routines, [this] { Step(); }, 100);

@@ -31,6 +31,9 @@ public:
 
     static DelayedCalls& Instance();
 
+    // Calls pending at once that come without allocating.
+    static constexpr std::size_t kPreparedCalls = 128;
+
     InvokeHandle Invoke(const Component* host, std::function<void()> fn, float seconds);
     // First after delay seconds, then every interval seconds, at most once per frame.
     InvokeHandle InvokeRepeating(const Component* host, std::function<void()> fn, float delay,

@@ -120,7 +120,8 @@ void AutoPlayer::Step() {
                 if (GoShopping())
                     break;
                 ++dropsSinceShopping_;
-                target_ = Careless() ? RandomColumn(*waiting) : ChooseTarget(*waiting);
+                careless_ = Careless();
+                target_ = careless_ ? RandomColumn(*waiting) : ChooseTarget(*waiting);
                 const engine::Vector2 screen = engine::Screen::Instance().size();
                 // The middle of the screen is the tray, never an interface element.
                 input.PressFinger(kFinger, screen * 0.5f);
@@ -260,8 +261,12 @@ bool AutoPlayer::GoShopping() {
 
 void AutoPlayer::Aim(const SphereBase& waiting) {
     engine::Input& input = engine::Input::Instance();
-    const float error = target_ - waiting.transform()->position().x;
-    if (std::abs(error) <= kAimTolerance || aimFrames_ >= kMaxAimFrames) {
+    const float x = waiting.transform()->position().x;
+    const float error = target_ - x;
+    // Close enough, unless the gap it aims for is narrower than that and it is not in yet; a
+    // careless drop goes wherever the finger comes down.
+    const bool arrived = std::abs(error) <= kAimTolerance && (careless_ || !Refused(waiting, x));
+    if (arrived || aimFrames_ >= kMaxAimFrames) {
         input.ReleaseFinger(kFinger);
         state_ = State::Released;
         return;
@@ -277,9 +282,17 @@ void AutoPlayer::Aim(const SphereBase& waiting) {
 }
 
 float AutoPlayer::ChooseTarget(const SphereBase& waiting) const {
+    // Columns refused for this sphere are passed over while others are left; when none is, the
+    // pile has moved since and they are worth another try.
+    float x = 0;
+    if (BestColumn(waiting, true, x) || BestColumn(waiting, false, x))
+        return x;
+    return waiting.transform()->position().x;
+}
+
+bool AutoPlayer::BestColumn(const SphereBase& waiting, bool skipRefused, float& chosen) const {
     const PlayManager& play = PlayManager::Instance();
     const float rw = waiting.radiusx;
-    const float top = waiting.transform()->position().y;
     const float lo = waiting.minX, hi = std::max(waiting.minX, waiting.maxX);
     bool fuse = false;
     float fuseX = 0, fuseOffset = 0, fuseHeight = 0;
@@ -288,7 +301,9 @@ float AutoPlayer::ChooseTarget(const SphereBase& waiting) const {
     const int columns = static_cast<int>((hi - lo) / kColumnStep) + 1;
     for (int i = 0; i <= columns; ++i) {
         const float x = std::min(lo + static_cast<float>(i) * kColumnStep, hi);
-        if (Excluded(x))
+        if (skipRefused && Excluded(x))
+            continue;
+        if (Refused(waiting, x))
             continue;
         // Where a sphere let go here comes to rest first: the floor, or the sphere whose top
         // it meets highest up.
@@ -308,9 +323,6 @@ float AutoPlayer::ChooseTarget(const SphereBase& waiting) const {
                 hitOffset = dx / reach;
             }
         }
-        // A column whose pile reaches the waiting sphere already would be refused.
-        if (height >= top)
-            continue;
         if (hit && hit->sphereName == waiting.sphereName) {
             // Most squarely on top of its partner, then the lowest.
             if (!fuse || hitOffset < fuseOffset - 1e-3f ||
@@ -328,10 +340,10 @@ float AutoPlayer::ChooseTarget(const SphereBase& waiting) const {
         }
     }
     if (fuse)
-        return fuseX;
-    if (any)
-        return lowX;
-    return waiting.transform()->position().x;
+        chosen = fuseX;
+    else if (any)
+        chosen = lowX;
+    return fuse || any;
 }
 
 // Drawn only for a careless player, so a seeded run of a careful one plays as it always did.
@@ -341,6 +353,21 @@ bool AutoPlayer::Careless() const {
 
 float AutoPlayer::RandomColumn(const SphereBase& waiting) const {
     return runtime_.random().Range(waiting.minX, std::max(waiting.minX, waiting.maxX));
+}
+
+bool AutoPlayer::Refused(const SphereBase& waiting, float x) const {
+    // As the release test sees it: a sphere of another number reaching the waiting one where it
+    // hangs. Its own number there is no obstacle but the partner it fuses with.
+    const engine::Vector3 at{x, waiting.transform()->position().y, 0};
+    for (const SphereBase* s : PlayManager::Instance().gameSphereList) {
+        if (s->sphereName == waiting.sphereName)
+            continue;
+        const engine::Vector3 d = s->transform()->position() - at;
+        const float reach = s->radiusx + waiting.radiusx;
+        if (d.x * d.x + d.y * d.y < reach * reach)
+            return true;
+    }
+    return false;
 }
 
 bool AutoPlayer::Excluded(float x) const {

@@ -67,6 +67,10 @@ private:
     void Aim(const SphereBase& waiting);
     void Finish();
     bool Excluded(float x) const;
+    // Whether the release test would refuse the waiting sphere let go at x.
+    bool Refused(const SphereBase& waiting, float x) const;
+    // The column ChooseTarget takes, passing over refused ones or not; false when none fits.
+    bool BestColumn(const SphereBase& waiting, bool skipRefused, float& chosen) const;
     bool Careless() const;
     float RandomColumn(const SphereBase& waiting) const;
     // Taps the shop button when it is time to shop and the visit can buy a skin.
@@ -81,6 +85,7 @@ private:
     State state_ = State::Waiting;
     const SphereBase* aimed_ = nullptr;
     float target_ = 0;
+    bool careless_ = false;  // the drop being aimed is a careless one
     float stateSeconds_ = 0;
     float stoppedSeconds_ = 0;
     int aimFrames_ = 0;

@@ -9,8 +9,10 @@
 namespace platform {
 
 NullAudio::NullAudio(engine::Runtime& runtime) : runtime_(runtime) {
-    played_.reserve(256);
-    voices_.reserve(32);
+    // The record is trimmed in place once full, so after this it never grows: a long game's
+    // sounds come without allocating.
+    played_.reserve(kMaxRecords);
+    voices_.reserve(kMaxVoices);
 }
 
 double NullAudio::Now() const {

@@ -54,6 +54,8 @@ public:
     float VolumeOf(Voice voice) const;
 
     static constexpr std::size_t kMaxRecords = 4096;
+    // Voices sounding at once that come without allocating: more than a storm of fusions plays.
+    static constexpr std::size_t kMaxVoices = 64;
 
 private:
     struct VoiceState {

@@ -1,6 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
+#include <SDL_image.h>
 #include <epoxy/gl.h>
 
 #include <chrono>
@@ -10,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/device/Preferences.h"
@@ -128,6 +130,7 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+    SetIcon();
     if (epoxy_gl_version() < 33) {
         error = "the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + ", the game needs 3.3";
@@ -291,6 +294,18 @@ void SdlPlatform::Dispatch(const SDL_Event& e) {
         return;  // the window's own keys go no further
     }
     touch_->HandleEvent(e);  // mouse and fingers into the touch list; focus loss ends touches
+}
+
+void SdlPlatform::SetIcon() {
+    // Without it the window manager shows its own: worth a line, not worth failing.
+    const std::string file = (runtime_.Get<engine::Resources>().root() / kIconPath).string();
+    SDL_Surface* icon = IMG_Load(file.c_str());
+    if (!icon) {
+        engine::Log::Warning("window: no icon from " + file + ": " + IMG_GetError());
+        return;
+    }
+    SDL_SetWindowIcon(window_, icon);
+    SDL_FreeSurface(icon);
 }
 
 void SdlPlatform::PumpEvents() {

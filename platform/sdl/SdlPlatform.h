@@ -78,6 +78,9 @@ public:
     SDL_Window* window() const { return window_; }
     bool coversChinese() const;
 
+    // The window's icon in the asset tree, the picture the desktop menu shows.
+    static constexpr const char* kIconPath = "Icon/orbfuse.png";
+
     // Called after every frame with the number of frames run so far.
     std::function<void(std::int64_t)> afterFrame;
 
@@ -92,6 +95,7 @@ private:
     void RememberPlace();
     void UpdateDrawableSize();
     void ApplySwapInterval();
+    void SetIcon();
     void Pace();
     int RefreshRate() const;
 

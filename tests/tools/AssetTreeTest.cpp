@@ -61,6 +61,10 @@ std::vector<Expected> ExpectedPictures() {
     e.push_back({"Sprites/UI/halo.png", 512, 512});
     e.push_back({"Sprites/UI/white.png", 8, 8});
     e.push_back({"Icon/orbfuse.png", 256, 256});
+    for (int n : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        const std::string size = std::to_string(n);
+        e.push_back({"Icon/hicolor/" + size + "x" + size + "/apps/orbfuse.png", n, n});
+    }
     e.push_back({"Textures/Effect/particle.png", 64, 64});
     e.push_back({"Textures/Effect/sparkle.png", 64, 64});
     e.push_back({"Textures/Effect/ring.png", 128, 128});

@@ -1,5 +1,6 @@
 #include "tools/assetgen/TrayArtist.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <numbers>
@@ -100,6 +101,11 @@ TrayArtist::TrayArtist(const nlohmann::json& d) {
     iconSize_ = Description::IntAt(d.at("icon"), "size", 32, 1024);
     appIconSkin_ = Description::IntAt(d.at("app_icon"), "skin", 0, 999);
     appIconSize_ = Description::IntAt(d.at("app_icon"), "size", 32, 1024);
+    for (const auto& j : Description::ArrayAt(d.at("app_icon"), "menu_sizes")) {
+        if (!j.is_number_integer() || j.get<int>() < 16 || j.get<int>() > 1024)
+            throw std::runtime_error("app_icon: menu_sizes are whole numbers from 16 to 1024");
+        menuIconSizes_.push_back(j.get<int>());
+    }
     for (const auto& j : Description::ArrayAt(d, "skins")) {
         Skin s;
         s.id = Description::IntAt(j, "id", 0, 999);
@@ -304,6 +310,17 @@ void TrayArtist::Run(AssetWriter& out, Gallery& gallery, const SphereArtist& sph
         const Image icon = Icon(skins_[i], made[i].back, spheres, kAppBalls, appIconSize_);
         out.Png("Icon/orbfuse.png", icon);
         gallery.Add("Program icon", "orbfuse", icon, 128);
+        // The desktop's sizes, shrunk from one drawn at the largest so that every size shows the
+        // same picture.
+        if (menuIconSizes_.empty())
+            return;
+        const int largest = *std::max_element(menuIconSizes_.begin(), menuIconSizes_.end());
+        const Image big = Icon(skins_[i], made[i].back, spheres, kAppBalls, largest);
+        for (int size : menuIconSizes_) {
+            const std::string n = std::to_string(size);
+            out.Png("Icon/hicolor/" + n + "x" + n + "/apps/orbfuse.png",
+                    size == largest ? big : big.Resized(size, size));
+        }
         return;
     }
     throw std::runtime_error("app_icon: no skin " + std::to_string(appIconSkin_));

@@ -47,6 +47,7 @@ private:
 
     int backW_, backH_, frameW_, frameH_, frontW_, frontH_, iconSize_;
     int appIconSkin_, appIconSize_;
+    std::vector<int> menuIconSizes_;
     std::vector<Skin> skins_;
 };
 

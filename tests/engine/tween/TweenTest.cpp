@@ -597,12 +597,31 @@ TEST_F(TweenTest, ThrowingCallbackOrSetterIsLoggedAndOthersGoOn) {
     EXPECT_EQ(tweens().activeCount(), 0u);
 }
 
+// A program started again (a new runtime) begins with no tweens: the old ones end quietly with
+// their runtime, their callbacks do not run, and their handles reach nothing in the new one, not
+// even a tween that took the same slot.
 TEST_F(TweenTest, RunningTweensEndWithTheRuntime) {
-    TweenGauge(gauge, 1, 10).SetLoops(-1);
-    Tween::LocalMove(t, {1, 2, 3}, 10);
+    int callbacks = 0;
+    const TweenHandle endless = TweenGauge(gauge, 1, 10).SetLoops(-1).OnKill([&] { ++callbacks; });
+    const TweenHandle move =
+        Tween::LocalMove(t, {1, 2, 3}, 10).OnComplete([&] { ++callbacks; }).OnKill([&] {
+            ++callbacks;
+        });
     StepFrames(5);
     Restart();
-    StepFrames(5);
+    EXPECT_EQ(callbacks, 0) << "nothing of the old runtime is called while it goes";
+    EXPECT_EQ(tweens().activeCount(), 0u);
+    EXPECT_FALSE(endless.IsActive());
+    EXPECT_FALSE(move.IsActive());
+
+    Transform* fresh = GameObject::Create("fresh")->transform();
+    TweenHandle next = Tween::LocalMoveX(fresh, 2, 0.5f);
+    TweenHandle(move).Kill(true);
+    TweenHandle(endless).Kill(false);
+    EXPECT_TRUE(next.IsActive()) << "an old handle does not reach a new tween";
+    StepFrames(31);
+    EXPECT_EQ(fresh->localPosition().x, 2.0f);
+    EXPECT_EQ(callbacks, 0);
 }
 
 }  // namespace

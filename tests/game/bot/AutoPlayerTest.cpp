@@ -119,6 +119,57 @@ TEST_F(AutoPlayerTest, ARefusedReleaseIsTriedAgainInAnotherColumn) {
     EXPECT_FALSE(bot.finished());
 }
 
+// The pile reaches the top row everywhere: other numbers block every column but the one where
+// a 16 reaches up to the waiting 16. The release test lets it go there (its own number is no
+// obstacle), the round is not lost, and a player who took that column for blocked would press
+// and let go on the spot forever.
+TEST_F(AutoPlayerTest, LetsGoWhereOnlyItsOwnNumberReachesTheWaitingSphere) {
+    SphereItem* w = Wait(16);
+    const float y = w->transform()->position().y - 0.3f;
+    Fixed(16, {-1.0f, y, 0});
+    for (float x : {-0.4f, 0.1f, 0.6f, 1.1f})
+        Fixed(8, {x, y, 0});
+    RunStats stats(runtime());
+    AutoPlayer bot(runtime());
+    float droppedAt = NAN;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!play().sphereTmp)
+                return true;
+            droppedAt = play().sphereTmp->transform()->position().x;
+            return false;
+        },
+        600));
+    EXPECT_NEAR(droppedAt, -1.0f, 0.05f) << "let go over the 16";
+    EXPECT_EQ(stats.drops(), 1);
+    EXPECT_EQ(stats.deaths(), 0);
+}
+
+// The only way down is a gap narrower than the bot's aim is close: it steers on until the sphere
+// hangs inside it rather than letting go next to it, refused, again and again.
+TEST_F(AutoPlayerTest, LetsGoInsideAGapNarrowerThanItsAim) {
+    SphereItem* w = Wait(16);
+    const float y = w->transform()->position().y;
+    const float reach = Radius(16) + Radius(8);
+    // A gap of 0.024 around the column at -0.489, the rest of the row blocked by 8s.
+    const float gap = w->minX + 16 * 0.05f;
+    for (float x : {gap - reach - 0.012f, gap + reach + 0.012f, gap + 2 * reach + 0.5f})
+        Fixed(8, {x, y, 0});
+    RunStats stats(runtime());
+    AutoPlayer bot(runtime());
+    float droppedAt = NAN;
+    ASSERT_TRUE(RunUntil(
+        [&] {
+            if (!play().sphereTmp)
+                return true;
+            droppedAt = play().sphereTmp->transform()->position().x;
+            return false;
+        },
+        600));
+    EXPECT_NEAR(droppedAt, gap, 0.012f);
+    EXPECT_EQ(stats.deaths(), 0);
+}
+
 TEST_F(AutoPlayerTest, LosesTheRoundAndPlaysOnThroughTheRevivePanel) {
     // Every spawn position taken by other numbers: the bot's release loses the round.
     SphereItem* w = Wait(2);

@@ -4,28 +4,35 @@
 
 #include <map>
 
+#include "engine/core/GameObject.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/SkinDataModel.h"
-#include "tests/game/play/PlayTest.h"
+#include "tests/game/player/PlayerTestSupport.h"
 
 namespace {
 
-class ShopManagerTest : public playtest::PlayTest {
+// The shop's rules on the shipped tables and a new profile, without the interface: a draw is
+// the draw alone, with none of the shop's cells taking the skin and dressing the tray in it.
+class ShopManagerTest : public playertest::ProfileTest {
 protected:
+    ShopManagerTest() {
+        Start();
+        ShopManager::Instance().Init();
+    }
     ShopManager& shop() { return ShopManager::Instance(); }
     PlayerManager& player() { return PlayerManager::Instance(); }
     void Own(std::initializer_list<int> skins) {
         std::vector<int>& owned = player().GetAllSkin();
         owned.assign(skins);
     }
-    // The skins drawn by n purchases. The shop's skin view adds each one to the profile; it is
-    // taken away again, so every draw has the same choice.
+    // The skins drawn by n purchases. In the game the shop's skin cell adds each one to the
+    // profile; here it is left out, so every draw has the same choice.
     std::map<int, int> Draws(int n) {
         std::map<int, int> drawn;
         const std::vector<int> owned = player().GetAllSkin();
         auto sub = shop().OnSkinUnLock.Connect([&](int skin) {
             ++drawn[skin];
-            player().GetAllSkin() = owned;
+            EXPECT_EQ(player().GetAllSkin(), owned) << "the shop itself grants nothing";
         });
         for (int i = 0; i < n; ++i)
             shop().SkinUnLock();

@@ -1,6 +1,11 @@
 // The authored tables and configuration under assets/ as the game ships them.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+#include <set>
+#include <string>
+
+#include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/Const.h"
@@ -82,34 +87,74 @@ TEST_F(ShippedTablesTest, PropsAndSkinsNameTheGeneratedArt) {
     EXPECT_NE(models.getModel<Tables::SkinDataModel>("SkinData", 3), nullptr);  // a new player's
 }
 
-TEST_F(ShippedTablesTest, ConfigurationHoldsTheDefaults) {
-    const Config::ConfigData::GameConfig shipped =
-        Manager::ConfigManager::Instance().GetGameConfig();
-    const Config::ConfigData::GameConfig defaults;
-    EXPECT_EQ(shipped.initCoin, defaults.initCoin);
-    EXPECT_EQ(shipped.skinId, defaults.skinId);
-    EXPECT_EQ(shipped.levelUpAward, defaults.levelUpAward);
-    EXPECT_EQ(shipped.levelUpAwardDouble, defaults.levelUpAwardDouble);
-    EXPECT_EQ(shipped.getNumDoubel, defaults.getNumDoubel);
-    EXPECT_EQ(shipped.skinPrice, defaults.skinPrice);
-    EXPECT_EQ(shipped.propPrice, defaults.propPrice);
-    EXPECT_EQ(shipped.shopFirseAdsCoin, defaults.shopFirseAdsCoin);
-    EXPECT_EQ(shipped.shopAdsCoin, defaults.shopAdsCoin);
-    EXPECT_EQ(shipped.shakeRange, defaults.shakeRange);
-    EXPECT_EQ(shipped.shakeTime, defaults.shakeTime);
-    EXPECT_EQ(shipped.shakeDir, defaults.shakeDir);
+template <class T>
+std::set<std::string> MembersOf() {
+    engine::FieldList<T> fields;
+    T::Describe(fields);
+    std::set<std::string> names;
+    for (const auto& field : fields.fields())
+        names.insert(field.name);
+    return names;
 }
 
-TEST_F(ShippedTablesTest, AdSlotsAreNineDigitIds) {
+// A member misspelt in a configuration file is passed over without a word and its field keeps
+// the default; one the game added but the file lacks does the same. The shipped files name
+// exactly the members the game reads, each of a type it takes.
+TEST_F(ShippedTablesTest, TheConfigurationFilesNameEveryMemberTheGameReadsAndNoOther) {
+    const struct {
+        const char* name;
+        std::set<std::string> members;
+    } files[] = {{"Config/GameConfig", MembersOf<Config::ConfigData::GameConfig>()},
+                 {"Config/AdsSettings", MembersOf<Const::AdsSettings>()}};
+    for (const auto& file : files) {
+        SCOPED_TRACE(file.name);
+        const engine::TextAsset* text = engine::Resources::Instance().LoadText(file.name);
+        ASSERT_NE(text, nullptr);
+        const nlohmann::json json = nlohmann::json::parse(text->text, nullptr, false);
+        ASSERT_TRUE(json.is_object());
+        std::set<std::string> written;
+        for (const auto& [key, value] : json.items())
+            if (key != "//")
+                written.insert(key);
+        EXPECT_EQ(written, file.members);
+    }
+    EXPECT_TRUE(Manager::ConfigManager::GetConfig<Const::AdsSettings>("AdsSettings"));
+    for (const auto& line : log().Captured())
+        ADD_FAILURE() << line.text;
+}
+
+// The shipped values are ones the rules can work with.
+TEST_F(ShippedTablesTest, TheConfiguredValuesAreOnesTheGameCanUse) {
+    const Config::ConfigData::GameConfig& c = Manager::ConfigManager::Instance().GetGameConfig();
+    const auto nineDigits = [](const std::string& id) {
+        return id.size() == 9 && id.find_first_not_of("0123456789") == std::string::npos;
+    };
+    std::set<std::string> slots;
+    bool oneSlotEach = true;
     for (const auto* list : {&Const::csjAdsBannerIdList(), &Const::csjAdsRewardIdList(),
                              &Const::csjAdsVideoIdList(), &Const::csjAdsDrawIdList()}) {
-        ASSERT_EQ(list->size(), 1u);
-        EXPECT_EQ(list->front().size(), 9u);
-        EXPECT_EQ(list->front().find_first_not_of("0123456789"), std::string::npos);
+        oneSlotEach = oneSlotEach && list->size() == 1 && nineDigits(list->front());
+        slots.insert(list->begin(), list->end());
     }
-    EXPECT_EQ(Const::csjAdsSplashId().size(), 9u);
-    EXPECT_FALSE(Const::csjAdsAppId().empty());
-    EXPECT_EQ(Const::interstitiaTime, 90);
+    slots.insert(Const::csjAdsSplashId());
+    const struct {
+        const char* what;
+        bool holds;
+    } cases[] = {
+        {"a new player's fallback skin is in the skin table",
+         models.getModel<Tables::SkinDataModel>("SkinData", c.skinId) != nullptr},
+        {"a doubled award pays more than the plain one", c.getNumDoubel > 1},
+        {"a skin and a prop cost coins", c.skinPrice > 0 && c.propPrice > 0},
+        {"the shop's videos pay, the first at least as well as the later ones",
+         c.shopAdsCoin > 0 && c.shopFirseAdsCoin >= c.shopAdsCoin},
+        {"a camera shake moves and ends", c.shakeRange > 0 && c.shakeTime > 0},
+        {"every ad format has one slot of nine digits", oneSlotEach},
+        {"the splash slot is nine digits too", nineDigits(Const::csjAdsSplashId())},
+        {"no two formats share a slot", slots.size() == 5},
+        {"the ad network knows the game", !Const::csjAdsAppId().empty()},
+    };
+    for (const auto& check : cases)
+        EXPECT_TRUE(check.holds) << check.what;
 }
 
 }  // namespace
