@@ -11,6 +11,7 @@
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
@@ -20,6 +21,7 @@
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlKeyInput.h"
 #include "platform/sdl/SdlTouchInput.h"
 
 namespace platform {
@@ -126,6 +128,7 @@ bool SdlPlatform::Open(std::string& error) {
         audio.SetBackend(std::make_unique<SdlAudio>(runtime_.log()));
     touch_ = std::make_unique<SdlTouchInput>(runtime_.Get<engine::Input>());
     touch_->AttachWindow(window_);
+    keys_ = std::make_unique<SdlKeyInput>(runtime_.Get<engine::Keys>());
     UpdateDrawableSize();
     ApplySwapInterval();
     return true;
@@ -143,6 +146,7 @@ SdlPlatform::~SdlPlatform() {
     }
     glyphs_.reset();
     touch_.reset();
+    keys_.reset();
     if (window_)
         SDL_DestroyWindow(window_);
     if (videoStarted_)
@@ -218,6 +222,7 @@ void SdlPlatform::Dispatch(const SDL_Event& e) {
         HandleWindowEvent(e);
     }
     touch_->HandleEvent(e);  // mouse and fingers into the touch list; focus loss ends touches
+    keys_->HandleEvent(e);   // keyboard and controllers into the key state
 }
 
 void SdlPlatform::PumpEvents() {
