@@ -84,7 +84,9 @@ void FocusRing::Paint() {
         return;
     const Vector2 screen = painter->ScreenSize();
     const float w = std::max(2.0f, std::min(screen.x, screen.y) * widthShare);
-    // Four bars just outside the widget, so that the frame covers none of it.
+    // Four bars a little way outside the widget, so that the frame covers none of it.
+    const float gap = w;
+    r = {r.x - gap, r.y - gap, r.width + 2 * gap, r.height + 2 * gap};
     const Rect bars[4] = {{r.x - w, r.y - w, r.width + 2 * w, w},
                           {r.x - w, r.yMax(), r.width + 2 * w, w},
                           {r.x - w, r.y, w, r.height},

@@ -33,12 +33,13 @@ public:
     // The focused widget, or nullptr; it may be unusable for now (a button still fading in).
     Selectable* focused() const;
     std::span<Selectable* const> order() const { return order_; }
-    // Where the frame goes this frame, in window pixels; false when nothing is drawn.
+    // The focused widget's box this frame, in window pixels, which the frame goes round;
+    // false when nothing is drawn.
     bool FrameRect(Rect& out) const;
 
     Color color{1.0f, 0.84f, 0.2f, 1.0f};
     // Frame width as a share of the window's shorter side, never under two pixels.
-    float widthShare = 0.006f;
+    float widthShare = 0.008f;
 
     static bool Usable(const Selectable* widget);
 

@@ -12,6 +12,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Selectable.h"
+#include "engine/ui/Slider.h"
 #include "game/play/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/props/BombBtnLogic.h"
@@ -105,16 +106,28 @@ void GameControls::AnswerPanel(const engine::Keys& keys, const PanelKeys::Open& 
         ring.SetOrder(open.order, open.first);
         focusPanel_ = open.panel;
     }
-    if (Pressed(keys, GameAction::FocusNext) || Pressed(keys, GameAction::Right) ||
-        Pressed(keys, GameAction::Down))
+    // A framed slider (the rating's stars) takes ← and →; Tab and ↑ ↓ still move on.
+    auto* slider = dynamic_cast<engine::Slider*>(ring.focused());
+    const bool sideways = slider && engine::FocusRing::Usable(slider);
+    const int side = (Pressed(keys, GameAction::Right) ? 1 : 0) -
+                     (Pressed(keys, GameAction::Left) ? 1 : 0);
+    if (sideways && side != 0) {
+        const float step = slider->wholeNumbers()
+                               ? 1.0f
+                               : (slider->maxValue() - slider->minValue()) / kSliderSteps;
+        slider->SetValue(slider->value() + static_cast<float>(side) * step);
+    } else if (side != 0) {
+        ring.Move(side);
+    }
+    if (Pressed(keys, GameAction::FocusNext) || Pressed(keys, GameAction::Down))
         ring.Move(1);
-    if (Pressed(keys, GameAction::FocusPrevious) || Pressed(keys, GameAction::Left) ||
-        Pressed(keys, GameAction::Up))
+    if (Pressed(keys, GameAction::FocusPrevious) || Pressed(keys, GameAction::Up))
         ring.Move(-1);
     const bool onSettings = open.panel == UIManager::Instance()->settingPanel;
     if (Pressed(keys, GameAction::Confirm)) {
+        // A button or a switch presses where it is; a slider has no press of its own.
         const engine::Selectable* focused = ring.focused();
-        TapAt(focused ? focused->gameObject() : open.main);
+        TapAt(focused && !slider ? focused->gameObject() : open.main);
     } else if (Pressed(keys, GameAction::Back) ||
                (onSettings && Pressed(keys, GameAction::Settings))) {
         TapAt(open.back);

@@ -27,6 +27,8 @@ public:
     // A prop key pressed while the prop bar is hidden touches the tray, which brings the bar up,
     // and presses the button when it is there; it gives up after this many frames.
     static constexpr int kPropWaitFrames = 30;
+    // A slider that takes any value moves by this share of its range for a key.
+    static constexpr float kSliderSteps = 10;
 
     static GameControls& Instance();
 

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/shop/ShopHint.h"
 #include "game/shop/ShopPanel.h"
@@ -27,14 +28,15 @@ engine::GameObject* ObjectOf(const engine::Component* c) {
 void PanelKeys::Init() {
     const UIManager* ui = UIManager::Instance();
     auto entry = [](const engine::Component* panel, engine::Selectable* main,
-                    engine::Selectable* back, std::initializer_list<engine::Selectable*> order) {
+                    engine::Selectable* back, std::initializer_list<engine::Selectable*> order,
+                    engine::Selectable* first = nullptr) {
         Entry e;
         e.panel = panel;
         e.main = ObjectOf(main);
         e.back = ObjectOf(back);
         for (engine::Selectable* s : order)
             e.order[static_cast<std::size_t>(e.count++)] = s;
-        e.first = main;
+        e.first = first ? first : main;
         return e;
     };
     if (const RestGamePanel* p = ui->restGamePanel)
@@ -48,8 +50,10 @@ void PanelKeys::Init() {
     if (const SettingPanel* p = ui->settingPanel)
         panels_[3] = entry(p, p->backBtn, p->backBtn,
                            {p->sfxToggle, p->musicToggle, p->vibbationToggle, p->backBtn});
+    // The stars first: ← → choose them, Enter confirms.
     if (const PingFenPanel* p = ui->pingFenPanel)
-        panels_[4] = entry(p, p->trueBtn, p->closeBtn, {p->trueBtn, p->closeBtn});
+        panels_[4] = entry(p, p->trueBtn, p->closeBtn, {p->slider, p->trueBtn, p->closeBtn},
+                           p->slider);
     if (const ShopPanel* p = ui->shopPanel) {
         shop_ = p;
         panels_[5] = entry(p, p->CoinBtn, p->closeBtn,
