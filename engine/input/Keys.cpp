@@ -53,14 +53,13 @@ void Keys::Pump() {
         State& s = state_[Index(e.key)];
         const bool waiting = std::any_of(deferred_.begin(), deferred_.end(),
                                          [&](const Event& d) { return d.key == e.key; });
-        if (waiting) {
-            deferred_.push_back(e);  // keeps the key's events in order
-        } else if (e.press) {
-            if (!s.held)
-                s.held = s.down = anyDown_ = true;
-        } else if (s.down) {
-            deferred_.push_back(e);  // pressed in this very frame: up in the next
-        } else if (s.held) {
+        // One change of a key a frame, so that a quick tap is down in one frame and up in the
+        // next; whatever comes after waits, in order.
+        if (waiting || s.down || s.up) {
+            deferred_.push_back(e);
+        } else if (e.press && !s.held) {
+            s.held = s.down = anyDown_ = true;
+        } else if (!e.press && s.held) {
             s.held = false;
             s.up = true;
         }

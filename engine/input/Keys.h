@@ -41,7 +41,8 @@ enum class KeyAxis { Horizontal, Vertical, Count };
 
 // The state of the keys and controller buttons, rebuilt at the start of every frame from what
 // the sources (the window, tests) reported since the previous one, as the touch list is. A key
-// pressed and released between two frames is down for one frame, so no press is lost.
+// changes at most once a frame: one pressed and released between two frames is down in one
+// frame and up in the next, so no press is lost.
 class Keys {
 public:
     explicit Keys(Runtime& runtime);
@@ -82,7 +83,7 @@ private:
     bool anyDown_ = false;
     std::vector<Event> queue_;
     std::vector<Event> working_;
-    std::vector<Event> deferred_;  // releases of keys pressed in the frame being built
+    std::vector<Event> deferred_;  // changes of keys that changed in the frame being built
 };
 
 }  // namespace engine
