@@ -60,12 +60,13 @@ void GameControls::Step() {
     const engine::Keys& keys = engine::Keys::Instance();
     keysUsed_ = keysUsed_ || keys.anyKeyDown();
     hand_.Step();
-    // A person's finger (the mouse) takes over from the keys' one: two fingers would keep
-    // either from dropping.
-    if (hand_.down()) {
-        for (const engine::Touch& t : engine::Input::Instance().touches())
-            if (t.fingerId != KeyHand::kFinger && t.phase == engine::TouchPhase::Began)
-                hand_.Cancel();
+    // While a person's finger (the mouse) is down, it plays: the keys' finger would make two,
+    // and two fingers never drop.
+    for (const engine::Touch& t : engine::Input::Instance().touches()) {
+        if (t.fingerId != KeyHand::kFinger) {
+            hand_.Cancel();
+            return;
+        }
     }
     if (AnswerVideo(keys))
         return;
@@ -194,8 +195,12 @@ bool GameControls::PressProp() {
 }
 
 void GameControls::Drag(engine::Vector2 steer, float speed) {
-    if (steer == engine::Vector2(0))
+    if (steer == engine::Vector2(0)) {
+        // Let go of the keys, the finger comes off without a release: a drop is its own key.
+        if (pendingProp_ == GameAction::Count)
+            hand_.Cancel();
         return;
+    }
     if (!hand_.down())
         hand_.Touch(TrayMiddle());
     // By time held: the same travel a second at any frame rate.

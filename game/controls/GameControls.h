@@ -14,10 +14,12 @@ class GameManager;
 class NeedlePropItem;
 
 // Plays the game with the keyboard or a controller through the one finger of KeyHand and the
-// interface's own buttons, never around them: held keys drag the waiting sphere (or the needle)
-// by time held, at the same speed at every frame rate; a drop lifts the finger; the prop keys,
+// interface's own buttons, never around them: held keys put the finger on the tray and drag the
+// waiting sphere (or the needle) by time held, at the same speed at every frame rate, and take it
+// off again without a release when let go; a drop key lifts it (or taps the tray); the prop keys,
 // the settings key and the panels' keys tap the buttons where they are drawn. On a panel the
-// focus frame shows which button Enter presses, once the player has used a key.
+// focus frame shows which button Enter presses, once the player has used a key. While a
+// person's finger (the mouse) is on the screen, the keys wait.
 class GameControls {
 public:
     // How fast a held key (or a stick pushed all the way) moves the waiting sphere and the
