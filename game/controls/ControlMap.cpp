@@ -38,27 +38,40 @@ float Stick(float v) {
 
 std::span<const KeyCode> ControlMap::KeysOf(GameAction action) {
     switch (action) {
-        case GameAction::Left: return kLeft;
-        case GameAction::Right: return kRight;
-        case GameAction::Up: return kUp;
-        case GameAction::Down: return kDown;
-        case GameAction::Drop: return kDrop;
-        case GameAction::Poke: return kPoke;
-        case GameAction::Confirm: return kConfirm;
-        case GameAction::Back: return kBack;
-        case GameAction::Settings: return kSettings;
-        case GameAction::Bomb: return kBomb;
-        case GameAction::Needle: return kNeedle;
+        case GameAction::Left:
+            return kLeft;
+        case GameAction::Right:
+            return kRight;
+        case GameAction::Up:
+            return kUp;
+        case GameAction::Down:
+            return kDown;
+        case GameAction::Drop:
+            return kDrop;
+        case GameAction::Poke:
+            return kPoke;
+        case GameAction::Confirm:
+            return kConfirm;
+        case GameAction::Back:
+            return kBack;
+        case GameAction::Settings:
+            return kSettings;
+        case GameAction::Bomb:
+            return kBomb;
+        case GameAction::Needle:
+            return kNeedle;
         case GameAction::FocusNext:
-        case GameAction::FocusPrevious: return kTab;
-        case GameAction::Count: break;
+        case GameAction::FocusPrevious:
+            return kTab;
+        case GameAction::Count:
+            break;
     }
     return {};
 }
 
 bool ControlMap::Pressed(const engine::Keys& keys, GameAction action) {
-    const auto any = std::ranges::any_of(KeysOf(action),
-                                         [&](KeyCode k) { return keys.GetKeyDown(k); });
+    const auto any =
+        std::ranges::any_of(KeysOf(action), [&](KeyCode k) { return keys.GetKeyDown(k); });
     if (action == GameAction::FocusNext)
         return any && !Shift(keys);
     if (action == GameAction::FocusPrevious)

@@ -110,8 +110,8 @@ void GameControls::AnswerPanel(const engine::Keys& keys, const PanelKeys::Open& 
     // A framed slider (the rating's stars) takes ← and →; Tab and ↑ ↓ still move on.
     auto* slider = dynamic_cast<engine::Slider*>(ring.focused());
     const bool sideways = slider && engine::FocusRing::Usable(slider);
-    const int side = (Pressed(keys, GameAction::Right) ? 1 : 0) -
-                     (Pressed(keys, GameAction::Left) ? 1 : 0);
+    const int side =
+        (Pressed(keys, GameAction::Right) ? 1 : 0) - (Pressed(keys, GameAction::Left) ? 1 : 0);
     if (sideways && side != 0) {
         const float step = slider->wholeNumbers()
                                ? 1.0f

@@ -52,8 +52,8 @@ void PanelKeys::Init() {
                            {p->sfxToggle, p->musicToggle, p->vibbationToggle, p->backBtn});
     // The stars first: ← → choose them, Enter confirms.
     if (const PingFenPanel* p = ui->pingFenPanel)
-        panels_[4] = entry(p, p->trueBtn, p->closeBtn, {p->slider, p->trueBtn, p->closeBtn},
-                           p->slider);
+        panels_[4] =
+            entry(p, p->trueBtn, p->closeBtn, {p->slider, p->trueBtn, p->closeBtn}, p->slider);
     if (const ShopPanel* p = ui->shopPanel) {
         shop_ = p;
         panels_[5] = entry(p, p->CoinBtn, p->closeBtn,
@@ -76,8 +76,8 @@ PanelKeys::Open PanelKeys::Answer(const Entry& e) {
     o.panel = e.panel;
     o.main = e.main;
     o.back = e.back;
-    o.order = std::span<engine::Selectable* const>(e.order.data(),
-                                                   static_cast<std::size_t>(e.count));
+    o.order =
+        std::span<engine::Selectable* const>(e.order.data(), static_cast<std::size_t>(e.count));
     o.first = e.first;
     return o;
 }
@@ -89,8 +89,8 @@ PanelKeys::Open PanelKeys::Top() const {
     for (const Entry& e : panels_) {
         if (!e.panel || !e.panel->gameObject()->activeInHierarchy())
             continue;
-        if (!top || e.panel->transform()->GetSiblingIndex() >
-                        top->panel->transform()->GetSiblingIndex())
+        if (!top ||
+            e.panel->transform()->GetSiblingIndex() > top->panel->transform()->GetSiblingIndex())
             top = &e;
     }
     if (!top)

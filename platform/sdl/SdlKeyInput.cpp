@@ -16,37 +16,62 @@ namespace {
 
 KeyCode FromKey(SDL_Keycode key) {
     switch (key) {
-        case SDLK_LEFT: return KeyCode::LeftArrow;
-        case SDLK_RIGHT: return KeyCode::RightArrow;
-        case SDLK_UP: return KeyCode::UpArrow;
-        case SDLK_DOWN: return KeyCode::DownArrow;
-        case SDLK_a: return KeyCode::A;
-        case SDLK_d: return KeyCode::D;
-        case SDLK_b: return KeyCode::B;
-        case SDLK_n: return KeyCode::N;
-        case SDLK_SPACE: return KeyCode::Space;
+        case SDLK_LEFT:
+            return KeyCode::LeftArrow;
+        case SDLK_RIGHT:
+            return KeyCode::RightArrow;
+        case SDLK_UP:
+            return KeyCode::UpArrow;
+        case SDLK_DOWN:
+            return KeyCode::DownArrow;
+        case SDLK_a:
+            return KeyCode::A;
+        case SDLK_d:
+            return KeyCode::D;
+        case SDLK_b:
+            return KeyCode::B;
+        case SDLK_n:
+            return KeyCode::N;
+        case SDLK_SPACE:
+            return KeyCode::Space;
         case SDLK_RETURN:
-        case SDLK_KP_ENTER: return KeyCode::Return;
-        case SDLK_ESCAPE: return KeyCode::Escape;
-        case SDLK_TAB: return KeyCode::Tab;
-        case SDLK_LSHIFT: return KeyCode::LeftShift;
-        case SDLK_RSHIFT: return KeyCode::RightShift;
-        default: return KeyCode::Count;
+        case SDLK_KP_ENTER:
+            return KeyCode::Return;
+        case SDLK_ESCAPE:
+            return KeyCode::Escape;
+        case SDLK_TAB:
+            return KeyCode::Tab;
+        case SDLK_LSHIFT:
+            return KeyCode::LeftShift;
+        case SDLK_RSHIFT:
+            return KeyCode::RightShift;
+        default:
+            return KeyCode::Count;
     }
 }
 
 KeyCode FromButton(Uint8 button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return KeyCode::PadA;
-        case SDL_CONTROLLER_BUTTON_B: return KeyCode::PadB;
-        case SDL_CONTROLLER_BUTTON_X: return KeyCode::PadX;
-        case SDL_CONTROLLER_BUTTON_Y: return KeyCode::PadY;
-        case SDL_CONTROLLER_BUTTON_START: return KeyCode::PadStart;
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return KeyCode::PadLeft;
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return KeyCode::PadRight;
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return KeyCode::PadUp;
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return KeyCode::PadDown;
-        default: return KeyCode::Count;
+        case SDL_CONTROLLER_BUTTON_A:
+            return KeyCode::PadA;
+        case SDL_CONTROLLER_BUTTON_B:
+            return KeyCode::PadB;
+        case SDL_CONTROLLER_BUTTON_X:
+            return KeyCode::PadX;
+        case SDL_CONTROLLER_BUTTON_Y:
+            return KeyCode::PadY;
+        case SDL_CONTROLLER_BUTTON_START:
+            return KeyCode::PadStart;
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return KeyCode::PadLeft;
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return KeyCode::PadRight;
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return KeyCode::PadUp;
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return KeyCode::PadDown;
+        default:
+            return KeyCode::Count;
     }
 }
 

@@ -59,8 +59,10 @@ public:
                                                           {8, "-1.2,0.3,0"}})
                 board.push_back({{"name", number}, {"pos", pos}});
         }
-        const json profile = {{"playerLevel", 7},  {"coinNum", coins},
-                              {"isPingFen", 0},    {"gameScene", board},
+        const json profile = {{"playerLevel", 7},
+                              {"coinNum", coins},
+                              {"isPingFen", 0},
+                              {"gameScene", board},
                               {"propDic", {{"0", 3}, {"1", 2}}}};
         std::ofstream(dataDir() / PlayerManager::kFileName) << profile.dump();
         services::LocalAdSettings settings;
@@ -116,8 +118,7 @@ public:
     bool Waiting() { return play().isGame && play().sphereTmp; }
     bool Shown(const engine::Component* c) { return c && c->gameObject()->activeInHierarchy(); }
     const services::LocalAdNetwork& network() {
-        return dynamic_cast<const services::LocalAdNetwork&>(
-            services::AdSdk::Instance().network());
+        return dynamic_cast<const services::LocalAdNetwork&>(services::AdSdk::Instance().network());
     }
     // Where the focus frame is drawn, in pixels of a screenshot.
     engine::Rect FocusFrame() {
@@ -290,22 +291,19 @@ const PanelCase kPanelCases[] = {
          t.Press(SDLK_ESCAPE);
          ASSERT_TRUE(t.Shown(t.ui().settingPanel)) << "Esc with no panel open";
      },
-     SDLK_ESCAPE,
-     [](KeyboardAndControllerTest& t) { EXPECT_FALSE(t.Shown(t.ui().settingPanel)); }},
+     SDLK_ESCAPE, [](KeyboardAndControllerTest& t) { EXPECT_FALSE(t.Shown(t.ui().settingPanel)); }},
     {"SettingsEnter",
      [](KeyboardAndControllerTest& t) {
          t.Press(SDLK_ESCAPE);
          ASSERT_TRUE(t.Shown(t.ui().settingPanel));
      },
-     SDLK_RETURN,
-     [](KeyboardAndControllerTest& t) { EXPECT_FALSE(t.Shown(t.ui().settingPanel)); }},
+     SDLK_RETURN, [](KeyboardAndControllerTest& t) { EXPECT_FALSE(t.Shown(t.ui().settingPanel)); }},
     {"RatingEsc",
      [](KeyboardAndControllerTest& t) {
          t.ui().pingFenPanel->gameObject()->SetActive(true);
          t.Frames(2);
      },
-     SDLK_ESCAPE,
-     [](KeyboardAndControllerTest& t) { EXPECT_FALSE(t.Shown(t.ui().pingFenPanel)); }},
+     SDLK_ESCAPE, [](KeyboardAndControllerTest& t) { EXPECT_FALSE(t.Shown(t.ui().pingFenPanel)); }},
     {"RatingEnter",
      [](KeyboardAndControllerTest& t) {
          t.ui().pingFenPanel->gameObject()->SetActive(true);
@@ -401,8 +399,8 @@ TEST_F(KeyboardAndControllerTest, TabMovesAFrameAmongAPanelsButtonsAndEnterPress
 class VirtualPad {
 public:
     VirtualPad() {
-        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER, SDL_CONTROLLER_AXIS_MAX,
-                                           SDL_CONTROLLER_BUTTON_MAX, 0);
+        index_ = SDL_JoystickAttachVirtual(SDL_JOYSTICK_TYPE_GAMECONTROLLER,
+                                           SDL_CONTROLLER_AXIS_MAX, SDL_CONTROLLER_BUTTON_MAX, 0);
         if (index_ < 0)
             return;
         char guid[64];

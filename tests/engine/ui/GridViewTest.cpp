@@ -151,7 +151,7 @@ TEST_F(GridViewTest, TheWheelOverTheGridScrollsItAndElsewhereDoesNothing) {
     EXPECT_FLOAT_EQ(grid->scrollPosition(), grid->scrollSensitivity) << "not over the grid";
     input.ScrollWheel(view.center(), {0, 3});
     StepFrames(1);
-    EXPECT_FLOAT_EQ(grid->scrollPosition(), 0) << "away from the player, up to the top and no further";
+    EXPECT_FLOAT_EQ(grid->scrollPosition(), 0) << "away from the player: up to the top, no further";
     EXPECT_TRUE(clicked.empty());
 }
 
