@@ -3,8 +3,11 @@
 #include <algorithm>
 
 #include "engine/render/Painter2D.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Selectable.h"
 
 namespace engine {
@@ -77,10 +80,23 @@ bool FocusRing::FrameRect(Rect& out) const {
     return Canvas::ScreenRectOf(widget->gameObject(), out) && out.width > 0 && out.height > 0;
 }
 
+float FocusRing::Alpha(const Selectable* widget) {
+    float alpha = 1;
+    for (const Transform* t = widget->transform(); t; t = t->parent())
+        if (const auto* group = t->gameObject()->GetComponent<CanvasGroup>())
+            alpha *= group->alpha;
+    return alpha;
+}
+
 void FocusRing::Paint() {
     Painter2D* painter = runtime_.Find<Painter2D>();
     Rect r;
     if (!painter || !FrameRect(r))
+        return;
+    // The frame fades in and out with its widget (a panel's buttons come in late).
+    Color c = color;
+    c.a *= Alpha(focused());
+    if (c.a <= 0)
         return;
     const Vector2 screen = painter->ScreenSize();
     const float w = std::max(2.0f, std::min(screen.x, screen.y) * widthShare);
@@ -95,7 +111,7 @@ void FocusRing::Paint() {
     for (const Rect& b : bars) {
         const Vector2 corners[4] = {
             {b.x, b.y}, {b.x, b.yMax()}, {b.xMax(), b.yMax()}, {b.xMax(), b.y}};
-        painter->DrawQuad(corners, kUvs, color, nullptr);
+        painter->DrawQuad(corners, kUvs, c, nullptr);
     }
 }
 

@@ -45,6 +45,8 @@ public:
 
 private:
     void Paint();
+    // What the canvas groups above the widget leave of its alpha.
+    static float Alpha(const Selectable* widget);
 
     Runtime& runtime_;
     std::vector<Selectable*> order_;

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "engine/ui/Button.h"
+#include "engine/ui/CanvasGroup.h"
 #include "engine/ui/FocusRing.h"
 #include "tests/engine/ui/UiTest.h"
 
@@ -92,6 +93,21 @@ TEST_F(FocusRingTest, AFrameIsDrawnRoundTheFocusedWidgetWhileItIsShown) {
                            bar.yMax() <= button.yMin() || bar.yMin() >= button.yMax();
         EXPECT_TRUE(apart) << "the frame covers none of the widget";
     }
+
+    // Faded out with its group, it is not drawn; half faded, half drawn.
+    auto* group = buttons[0]->gameObject()->AddComponent<engine::CanvasGroup>();
+    group->alpha = 0;
+    StepFrames(1);
+    EXPECT_EQ(FrameQuads(), 0) << "no frame round a widget not yet faded in";
+    group->alpha = 0.5f;
+    StepFrames(1);
+    engine::Color halfColor = ring().color;
+    halfColor.a = 0.5f;
+    int half = 0;
+    for (const auto& q : painter().quads())
+        half += q.texture == nullptr && q.color == halfColor;
+    EXPECT_EQ(half, 4);
+    group->alpha = 1;
 
     buttons[0]->gameObject()->SetActive(false);
     StepFrames(1);
