@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
-#include "engine/render/Painter2D.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/render/Painter2D.h"
 #include "engine/run/Runtime.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
