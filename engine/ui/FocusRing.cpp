@@ -20,7 +20,7 @@ constexpr int kPaintOrder = 10;
 }  // namespace
 
 FocusRing::FocusRing(Runtime& runtime) : runtime_(runtime) {
-    order_.reserve(16);
+    order_.reserve(kCapacity);
     runtime.AddHook(
         FramePhase::Render, [this] { Paint(); }, kPaintOrder);
 }
@@ -38,6 +38,16 @@ void FocusRing::SetOrder(std::span<Selectable* const> order, Selectable* first) 
     std::erase(order_, nullptr);
     index_ = -1;
     Focus(first);
+}
+
+void FocusRing::Refresh(std::span<Selectable* const> order) {
+    if (std::equal(order.begin(), order.end(), order_.begin(), order_.end()))
+        return;
+    Selectable* kept = focused();
+    order_.assign(order.begin(), order.end());
+    std::erase(order_, nullptr);
+    index_ = -1;
+    Focus(kept);
 }
 
 void FocusRing::Clear() {

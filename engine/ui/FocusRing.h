@@ -18,12 +18,18 @@ class Selectable;
 // cannot be used now (hidden, dimmed).
 class FocusRing {
 public:
+    // Orders up to this long are taken without allocating.
+    static constexpr std::size_t kCapacity = 32;
+
     explicit FocusRing(Runtime& runtime);
     static FocusRing& Instance();
 
     // The widgets focus moves among, in order, and the one focused first; keeps the order
     // in place (no allocation beyond its first capacity), so it is cheap to set again.
     void SetOrder(std::span<Selectable* const> order, Selectable* first);
+    // Takes a new order for the same panel (its content changed: a grid scrolled), keeping the
+    // focused widget when it is still there, else focusing none.
+    void Refresh(std::span<Selectable* const> order);
     void Clear();
     // Moves to the next usable widget (step 1) or the previous one (step -1), wrapping around;
     // stays where it is when no other widget can be used.
@@ -37,7 +43,8 @@ public:
     // false when nothing is drawn.
     bool FrameRect(Rect& out) const;
 
-    Color color{1.0f, 0.84f, 0.2f, 1.0f};
+    // Blue: apart from the warm colours of the interface and the shop's yellow selection marker.
+    Color color{0.12f, 0.45f, 0.95f, 1.0f};
     // Frame width as a share of the window's shorter side, never under two pixels.
     float widthShare = 0.008f;
 

@@ -106,6 +106,8 @@ void GameControls::AnswerPanel(const engine::Keys& keys, const PanelKeys::Open& 
     if (open.panel != focusPanel_) {
         ring.SetOrder(open.order, open.first);
         focusPanel_ = open.panel;
+    } else {
+        ring.Refresh(open.order);
     }
     // A framed slider (the rating's stars) takes ← and →; Tab and ↑ ↓ still move on.
     auto* slider = dynamic_cast<engine::Slider*>(ring.focused());
@@ -120,9 +122,17 @@ void GameControls::AnswerPanel(const engine::Keys& keys, const PanelKeys::Open& 
     } else if (side != 0) {
         ring.Move(side);
     }
-    if (Pressed(keys, GameAction::FocusNext) || Pressed(keys, GameAction::Down))
+    // ↑ ↓ scroll a grid where the panel has one, as a turn of the wheel over it.
+    const int upDown =
+        (Pressed(keys, GameAction::Up) ? 1 : 0) - (Pressed(keys, GameAction::Down) ? 1 : 0);
+    engine::Rect grid;
+    if (upDown != 0 && open.scroll && engine::Canvas::ScreenRectOf(open.scroll, grid))
+        engine::Input::Instance().ScrollWheel(grid.center(), {0, static_cast<float>(upDown)});
+    else if (upDown != 0)
+        ring.Move(-upDown);
+    if (Pressed(keys, GameAction::FocusNext))
         ring.Move(1);
-    if (Pressed(keys, GameAction::FocusPrevious) || Pressed(keys, GameAction::Up))
+    if (Pressed(keys, GameAction::FocusPrevious))
         ring.Move(-1);
     const bool onSettings = open.panel == UIManager::Instance()->settingPanel;
     if (Pressed(keys, GameAction::Confirm)) {

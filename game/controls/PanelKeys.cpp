@@ -5,10 +5,13 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/GridView.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/shop/ShopHint.h"
 #include "game/shop/ShopPanel.h"
+#include "game/shop/SkinUIItem.h"
+#include "game/shop/SkinViewPanel.h"
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
 #include "game/ui/PingFenPanel.h"
@@ -54,7 +57,7 @@ void PanelKeys::Init() {
     if (const PingFenPanel* p = ui->pingFenPanel)
         panels_[4] =
             entry(p, p->trueBtn, p->closeBtn, {p->slider, p->trueBtn, p->closeBtn}, p->slider);
-    if (const ShopPanel* p = ui->shopPanel) {
+    if (ShopPanel* p = ui->shopPanel) {
         shop_ = p;
         panels_[5] = entry(p, p->CoinBtn, p->closeBtn,
                            {p->CoinBtn, p->adsBtn, p->skinToggle, p->propToggle, p->closeBtn});
@@ -82,7 +85,30 @@ PanelKeys::Open PanelKeys::Answer(const Entry& e) {
     return o;
 }
 
-PanelKeys::Open PanelKeys::Top() const {
+PanelKeys::Open PanelKeys::Shop(const Entry& e) {
+    Open o = Answer(e);
+    // The buttons above the grid, the cells in view in reading order, then the close button.
+    std::size_t n = 0;
+    for (int i = 0; i + 1 < e.count; ++i)
+        shopOrder_[n++] = e.order[static_cast<std::size_t>(i)];
+    // get(): a Transient copied through ?: would come out empty.
+    const engine::GridView* grid =
+        shop_->skinViewPanel ? shop_->skinViewPanel->grid.get() : nullptr;
+    if (grid && grid->gameObject()->activeInHierarchy()) {
+        o.scroll = grid->gameObject();
+        for (int i = 0; i < grid->itemCount() && n + 1 < shopOrder_.size(); ++i) {
+            const engine::GridItem* cell = grid->GetShownItemByItemIndex(i);
+            const SkinUIItem* skin = cell ? cell->gameObject()->GetComponent<SkinUIItem>() : nullptr;
+            if (skin && skin->btn)
+                shopOrder_[n++] = skin->btn;
+        }
+    }
+    shopOrder_[n++] = e.order[static_cast<std::size_t>(e.count - 1)];
+    o.order = std::span<engine::Selectable* const>(shopOrder_.data(), n);
+    return o;
+}
+
+PanelKeys::Open PanelKeys::Top() {
     // Later siblings of the canvas draw over earlier ones (an award can come up over the revive
     // panel).
     const Entry* top = nullptr;
@@ -95,7 +121,10 @@ PanelKeys::Open PanelKeys::Top() const {
     }
     if (!top)
         return {};
-    if (top->panel == shop_ && hint_.panel && hint_.panel->gameObject()->activeInHierarchy())
-        return Answer(hint_);
+    if (top->panel == shop_) {
+        if (hint_.panel && hint_.panel->gameObject()->activeInHierarchy())
+            return Answer(hint_);
+        return Shop(*top);
+    }
     return Answer(*top);
 }

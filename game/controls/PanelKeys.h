@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+class ShopPanel;
+
 namespace engine {
 class Component;
 class GameObject;
@@ -11,7 +13,8 @@ class Selectable;
 
 // How keys answer the game's panels: for the panel on top, the button Enter presses when none is
 // focused (its main one), the one Esc presses (its "no" or close button), and the buttons Tab
-// moves the focus among, in the order they read on screen.
+// moves the focus among, in the order they read on screen (in the shop, the owned skins in view
+// among them, for choosing one).
 class PanelKeys {
 public:
     struct Open {
@@ -20,12 +23,13 @@ public:
         engine::GameObject* back = nullptr;
         std::span<engine::Selectable* const> order;
         engine::Selectable* first = nullptr;  // focused when the panel comes up
+        engine::GameObject* scroll = nullptr;  // what ↑ ↓ scroll, as the wheel over it does
     };
 
     // Finds the panels of the interface; without one (play with no interface) nothing is open.
     void Init();
     // The panel a finger would reach now: the last one drawn of those shown.
-    Open Top() const;
+    Open Top();
 
 private:
     struct Entry {
@@ -38,7 +42,11 @@ private:
     };
     static Open Answer(const Entry& e);
 
+    // The shop's order with the skin cells in view, which change as the grid scrolls.
+    Open Shop(const Entry& e);
+
     std::array<Entry, 7> panels_{};
     Entry hint_;  // the shop's purchase hint, over the shop
-    const engine::Component* shop_ = nullptr;
+    const ShopPanel* shop_ = nullptr;
+    std::array<engine::Selectable*, 32> shopOrder_{};
 };

@@ -26,6 +26,7 @@
 #include "game/props/NeedlePropItem.h"
 #include "game/shop/ShopHint.h"
 #include "game/shop/ShopPanel.h"
+#include "game/shop/SkinUIItem.h"
 #include "game/shop/SkinViewPanel.h"
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
@@ -511,6 +512,44 @@ TEST_F(KeyboardAndControllerTest, AControllerPluggedInAimsDropsAndAnswersAndLets
     pad->Button(SDL_CONTROLLER_BUTTON_DPAD_UP, false);
     Frames(3);
     EXPECT_GT(needle->transform()->position().y, left.y + 0.1f);
+}
+
+TEST_F(KeyboardAndControllerTest, InTheShopArrowsScrollTheSkinsTabReachesTheOwnedOnesAndEnterWearsOne) {
+    StartGame();
+    PlayerManager& profile = PlayerManager::Instance();
+    const int first = profile.GetCurrentSkin();
+    OpenShop(*this);
+    Press(SDLK_RETURN);  // buys a skin, which is worn at once
+    const int bought = profile.GetCurrentSkin();
+    ASSERT_NE(bought, first);
+    Press(SDLK_RETURN);  // closes the hint
+    ASSERT_FALSE(Shown(ui().shopPanel->shopHint));
+
+    // ↓ scrolls the skins down and ↑ back up, as the wheel does.
+    const engine::GridView* grid = ui().shopPanel->skinViewPanel->grid;
+    Press(SDLK_DOWN);
+    EXPECT_GT(grid->scrollPosition(), 0);
+    for (int i = 0; i < 3; ++i)
+        Press(SDLK_UP);
+    EXPECT_EQ(grid->scrollPosition(), 0);
+
+    engine::FocusRing& ring = engine::FocusRing::Instance();
+    const SkinUIItem* framed = nullptr;
+    for (int i = 0; i < 12 && !framed; ++i) {
+        Press(SDLK_TAB);
+        const engine::Selectable* f = ring.focused();
+        const auto* cell = f ? f->gameObject()->GetComponent<SkinUIItem>() : nullptr;
+        if (cell && cell->skinId == first)
+            framed = cell;
+        if (cell) {
+            EXPECT_TRUE(engine::FocusRing::Usable(f)) << "only owned skins are framed";
+        }
+    }
+    ASSERT_NE(framed, nullptr) << "Tab reached the first skin's cell";
+    Shoot("skin-framed");
+    Press(SDLK_RETURN);
+    EXPECT_EQ(profile.GetCurrentSkin(), first) << "worn again";
+    EXPECT_TRUE(Shown(ui().shopPanel)) << "and the shop stays open";
 }
 
 TEST_F(KeyboardAndControllerTest, TheMouseWheelScrollsTheShopsGrid) {
