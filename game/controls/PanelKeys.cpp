@@ -98,7 +98,8 @@ PanelKeys::Open PanelKeys::Shop(const Entry& e) {
         o.scroll = grid->gameObject();
         for (int i = 0; i < grid->itemCount() && n + 1 < shopOrder_.size(); ++i) {
             const engine::GridItem* cell = grid->GetShownItemByItemIndex(i);
-            const SkinUIItem* skin = cell ? cell->gameObject()->GetComponent<SkinUIItem>() : nullptr;
+            const SkinUIItem* skin =
+                cell ? cell->gameObject()->GetComponent<SkinUIItem>() : nullptr;
             if (skin && skin->btn)
                 shopOrder_[n++] = skin->btn;
         }

@@ -22,7 +22,7 @@ public:
         engine::GameObject* main = nullptr;
         engine::GameObject* back = nullptr;
         std::span<engine::Selectable* const> order;
-        engine::Selectable* first = nullptr;  // focused when the panel comes up
+        engine::Selectable* first = nullptr;   // focused when the panel comes up
         engine::GameObject* scroll = nullptr;  // what ↑ ↓ scroll, as the wheel over it does
     };
 

@@ -514,7 +514,8 @@ TEST_F(KeyboardAndControllerTest, AControllerPluggedInAimsDropsAndAnswersAndLets
     EXPECT_GT(needle->transform()->position().y, left.y + 0.1f);
 }
 
-TEST_F(KeyboardAndControllerTest, InTheShopArrowsScrollTheSkinsTabReachesTheOwnedOnesAndEnterWearsOne) {
+TEST_F(KeyboardAndControllerTest,
+       InTheShopArrowsScrollTheSkinsTabReachesTheOwnedOnesAndEnterWearsOne) {
     StartGame();
     PlayerManager& profile = PlayerManager::Instance();
     const int first = profile.GetCurrentSkin();
