@@ -38,7 +38,6 @@ public:
 
     // The focused widget, or nullptr; it may be unusable for now (a button still fading in).
     Selectable* focused() const;
-    std::span<Selectable* const> order() const { return order_; }
     // The focused widget's box this frame, in window pixels, which the frame goes round;
     // false when nothing is drawn.
     bool FrameRect(Rect& out) const;

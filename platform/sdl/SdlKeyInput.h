@@ -26,8 +26,6 @@ public:
     // Returns true when the event changed the key state.
     bool HandleEvent(const SDL_Event& event);
 
-    int controllerCount() const { return static_cast<int>(controllers_.size()); }
-
 private:
     void Open(int deviceIndex);
     void Close(int instanceId);
