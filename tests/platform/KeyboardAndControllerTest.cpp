@@ -238,8 +238,9 @@ void OpenLevelUp(KeyboardAndControllerTest& t) {
     ASSERT_TRUE(t.Shown(t.ui().levelUpPanel));
 }
 void OpenAward(KeyboardAndControllerTest& t) {
-    t.play().ShowGetPanel(1024);
-    ASSERT_TRUE(t.FramesUntil([&] { return t.ui().getPanel->cg->alpha >= 1; }));
+    t.play().ShowGetPanel(512);
+    ASSERT_TRUE(t.FramesUntil(
+        [&] { return t.Shown(t.ui().getPanel) && t.ui().getPanel->cg->alpha >= 1; }));
 }
 void LevelRose(KeyboardAndControllerTest& t) {
     EXPECT_FALSE(t.Shown(t.ui().levelUpPanel));
@@ -247,7 +248,7 @@ void LevelRose(KeyboardAndControllerTest& t) {
 }
 void AwardTaken(KeyboardAndControllerTest& t) {
     EXPECT_FALSE(t.Shown(t.ui().getPanel));
-    EXPECT_EQ(PlayerManager::Instance().GetCoinNum(), 320 + t.ui().getPanel->award);
+    EXPECT_EQ(PlayerManager::Instance().GetCoinNum(), 320 + 20) << "the table's coins for 512";
 }
 void OpenShop(KeyboardAndControllerTest& t) {
     t.ui().ClickShopBtn();
@@ -303,12 +304,14 @@ const PanelCase kPanelCases[] = {
      [](KeyboardAndControllerTest& t) {
          t.ui().pingFenPanel->gameObject()->SetActive(true);
          t.Frames(2);
+         ASSERT_TRUE(t.Shown(t.ui().pingFenPanel));
      },
      SDLK_ESCAPE, [](KeyboardAndControllerTest& t) { EXPECT_FALSE(t.Shown(t.ui().pingFenPanel)); }},
     {"RatingEnter",
      [](KeyboardAndControllerTest& t) {
          t.ui().pingFenPanel->gameObject()->SetActive(true);
          t.Frames(2);
+         ASSERT_TRUE(t.Shown(t.ui().pingFenPanel));
      },
      SDLK_RETURN,
      [](KeyboardAndControllerTest& t) {
