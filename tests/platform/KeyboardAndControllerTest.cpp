@@ -239,8 +239,8 @@ void OpenLevelUp(KeyboardAndControllerTest& t) {
 }
 void OpenAward(KeyboardAndControllerTest& t) {
     t.play().ShowGetPanel(512);
-    ASSERT_TRUE(t.FramesUntil(
-        [&] { return t.Shown(t.ui().getPanel) && t.ui().getPanel->cg->alpha >= 1; }));
+    ASSERT_TRUE(
+        t.FramesUntil([&] { return t.Shown(t.ui().getPanel) && t.ui().getPanel->cg->alpha >= 1; }));
 }
 void LevelRose(KeyboardAndControllerTest& t) {
     EXPECT_FALSE(t.Shown(t.ui().levelUpPanel));
