@@ -60,6 +60,15 @@ void Input::CancelAll() {
     queue_.push_back({Kind::CancelAll, 0, {}});
 }
 
+void Input::CancelFinger(int fingerId) {
+    queue_.push_back({Kind::Cancel, fingerId, {}});
+}
+
+void Input::ScrollWheel(const Vector2& position, const Vector2& delta) {
+    pendingScroll_ += delta;
+    pendingScrollAt_ = position;
+}
+
 void Input::SetOverlayHitTest(std::function<bool(const Vector2&)> hitTest) {
     overlayHitTest_ = std::move(hitTest);
 }
@@ -78,7 +87,7 @@ bool Input::FingerPosition(int fingerId, Vector2& out) const {
             found = false;
         if (e.fingerId != fingerId || e.kind == Kind::CancelAll)
             return;
-        if (e.kind == Kind::Release) {
+        if (e.kind == Kind::Release || e.kind == Kind::Cancel) {
             found = false;
         } else {
             out = e.position;
@@ -117,6 +126,10 @@ void Input::Pump() {
         t.phase = TouchPhase::Stationary;
         t.deltaPosition = Vector2(0);
     }
+
+    scrollDelta_ = pendingScroll_;
+    scrollPosition_ = pendingScrollAt_;
+    pendingScroll_ = Vector2(0);
 
     working_.clear();
     working_.insert(working_.end(), deferred_.begin(), deferred_.end());
@@ -175,6 +188,16 @@ void Input::Pump() {
                     t->position = e.position;
                     t->phase = TouchPhase::Ended;
                 }
+                break;
+            case Kind::Cancel:
+                // A touch that has only just begun is still cancelled in its next frame, so
+                // that it is seen to begin at all.
+                if (!t || t->phase == TouchPhase::Ended || t->phase == TouchPhase::Canceled)
+                    break;
+                if (t->phase == TouchPhase::Began)
+                    deferred_.push_back(e);
+                else
+                    t->phase = TouchPhase::Canceled;
                 break;
             case Kind::CancelAll:
                 break;

@@ -48,6 +48,14 @@ public:
     void ReleaseFinger(int fingerId);
     // Ends every touch (the window lost focus, an overlay took over).
     void CancelAll();
+    // Ends one touch without a release: whatever it was doing is dropped, not completed.
+    void CancelFinger(int fingerId);
+
+    // The mouse wheel: turned by delta (notches; up and right positive) over a window point.
+    // What the wheel did since the previous frame, and where, once the input step has run.
+    void ScrollWheel(const Vector2& position, const Vector2& delta);
+    const Vector2& scrollDelta() const { return scrollDelta_; }
+    const Vector2& scrollPosition() const { return scrollPosition_; }
 
     // Where a finger would be after the queued events, for sources that only know deltas.
     bool FingerPosition(int fingerId, Vector2& out) const;
@@ -56,7 +64,7 @@ public:
     void Pump();
 
 private:
-    enum class Kind { Press, Move, Release, CancelAll };
+    enum class Kind { Press, Move, Release, Cancel, CancelAll };
     struct RawEvent {
         Kind kind;
         int fingerId;
@@ -77,6 +85,11 @@ private:
     std::vector<int> overlayFingers_;
     std::vector<Touch> game_;
     std::vector<Touch> overlay_;
+
+    Vector2 pendingScroll_{0};
+    Vector2 pendingScrollAt_{0};
+    Vector2 scrollDelta_{0};
+    Vector2 scrollPosition_{0};
 };
 
 }  // namespace engine

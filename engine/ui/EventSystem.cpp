@@ -150,8 +150,20 @@ void EventSystem::Release(PointerEventData& d, bool canceled) {
     d.eligibleForClick = false;
 }
 
+void EventSystem::Scroll(const Vector2& position, const Vector2& delta) {
+    PointerEventData& d = wheel_;
+    d.position = position;
+    d.scrollDelta = delta;
+    UpdateHit(d);
+    ExecuteHierarchy<IScrollHandler>(d.pointerCurrentRaycast,
+                                     [&](IScrollHandler& h) { h.OnScroll(d); });
+    d.pointerCurrentRaycast = nullptr;
+}
+
 void EventSystem::Process() {
     const Input& input = Input::Instance();
+    if (input.scrollDelta() != Vector2(0))
+        Scroll(input.scrollPosition(), input.scrollDelta());
     for (const Touch& t : input.touches()) {
         const bool began = t.phase == TouchPhase::Began;
         Slot* slot = SlotFor(t.fingerId, began);

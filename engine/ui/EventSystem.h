@@ -50,8 +50,10 @@ private:
     void Release(PointerEventData& d, bool canceled);
     void ForgetDestroyed();
     void CancelAll();
+    void Scroll(const Vector2& position, const Vector2& delta);
 
     Transient<std::array<Slot, 10>> slots_{};
+    Transient<PointerEventData> wheel_;
     Transient<std::vector<RaycastResult>> results_;
     Transient<std::uint64_t> inputHook_ = 0;
     Transient<std::uint64_t> sweepHook_ = 0;

@@ -16,6 +16,7 @@ void GridView::Describe(FieldList<GridView>& f) {
     f("columnCount", &GridView::columnCount)("cellSize", &GridView::cellSize);
     f("spacing", &GridView::spacing)("padding", &GridView::padding);
     f("templates", &GridView::templates)("content", &GridView::contentPath);
+    f("scrollSensitivity", &GridView::scrollSensitivity);
 }
 
 void GridView::Resolve() {
@@ -250,6 +251,11 @@ void GridView::OnDrag(PointerEventData& data) {
 }
 
 void GridView::OnEndDrag(PointerEventData&) {}
+
+void GridView::OnScroll(PointerEventData& data) {
+    // The wheel turned towards the player shows the rows further down, as in any list.
+    SetScrollPosition(scroll_ - data.scrollDelta.y * scrollSensitivity);
+}
 
 ENGINE_REGISTER_COMPONENT(GridView)
 

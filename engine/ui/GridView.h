@@ -35,16 +35,18 @@ public:
 // (NewListViewItem), fills it and returns it, or returns nullptr to leave the place empty.
 // Templates are child paths (inactive children, usually); a cell's template name is the
 // template object's name. The grid's rectangle is the viewport and clips the cells; a drag
-// scrolls.
+// or the mouse wheel scrolls.
 class GridView : public ComponentOf<GridView>,
                  public IBeginDragHandler,
                  public IDragHandler,
-                 public IEndDragHandler {
+                 public IEndDragHandler,
+                 public IScrollHandler {
 public:
     using ItemCallback =
         std::function<GridItem*(GridView& grid, int itemIndex, int row, int column)>;
 
     int columnCount = 1;
+    float scrollSensitivity = 120;  // canvas units per wheel notch
     Vector2 cellSize{100, 100};
     Vector2 spacing{0, 0};
     Vector4 padding{0, 0, 0, 0};  // left, top, right, bottom
@@ -78,6 +80,7 @@ public:
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
+    void OnScroll(PointerEventData& data) override;
 
     // Lays the cells in view out now.
     void Refresh();

@@ -18,6 +18,7 @@ struct PointerEventData {
     bool dragging = false;
     bool eligibleForClick = false;
     bool useDragThreshold = true;
+    Vector2 scrollDelta{0};  // wheel notches, up and right positive (scroll events only)
 };
 
 // Interfaces a component implements to receive pointer events. An event goes to the nearest
@@ -59,6 +60,13 @@ class IEndDragHandler {
 public:
     virtual ~IEndDragHandler() = default;
     virtual void OnEndDrag(PointerEventData& data) = 0;
+};
+
+// The mouse wheel over the object.
+class IScrollHandler {
+public:
+    virtual ~IScrollHandler() = default;
+    virtual void OnScroll(PointerEventData& data) = 0;
 };
 
 namespace pointer_events {

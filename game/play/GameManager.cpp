@@ -6,6 +6,7 @@
 #include "engine/run/Runtime.h"
 #include "game/ads/AdsMgr.h"
 #include "game/analytics/AnalysisMgr.h"
+#include "game/controls/GameControls.h"
 #include "game/play/AudioManager.h"
 #include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
@@ -45,7 +46,8 @@ void GameManager::Awake() {
 
     // The order is load-bearing: the field before the pools (spheres read its bounds when they
     // are made), the camera before anything converts interface positions and aimed at the tray
-    // as soon as the interface says where it goes, play last.
+    // as soon as the interface says where it goes, play last but for the keys, which answer the
+    // interface and play.
     Tables::ModelManager::Instance().InitSystemData("");
     Manager::ConfigManager::Instance().Init();
     PlayerManager::Instance().Init();
@@ -64,6 +66,7 @@ void GameManager::Awake() {
     AudioManager::Instance()->Init();
     ObjectPool::Instance().Init();
     PlayManager::Instance().Init(this);
+    GameControls::Instance().Init(*this);
 }
 
 void GameManager::Start() {

@@ -16,6 +16,7 @@
 #include "engine/core/Log.h"
 #include "engine/device/Preferences.h"
 #include "engine/input/Input.h"
+#include "engine/input/Keys.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
@@ -25,6 +26,7 @@
 #include "platform/sdl/GlTextureCache.h"
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/SdlAudio.h"
+#include "platform/sdl/SdlKeyInput.h"
 #include "platform/sdl/SdlTouchInput.h"
 #include "platform/sdl/WindowPlacement.h"
 
@@ -158,6 +160,7 @@ bool SdlPlatform::Open(std::string& error) {
         audio.SetBackend(std::make_unique<SdlAudio>(runtime_.log()));
     touch_ = std::make_unique<SdlTouchInput>(runtime_.Get<engine::Input>());
     touch_->AttachWindow(window_);
+    keys_ = std::make_unique<SdlKeyInput>(runtime_.Get<engine::Keys>());
     UpdateDrawableSize();
     ApplySwapInterval();
     RememberPlace();
@@ -176,6 +179,7 @@ SdlPlatform::~SdlPlatform() {
     }
     glyphs_.reset();
     touch_.reset();
+    keys_.reset();
     if (window_)
         SDL_DestroyWindow(window_);
     if (videoStarted_)
@@ -294,6 +298,7 @@ void SdlPlatform::Dispatch(const SDL_Event& e) {
         return;  // the window's own keys go no further
     }
     touch_->HandleEvent(e);  // mouse and fingers into the touch list; focus loss ends touches
+    keys_->HandleEvent(e);   // keyboard and controllers into the key state
 }
 
 void SdlPlatform::SetIcon() {

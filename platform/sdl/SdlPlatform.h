@@ -22,6 +22,7 @@ class GlPainter2D;
 class GlSceneRenderer;
 class GlTextureCache;
 class GlyphAtlas;
+class SdlKeyInput;
 class SdlTouchInput;
 
 // Runs the frame loop in a window: a resizable portrait window with an OpenGL 3.3 core context,
@@ -107,6 +108,7 @@ private:
     std::unique_ptr<GlTextureCache> textures_;
     std::unique_ptr<GlyphAtlas> glyphs_;
     std::unique_ptr<SdlTouchInput> touch_;
+    std::unique_ptr<SdlKeyInput> keys_;
     GlPainter2D* painter_ = nullptr;            // owned by the runtime
     GlSceneRenderer* sceneRenderer_ = nullptr;  // owned by the runtime
     int drawableW_ = 0, drawableH_ = 0;

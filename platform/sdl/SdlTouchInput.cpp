@@ -139,6 +139,14 @@ bool SdlTouchInput::HandleEvent(const SDL_Event& e) {
             slots_[static_cast<std::size_t>(id)] = {};
             return true;
         }
+        case SDL_MOUSEWHEEL: {
+            if (e.wheel.which == SDL_TOUCH_MOUSEID)
+                return false;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            input_.ScrollWheel(FromWindow(e.wheel.mouseX, e.wheel.mouseY),
+                               {e.wheel.preciseX * flip, e.wheel.preciseY * flip});
+            return true;
+        }
         case SDL_WINDOWEVENT: {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED ||
                 e.window.event == SDL_WINDOWEVENT_RESIZED) {

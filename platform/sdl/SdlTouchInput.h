@@ -18,7 +18,8 @@ namespace platform {
 // (or the lowest free id while a real finger holds 0); touch-screen fingers get the lowest free
 // small ids. Positions are drawable pixels with the origin bottom-left. Mouse events that SDL
 // makes up from touches, and touches it makes up from the mouse, are ignored so that no finger
-// is counted twice. Losing the window's focus ends every touch.
+// is counted twice. Losing the window's focus ends every touch. The wheel scrolls where the
+// mouse is.
 class SdlTouchInput {
 public:
     static constexpr int kMaxFingers = 16;

@@ -110,6 +110,45 @@ TEST_F(InputTest, PressesAndReleasesWithinOneFrameAreNotLost) {
     EXPECT_EQ(input().GetTouch(0).position, Vector2(130, 50));
 }
 
+TEST_F(InputTest, ACancelledTouchEndsWithoutAReleaseAndTheFingerCanComeBackAtOnce) {
+    input().PressFinger(0, {10, 10});
+    input().PressFinger(1, {20, 20});
+    EXPECT_EQ(Frame(), "0:B 1:B");
+    input().CancelFinger(1);
+    EXPECT_EQ(Frame(), "0:S 1:C") << "only that finger";
+    EXPECT_EQ(Frame(), "0:S");
+
+    // Cancelled, touched again and lifted before a frame ran: each shows in its own frame.
+    input().CancelFinger(0);
+    input().PressFinger(0, {30, 30});
+    Vector2 at{0};
+    EXPECT_TRUE(input().FingerPosition(0, at)) << "down again, as far as a source can tell";
+    EXPECT_EQ(at, Vector2(30, 30));
+    input().ReleaseFinger(0, {30, 30});
+    EXPECT_EQ(Frame(), "0:C");
+    EXPECT_EQ(Frame(), "0:B");
+    EXPECT_EQ(Frame(), "0:E");
+    EXPECT_EQ(Frame(), "");
+
+    // A touch cancelled in the frame it begins is still seen to begin.
+    input().PressFinger(2, {40, 40});
+    input().CancelFinger(2);
+    EXPECT_EQ(Frame(), "2:B");
+    EXPECT_EQ(Frame(), "2:C");
+    input().CancelFinger(7);  // nothing there
+    EXPECT_EQ(Frame(), "");
+}
+
+TEST_F(InputTest, TheWheelIsReadForOneFrameWhereItTurned) {
+    input().ScrollWheel({100, 200}, {0, 1});
+    input().ScrollWheel({110, 210}, {0, 2});
+    StepFrames(1);
+    EXPECT_EQ(input().scrollDelta(), Vector2(0, 3)) << "the frame's turns add up";
+    EXPECT_EQ(input().scrollPosition(), Vector2(110, 210));
+    StepFrames(1);
+    EXPECT_EQ(input().scrollDelta(), Vector2(0));
+}
+
 TEST_F(InputTest, AskingForATouchThatIsNotThereIsLoggedAndSafe) {
     EXPECT_EQ(input().GetTouch(0).phase, TouchPhase::Ended);
     EXPECT_EQ(input().GetTouch(-3).fingerId, -1);

@@ -136,6 +136,25 @@ TEST_F(GridViewTest, DraggingScrollsAndDoesNotClickTheCellUnderTheFinger) {
     EXPECT_TRUE(hits.empty());
 }
 
+TEST_F(GridViewTest, TheWheelOverTheGridScrollsItAndElsewhereDoesNothing) {
+    engine::Rect view;
+    engine::Canvas::ScreenRectOf(grid->gameObject(), view);
+    engine::Input& input = engine::Input::Instance();
+    // Over a cell (a button): the wheel goes on up to the grid.
+    input.ScrollWheel(CentreOf(grid->GetShownItemByItemIndex(4)->gameObject()), {0, -1});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(grid->scrollPosition(), grid->scrollSensitivity) << "towards the player: down";
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(grid->scrollPosition(), grid->scrollSensitivity) << "one turn, one scroll";
+    input.ScrollWheel({view.center().x, view.yMax() + 50}, {0, -1});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(grid->scrollPosition(), grid->scrollSensitivity) << "not over the grid";
+    input.ScrollWheel(view.center(), {0, 3});
+    StepFrames(1);
+    EXPECT_FLOAT_EQ(grid->scrollPosition(), 0) << "away from the player: up to the top, no further";
+    EXPECT_TRUE(clicked.empty());
+}
+
 TEST_F(GridViewTest, ACallbackWithoutACellLeavesThePlaceEmptyAndCountsCanChange) {
     missing = 3;
     grid->RefreshAllShownItem();
