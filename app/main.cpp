@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <random>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
@@ -76,6 +77,15 @@ bool StartGame() {
     return true;
 }
 
+// Without --seed every launch deals a new game; the seed goes into the summary, so that any
+// game can be dealt again.
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    const std::uint64_t drawn = (std::uint64_t{device()} << 32) ^ device();
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return drawn ^ static_cast<std::uint64_t>(now);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -90,8 +100,7 @@ int main(int argc, char** argv) {
 
     engine::RuntimeOptions rtOptions;
     rtOptions.log = options.log;
-    if (options.seed)
-        rtOptions.seed = *options.seed;
+    rtOptions.seed = options.seed ? *options.seed : FreshSeed();
     engine::Runtime runtime(rtOptions);
     if (!options.assetsDir.empty())
         engine::Resources::Instance().SetRoot(options.assetsDir);
@@ -180,6 +189,7 @@ int main(int argc, char** argv) {
     if (!options.summaryFile.empty()) {
         nlohmann::ordered_json summary;
         const PlayerManager& profile = PlayerManager::Instance();
+        summary["seed"] = rtOptions.seed;
         summary["frames"] = frames;
         summary["drops"] = stats->drops();
         summary["fusions"] = stats->fusions();

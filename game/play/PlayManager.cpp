@@ -17,6 +17,7 @@
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
+#include "game/play/MaxFusePos.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PropManager.h"
 #include "game/play/SphereItem.h"
@@ -175,8 +176,23 @@ void PlayManager::FuseMaxSphere(SphereItem* top, SphereItem* bom) {
     if (top->sphereName + bom->sphereName != 4096)
         return;
     CloseAllSpherePhysics();
-    EventManager::Instance().AddHintQueue(
-        [top, bom] { GroundManager::Instance()->Fuse4069(top, bom); });
+    EventManager::Instance().AddHintQueue([this, top, bom] {
+        // As for any fusion, the pair is checked again when its turn comes: a restart during the
+        // wait has put both away, and the new game must not get their top sphere.
+        const auto claimed = [this](const SphereItem* s) { return OnBoard(s) && s->isFuse; };
+        if (claimed(top) && claimed(bom)) {
+            GroundManager::Instance()->Fuse4069(top, bom);
+            return;
+        }
+        for (SphereItem* s : {top, bom}) {
+            if (claimed(s)) {
+                s->isAttack = false;
+                s->isFuse = false;
+            }
+        }
+        RecoverAllSpherePhysics();
+        EventManager::Instance().CallHintQueueBack();
+    });
 }
 
 void PlayManager::IsUpgrade(int num) {
@@ -311,10 +327,18 @@ void PlayManager::OnAppPause(bool isPuse) {
     if (!isPuse)
         return;
     engine::Log::Error("游戏暂停,保存场景");
-    PlayerManager::Instance().SaveGameScene(gameSphereList);
+    SaveBoard();
 }
 
 void PlayManager::OnAppQuit() {
+    SaveBoard();
+}
+
+void PlayManager::SaveBoard() {
+    // A top sphere in the making is saved as made: its pair is not on the board any more, and
+    // its flight may never end if the game is not resumed.
+    if (MaxFusePos* holder = GroundManager::Instance()->maxFuse)
+        holder->CountNow();
     PlayerManager::Instance().SaveGameScene(gameSphereList);
 }
 

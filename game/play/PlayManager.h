@@ -89,6 +89,7 @@ public:
     void RecoveryScene();
 
 private:
+    void SaveBoard();
     static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;
