@@ -245,7 +245,8 @@ bool PlayManager::DieJudge(SphereBase* sphereItem) {
     return true;
 }
 
-void PlayManager::GameDie() {
+void PlayManager::GameDie(bool byChoice) {
+    isGiveUp = byChoice;
     isDie = true;
     isGame = false;
     OnPlayerDie.Raise();

@@ -35,6 +35,8 @@ public:
     // The round is lost and waits for the revive or the restart: nothing else may set the live
     // flag again meanwhile (a hint queue running dry, an award panel closing).
     bool isDie = false;
+    // The lost round was ended by the player's choice (the restart button), not by a full tray.
+    bool isGiveUp = false;
     std::vector<engine::Collider*> collidersTmp;
     engine::Vector3 dieVt3{0};
     bool isDieTmp = false;
@@ -63,7 +65,7 @@ public:
     void FuseSphere(SphereItem* top, SphereItem* bom);
     void FuseMaxSphere(SphereItem* top, SphereItem* bom);
     bool DieJudge(SphereBase* sphereItem);
-    void GameDie();
+    void GameDie(bool byChoice = false);
     void ReviveGame();
     void RestGame();
     void AddGameSphere(SphereBase* sphereItem);
