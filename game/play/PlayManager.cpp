@@ -101,13 +101,18 @@ void PlayManager::MoveSphere() {
         return;
     const engine::Input& input = engine::Input::Instance();
     const int count = input.touchCount();
-    if (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended && sphereTmp->GetIsDown()) {
-        sphereTmp->transform()->SetParent(_sphereGroup->transform(), true);
-        AddGameSphere(sphereTmp);
-        AudioManager::Instance()->PlayDown();
-        sphereTmp->Down();
-        sphereTmp = nullptr;
-        return;
+    if (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended) {
+        if (sphereTmp->GetIsDown()) {
+            sphereTmp->transform()->SetParent(_sphereGroup->transform(), true);
+            AddGameSphere(sphereTmp);
+            AudioManager::Instance()->PlayDown();
+            sphereTmp->Down();
+            sphereTmp = nullptr;
+            return;
+        }
+        // Unless that release lost the round, the player sees and hears why nothing fell.
+        if (!isDie)
+            RefuseDrop();
     }
     if (count == 0)
         return;
@@ -119,6 +124,12 @@ void PlayManager::MoveSphere() {
     if (last.phase == TouchPhase::Moved) {
         sphereTmp->Move(GameTools::DragToWorld(last.deltaPosition.x));
     }
+}
+
+void PlayManager::RefuseDrop() {
+    AudioManager::Instance()->PlayRefuse();
+    GroundManager::Instance()->RefuseSubline();
+    sphereTmp->ShakeRefused();
 }
 
 void PlayManager::ExitClickScreen() {

@@ -91,6 +91,7 @@ public:
     void RecoveryScene();
 
 private:
+    void RefuseDrop();
     void SaveBoard();
     static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
