@@ -147,6 +147,9 @@ int main(int argc, char** argv) {
         platform::SdlPlatform::Options windowOptions;
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
+        // A screenshot's frame is the same picture on any machine, however fast it draws.
+        if (!options.screenshotFile.empty())
+            windowOptions.fixedFrameSeconds = 1.0 / 60;
         std::string error;
         // Declared after the runtime, so the window goes first, as it must.
         auto window = platform::SdlPlatform::Create(runtime, windowOptions, error);
