@@ -125,10 +125,11 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     // Unknown words are reported below, one line, rather than with the whole help.
     app.allow_extras();
     app.get_formatter()->column_width(kHelpColumn);
-    app.footer(Wrapped("The per-user data folder is $XDG_DATA_HOME/OrbFuse/OrbFuse, or "
-                       "~/.local/share/OrbFuse/OrbFuse when XDG_DATA_HOME is not set. Try the "
-                       "game without touching your own profile with --data-dir /tmp/orbfuse-try.",
-                       kHelpWidth));
+    app.footer(
+        Wrapped("The per-user data folder is $XDG_DATA_HOME/OrbFuse/OrbFuse, or "
+                "~/.local/share/OrbFuse/OrbFuse when XDG_DATA_HOME is not set. Try the "
+                "game without touching your own profile with --data-dir /tmp/orbfuse-try.",
+                kHelpWidth));
     // An option given twice: the later one counts, as in most programs.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 

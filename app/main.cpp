@@ -2,10 +2,10 @@
 
 #include <chrono>
 #include <filesystem>
-#include <random>
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "app/AppOptions.h"
 #include "engine/assets/Resources.h"

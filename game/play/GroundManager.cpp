@@ -154,9 +154,7 @@ void GroundManager::RefuseSubline() {
     SetSublineColor(kRefusedColor);
     refused_ = engine::Tween::To(
                    this, [] { return 0.0f; },
-                   [this](float t) {
-                       SetSublineColor(glm::mix(kRefusedColor, sublineColor_, t));
-                   },
+                   [this](float t) { SetSublineColor(glm::mix(kRefusedColor, sublineColor_, t)); },
                    1, kRefusedFadeSeconds)
                    .SetDelay(kRefusedSeconds)
                    .SetEase(engine::Ease::Linear);

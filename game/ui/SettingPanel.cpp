@@ -32,11 +32,10 @@ void SettingPanel::Init() {
             ShowIcon(sfxIcon, on);
         }));
     if (musicToggle)
-        subscriptions_.push_back(
-            musicToggle->onValueChanged.Connect([&player, musicIcon](bool on) {
-                player.SetIsMusic(on);
-                ShowIcon(musicIcon, on);
-            }));
+        subscriptions_.push_back(musicToggle->onValueChanged.Connect([&player, musicIcon](bool on) {
+            player.SetIsMusic(on);
+            ShowIcon(musicIcon, on);
+        }));
     if (vibbationToggle)
         subscriptions_.push_back(
             vibbationToggle->onValueChanged.Connect([&player, vibbationIcon](bool on) {

@@ -65,8 +65,8 @@ TEST_F(CommandLineTest, TheHelpFitsEightyColumnsAndNamesTheDefaultDataFolder) {
     for (std::string line; std::getline(lines, line); ++count)
         EXPECT_LE(line.size(), 80u) << line;
     EXPECT_GT(count, 20) << run.out;
-    for (const char* says : {"--data-dir", "XDG_DATA_HOME", "~/.local/share/OrbFuse/OrbFuse",
-                             "--screenshot-frame"})
+    for (const char* says :
+         {"--data-dir", "XDG_DATA_HOME", "~/.local/share/OrbFuse/OrbFuse", "--screenshot-frame"})
         EXPECT_NE(run.out.find(says), std::string::npos) << says;
 }
 
@@ -198,7 +198,8 @@ TEST_F(CommandLineTest, AScreenshotOfAFrameIsTheSamePictureOnEveryRun) {
             Windowed());
         ASSERT_EQ(r.status, 0) << r.err;
         std::ifstream in(shot, std::ios::binary);
-        pictures.emplace_back((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        pictures.emplace_back((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
         ASSERT_GT(pictures.back().size(), 1000u);
     }
     EXPECT_TRUE(pictures[0] == pictures[1]) << "two runs, two pictures of frame 240";

@@ -16,9 +16,9 @@ namespace {
 nlohmann::json Played(const std::vector<std::string>& extra) {
     testsupport::TempDir data;
     const std::string summary = (data / "summary.json").string();
-    std::vector<std::string> args = {"--assets", ORBFUSE_TEST_ASSETS, "--headless",  "--bot",
-                                     "--frames", "1500",              "--data-dir", data.path(),
-                                     "--summary", summary};
+    std::vector<std::string> args = {
+        "--assets", ORBFUSE_TEST_ASSETS, "--headless", "--bot",     "--frames",
+        "1500",     "--data-dir",        data.path(),  "--summary", summary};
     args.insert(args.end(), extra.begin(), extra.end());
     const auto run = testsupport::ProgramRun::Of(ORBFUSE_BINARY, args);
     EXPECT_EQ(run.status, 0) << run.err;

@@ -177,8 +177,8 @@ TEST(AssetTree, SoundsDecodeWithTheirLengths) {
     const struct {
         const char* name;
         double minSeconds, maxSeconds;
-    } sounds[] = {{"Bgm", 20, 120},    {"Down", 0.05, 1.5}, {"Drop", 0.05, 1.5},
-                  {"Fuse", 0.05, 1.5}, {"LevelUp", 0.5, 4}, {"Click", 0.01, 0.5},
+    } sounds[] = {{"Bgm", 20, 120},     {"Down", 0.05, 1.5}, {"Drop", 0.05, 1.5},
+                  {"Fuse", 0.05, 1.5},  {"LevelUp", 0.5, 4}, {"Click", 0.01, 0.5},
                   {"Refuse", 0.05, 0.5}};
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::Log log;

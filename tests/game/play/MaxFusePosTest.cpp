@@ -166,9 +166,12 @@ TEST_F(MaxFusePosTest, ARoundEndedAtAnyStepOfTheSequenceEndsItAndTheQueueGoesOn)
         const char* step;
         double at;  // seconds after the claim
     } moments[] = {
-        {"waiting for the hand-off", 0.5}, {"just before the hand-off", 0.98},
-        {"spinning", 2},                   {"merging", 3.5},
-        {"showing the top sphere", 4.5},   {"flying", 5.4},
+        {"waiting for the hand-off", 0.5},
+        {"just before the hand-off", 0.98},
+        {"spinning", 2},
+        {"merging", 3.5},
+        {"showing the top sphere", 4.5},
+        {"flying", 5.4},
     };
     for (const auto& m : moments) {
         SCOPED_TRACE(m.step);

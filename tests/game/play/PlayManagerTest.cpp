@@ -111,7 +111,8 @@ TEST_F(PlayManagerTest, ARefusedReleaseShowsWhyAndTheWaitingSphereStaysInSight) 
         play().RestGame();
         StepSeconds(1);
         SphereItem* w = Wait(2);
-        EXPECT_TRUE(w->gameObject()->GetComponent<engine::MeshRenderer>()->drawInFront) << "waiting: in front";
+        EXPECT_TRUE(w->gameObject()->GetComponent<engine::MeshRenderer>()->drawInFront)
+            << "waiting: in front";
         w->Move(0.3f);
         const Vector3 at = w->transform()->position();
         Hold(Place(c.under, at));
