@@ -187,6 +187,7 @@ void PlayManager::FuseMaxSphere(SphereItem* top, SphereItem* bom) {
     if (top->sphereName + bom->sphereName != 4096)
         return;
     CloseAllSpherePhysics();
+    boardHeld_ = true;
     EventManager::Instance().AddHintQueue([this, top, bom] {
         // As for any fusion, the pair is checked again when its turn comes: a restart during the
         // wait has put both away, and the new game must not get their top sphere.
@@ -273,6 +274,7 @@ void PlayManager::ReviveGame() {
 void PlayManager::RestGame() {
     PropManager::Instance().StopBomb();
     RemoveAllGameSphere();
+    boardHeld_ = false;
     firstDraw_ = true;
     DestroyCurrentSphere();
     PlayerManager& player = PlayerManager::Instance();
@@ -316,6 +318,7 @@ void PlayManager::CloseAllSpherePhysics() {
 }
 
 void PlayManager::RecoverAllSpherePhysics() {
+    boardHeld_ = false;
     for (std::size_t i = gameSphereList.size(); i-- > 0;)
         gameSphereList[i]->OpenPhysics();
 }

@@ -81,6 +81,8 @@ public:
     void SetGamePlay();
     void DestroyCurrentSphere();
     std::vector<SphereBase*>& GetGameSphere() { return gameSphereList; }
+    // The top-sphere sequence holds the board still, from the claim of its pair to its end.
+    bool IsBoardHeld() const { return boardHeld_; }
     // Whether the sphere is on the board list, by address alone: safe for a sphere already
     // put away or destroyed.
     bool OnBoard(const SphereBase* sphere) const;
@@ -96,5 +98,6 @@ private:
     static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;
+    bool boardHeld_ = false;
     std::vector<engine::Subscription> subscriptions_;
 };

@@ -261,5 +261,36 @@ TEST_F(MaxFusePosTest, ABoardSavedDuringTheSequenceKeepsTheTopSphere) {
     }
 }
 
+// A revive during the sequence (the round lost while the pair was claimed) clears the small
+// spheres, but the board stays still and play paused until the top sphere has been counted.
+TEST_F(MaxFusePosTest, AReviveDuringTheSequenceKeepsTheBoardStillAndPlayPaused) {
+    SphereItem* big = Place(128, {1.2f, 0.8f, 0});
+    PlaceTopPair();
+    const int topSpheres = player().GetMaxSphereNum();
+    StepSeconds(2 - Since());
+    ASSERT_TRUE(holder().IsRot);
+    play().GameDie();
+    play().ReviveGame();
+    StepSeconds(0.8);
+    EXPECT_FALSE(play().OnBoard(other)) << "the small sphere cleared";
+    EXPECT_TRUE(big->_rigidbody->isKinematic()) << "the board still held";
+    EXPECT_EQ(HeldTwins(), 2);
+    for (engine::Transform* t : GroundManager::Instance()->maxFusePos->children()) {
+        if (t->gameObject()->name == "2048") {
+            EXPECT_TRUE(t->gameObject()->GetComponent<engine::Rigidbody>()->isKinematic());
+        }
+    }
+    EXPECT_FALSE(play().isGame) << "no aiming while the sequence runs";
+
+    std::vector<int> awards;
+    auto a = play().OnGetPanelShow.Connect([&](int n) { awards.push_back(n); });
+    ASSERT_TRUE(RunUntil([&] { return !awards.empty(); }, 420));
+    EXPECT_EQ(player().GetMaxSphereNum(), topSpheres + 1);
+    EXPECT_FALSE(big->_rigidbody->isKinematic()) << "free once counted";
+    play().OnShowGetEnd();
+    EventManager::Instance().CallHintQueueBack();
+    EXPECT_TRUE(play().isGame);
+}
+
 }  // namespace
 }  // namespace uitest
