@@ -82,6 +82,29 @@ std::string ReadWindow(const std::string& text, int& width, int& height) {
     return {};
 }
 
+// The help's descriptions start at column 30 and continue there after a line break; broken
+// between words, every line of it fits 80 columns.
+constexpr std::size_t kHelpColumn = 30;
+constexpr std::size_t kHelpWidth = 80;
+
+std::string Wrapped(std::string_view text, std::size_t width = kHelpWidth - kHelpColumn) {
+    std::string out, line;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find(' ', start);
+        if (end == std::string_view::npos)
+            end = text.size();
+        const std::string_view word = text.substr(start, end - start);
+        if (!line.empty() && line.size() + 1 + word.size() > width) {
+            out += line + "\n";
+            line.clear();
+        }
+        line += line.empty() ? std::string(word) : " " + std::string(word);
+        start = end + 1;
+    }
+    return out + line;
+}
+
 // Every complaint about the command line is this one line.
 int Refuse(const std::string& problem) {
     std::string line = problem;
@@ -101,16 +124,22 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
                          "Print the version and exit");
     // Unknown words are reported below, one line, rather than with the whole help.
     app.allow_extras();
+    app.get_formatter()->column_width(kHelpColumn);
+    app.footer(
+        Wrapped("The per-user data folder is $XDG_DATA_HOME/OrbFuse/OrbFuse, or "
+                "~/.local/share/OrbFuse/OrbFuse when XDG_DATA_HOME is not set. Try the "
+                "game without touching your own profile with --data-dir /tmp/orbfuse-try.",
+                kHelpWidth));
     // An option given twice: the later one counts, as in most programs.
     app.option_defaults()->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
 
     app.add_option("--data-dir", out.dataDir,
-                   "Folder for the save file, preferences and ads.cfg (default: the per-user "
-                   "data folder)")
+                   Wrapped("Folder for the save file, preferences, ads.cfg and analytics "
+                           "reports (default: the per-user data folder, see below)"))
         ->type_name("DIR");
     app.add_option("--assets", out.assetsDir,
-                   "The game's asset folder (default: assets/ beside the program, or "
-                   "../share/orbfuse/assets)")
+                   Wrapped("The game's asset folder (default: assets/ beside the program, or "
+                           "../share/orbfuse/assets)"))
         ->type_name("DIR")
         ->check(CLI::Validator(
             [](std::string& dir) -> std::string {
@@ -135,23 +164,26 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
             ""));
     app.add_option_function<std::string>(
            "--seed", [&out](const std::string& s) { out.seed = WholeOf<std::uint64_t>(s); },
-           "Fix every random draw")
+           Wrapped("Fix every random draw (default: a new seed each launch, written in "
+                   "the --summary)"))
         ->type_name("N")
         ->check(WholeNumber<std::uint64_t>(0));
     app.add_flag("--log", out.log, "Write the engine log to standard error");
     app.add_flag("--headless", out.headless,
-                 "Run without window or sound at a fixed 1/60 s of game time per frame");
+                 Wrapped("Run without window or sound at a fixed 1/60 s of game time per "
+                         "frame"));
     app.add_option_function<std::string>(
            "--frames", [&out](const std::string& s) { out.frames = WholeOf<std::int64_t>(s); },
-           "End after N frames through the normal quit path (the board is saved)")
+           Wrapped("End after N frames through the normal quit path (the board is saved)"))
         ->type_name("N")
         ->check(WholeNumber<std::int64_t>(0));
     CLI::Option* bot = app.add_flag(
-        "--bot", out.bot, "Let the built-in player play, through the same touches a person uses");
+        "--bot", out.bot,
+        Wrapped("Let the built-in player play, through the same touches a person uses"));
     app.add_option_function<std::string>(
            "--bot-aim", [&out](const std::string& s) { out.botAim = WholeOf<int>(s); },
-           "How many of a hundred drops the built-in player aims; the rest fall anywhere, so "
-           "that it loses now and then (default 100)")
+           Wrapped("How many of a hundred drops the built-in player aims; the rest fall "
+                   "anywhere, so that it loses now and then (default 100)"))
         ->type_name("PERCENT")
         ->check(CLI::Validator(
             [](std::string& text) -> std::string {
@@ -179,18 +211,20 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
             },
             ""));
     app.add_option("--screenshot", out.screenshotFile,
-                   "Save the window as PNG after --screenshot-frame frames, then go on")
+                   Wrapped("Save the window as PNG after --screenshot-frame frames, then go "
+                           "on; game time then steps 1/60 s a frame, so the same frame is the "
+                           "same picture on any machine"))
         ->type_name("FILE")
         ->check(WritableFile());
     app.add_option_function<std::string>(
            "--screenshot-frame",
            [&out](const std::string& s) { out.screenshotFrame = WholeOf<std::int64_t>(s); },
-           "Frame after which --screenshot is taken (default 120)")
+           Wrapped("Frame after which --screenshot is taken (default 120)"))
         ->type_name("N")
         ->check(WholeNumber<std::int64_t>(1));
     app.add_option("--ads", out.adsSettings,
-                   "Local ad network settings, e.g. fill=1,latency=1.5,reward.error=-2 "
-                   "(over the data folder's ads.cfg)")
+                   Wrapped("Local ad network settings, e.g. fill=1,latency=1.5,reward.error=-2 "
+                           "(over the data folder's ads.cfg)"))
         ->type_name("SETTINGS");
 
     // An option whose value is missing would otherwise take the option after it for its value

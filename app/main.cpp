@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iostream>
 #include <nlohmann/json.hpp>
+#include <random>
 
 #include "app/AppOptions.h"
 #include "engine/assets/Resources.h"
@@ -83,6 +84,15 @@ bool StartGame() {
     return true;
 }
 
+// Without --seed every launch deals a new game; the seed goes into the summary, so that any
+// game can be dealt again.
+std::uint64_t FreshSeed() {
+    std::random_device device;
+    const std::uint64_t drawn = (std::uint64_t{device()} << 32) ^ device();
+    const auto now = std::chrono::high_resolution_clock::now().time_since_epoch().count();
+    return drawn ^ static_cast<std::uint64_t>(now);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -97,8 +107,7 @@ int main(int argc, char** argv) {
 
     engine::RuntimeOptions rtOptions;
     rtOptions.log = options.log;
-    if (options.seed)
-        rtOptions.seed = *options.seed;
+    rtOptions.seed = options.seed ? *options.seed : FreshSeed();
     engine::Runtime runtime(rtOptions);
     if (!options.assetsDir.empty())
         engine::Resources::Instance().SetRoot(options.assetsDir);
@@ -149,6 +158,9 @@ int main(int argc, char** argv) {
         windowOptions.width = options.windowWidth;
         windowOptions.height = options.windowHeight;
         windowOptions.rememberPlace = true;
+        // A screenshot's frame is the same picture on any machine, however fast it draws.
+        if (!options.screenshotFile.empty())
+            windowOptions.fixedFrameSeconds = 1.0 / 60;
         std::string error;
         // Declared after the runtime, so the window goes first, as it must.
         auto window = platform::SdlPlatform::Create(runtime, windowOptions, error);
@@ -191,6 +203,7 @@ int main(int argc, char** argv) {
     if (!options.summaryFile.empty()) {
         nlohmann::ordered_json summary;
         const PlayerManager& profile = PlayerManager::Instance();
+        summary["seed"] = rtOptions.seed;
         summary["frames"] = frames;
         summary["drops"] = stats->drops();
         summary["fusions"] = stats->fusions();

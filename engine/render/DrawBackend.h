@@ -48,8 +48,8 @@ struct BlendedDraw {
     float depth = 0;
 };
 
-// Everything one camera draws this frame, in order: clear, the opaque list (front to back),
-// then the blended list (back to front).
+// Everything one camera draws this frame, in order: clear, the opaque list (front to back), the
+// in-front list over it whatever the depth, then the blended list (back to front).
 struct CameraPass {
     Rect viewport;  // window pixels
     bool clearColor = true;
@@ -60,6 +60,7 @@ struct CameraPass {
     Vector3 cameraPosition{0};
     DrawLighting lighting;
     std::span<const MeshDraw> opaque;
+    std::span<const MeshDraw> inFront;
     std::span<const MeshDraw> transparentMeshes;
     std::span<const ParticleDraw> particles;
     std::span<const BlendedDraw> blended;

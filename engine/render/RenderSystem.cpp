@@ -37,6 +37,7 @@ RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {
     renderers_.reserve(256);
     bursts_.reserve(32);
     opaque_.reserve(256);
+    inFront_.reserve(4);
     transparent_.reserve(64);
     particleDraws_.reserve(32);
     blended_.reserve(96);
@@ -181,6 +182,7 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
     }
 
     opaque_.clear();
+    inFront_.clear();
     transparent_.clear();
     particleDraws_.clear();
     blended_.clear();
@@ -206,6 +208,8 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
         if (d.material->transparent()) {
             blended_.push_back({false, static_cast<std::uint32_t>(transparent_.size()), d.depth});
             transparent_.push_back(d);
+        } else if (r->drawInFront) {
+            inFront_.push_back(d);
         } else {
             opaque_.push_back(d);
         }
@@ -242,6 +246,7 @@ void RenderSystem::BuildPass(const Camera& camera, CameraPass& pass) {
         return a.index < b.index;
     });
     pass.opaque = opaque_;
+    pass.inFront = inFront_;
     pass.transparentMeshes = transparent_;
     pass.particles = particleDraws_;
     pass.blended = blended_;

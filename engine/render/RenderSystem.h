@@ -77,6 +77,7 @@ private:
     std::vector<Light*> lights_;
     std::vector<ParticleBurst*> bursts_;
     std::vector<MeshDraw> opaque_;
+    std::vector<MeshDraw> inFront_;
     std::vector<MeshDraw> transparent_;
     std::vector<ParticleDraw> particleDraws_;
     std::vector<BlendedDraw> blended_;

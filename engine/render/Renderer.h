@@ -30,6 +30,10 @@ public:
     // loaded but not instantiated too, since it only needs the transform.
     virtual Bounds bounds() const = 0;
 
+    // Opaque and drawn over the rest of the opaque scene, whatever lies nearer: for something
+    // that must stay in sight although it sits inside other objects.
+    bool drawInFront = false;
+
     void OnEnable() override;
     void OnDisable() override;
 

@@ -80,6 +80,10 @@ void AudioManager::PlayFuse() {
     PlayEffect("Fuse");
 }
 
+void AudioManager::PlayRefuse() {
+    PlayEffect("Refuse");
+}
+
 void AudioManager::PlayLevelUp(int /*level*/) {
     if (PlayerManager::Instance().GetIsSfx() && levelUpAs)
         levelUpAs->Play();

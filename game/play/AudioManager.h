@@ -26,6 +26,8 @@ public:
     void PlayBg(bool isbool);
     void PlayDown();
     void PlayFuse();
+    // A drop refused over a full column.
+    void PlayRefuse();
     // The level-up jingle; the level itself plays no part.
     void PlayLevelUp(int level);
     // A video ad begins: music stopped, every sound silenced, effects already playing included.

@@ -71,6 +71,11 @@ void GroundManager::Init() {
         subline = line->gameObject();
         sblineNote.push_back(line);
         CollectActive(line, sblineNote);
+        if (auto* marker = line->gameObject()->GetComponentInChildren<engine::Renderer>(true)) {
+            sublineMaterial_ = marker->sharedMaterial();
+            if (sublineMaterial_)
+                sublineColor_ = sublineMaterial_->color;
+        }
     }
     BuildSpawnRows();
 
@@ -161,6 +166,24 @@ void GroundManager::ShowSubline(engine::Transform* tf) {
 void GroundManager::CloseSubline() {
     if (subline && subline->activeSelf())
         subline->SetActive(false);
+}
+
+void GroundManager::RefuseSubline() {
+    if (!sublineMaterial_)
+        return;
+    refused_.Kill();
+    SetSublineColor(kRefusedColor);
+    refused_ = engine::Tween::To(
+                   this, [] { return 0.0f; },
+                   [this](float t) { SetSublineColor(glm::mix(kRefusedColor, sublineColor_, t)); },
+                   1, kRefusedFadeSeconds)
+                   .SetDelay(kRefusedSeconds)
+                   .SetEase(engine::Ease::Linear);
+}
+
+void GroundManager::SetSublineColor(const engine::Color& color) {
+    if (sublineMaterial_)
+        sublineMaterial_->color = color;
 }
 
 void GroundManager::SetSkin(int index) {

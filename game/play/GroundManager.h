@@ -11,6 +11,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "engine/physics/RaycastHit.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class GameObject;
@@ -47,6 +48,12 @@ public:
     const std::vector<engine::Vector3>* GetDownPos(int name) const;
     void ShowSubline(engine::Transform* tf);
     void CloseSubline();
+    // A drop refused over a full column: the guide line turns red for a moment.
+    void RefuseSubline();
+
+    static constexpr engine::Color kRefusedColor{0.95f, 0.08f, 0.08f, 1};
+    static constexpr float kRefusedSeconds = 0.5f;
+    static constexpr float kRefusedFadeSeconds = 0.3f;
     void SetSkin(int index);
     void Fuse4069(SphereItem* top, SphereItem* bom);
     // The box in the world around what the tray draws of itself: its back, its frame with the
@@ -60,6 +67,10 @@ public:
 
 private:
     void BuildSpawnRows();
+    void SetSublineColor(const engine::Color& color);
 
     std::vector<engine::Subscription> subscriptions_;
+    engine::Material* sublineMaterial_ = nullptr;  // shared by the markers
+    engine::Color sublineColor_{1, 1, 1, 1};
+    engine::TweenHandle refused_;
 };

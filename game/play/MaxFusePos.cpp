@@ -20,11 +20,15 @@ ENGINE_REGISTER_COMPONENT(MaxFusePos)
 void MaxFusePos::Init() {
     if (GameManager* driver = GameManager::Instance())
         update_ = driver->OnUpdate.Connect([this] { OnUpdate(); });
+    // The board it was counting for is gone: the new game must not get its top sphere.
+    restart_ = PlayManager::Instance().OnRestGame.Connect([this] { StopFuse(); });
 }
 
 void MaxFusePos::StarFuse(SphereItem* topSphere, SphereItem* bomSphere) {
     top = topSphere;
     bom = bomSphere;
+    running_ = true;
+    counted_ = false;
     isFuse = false;
     rotspeed = rotSpeedInit;
     IsRot = true;
@@ -88,12 +92,11 @@ void MaxFusePos::FuseBack() {
 
 // The top sphere counts only now, after its flight, although play was paused all along.
 void MaxFusePos::Counted() {
-    PlayerManager& player = PlayerManager::Instance();
     PlayManager& play = PlayManager::Instance();
-    player.AddFuseNum(1);
-    play.OnMaxSphereFuse(kTopNumber);
-    player.AddCurrentScore(kTopNumber);
-    player.AddMaxSphereNum(1);
+    if (!counted_)
+        Count();
+    running_ = false;
+    counted_ = false;
     play.RecoverAllSpherePhysics();
     if (sphereMax) {
         engine::Tween::KillAll(sphereMax->transform());
@@ -101,5 +104,46 @@ void MaxFusePos::Counted() {
         sphereMax = nullptr;
     }
     play.ShowGetPanel(kTopNumber);
+    EventManager::Instance().CallHintQueueBack();
+}
+
+void MaxFusePos::Count() {
+    PlayerManager& player = PlayerManager::Instance();
+    counted_ = true;
+    player.AddFuseNum(1);
+    PlayManager::Instance().OnMaxSphereFuse(kTopNumber);
+    player.AddCurrentScore(kTopNumber);
+    player.AddMaxSphereNum(1);
+}
+
+void MaxFusePos::CountNow() {
+    if (!running_ || counted_)
+        return;
+    Count();
+    PlayManager& play = PlayManager::Instance();
+    for (SphereItem* s : {top, bom})
+        if (s && play.OnBoard(s))
+            play.RemoveGameSphere(s);
+}
+
+void MaxFusePos::StopFuse() {
+    if (!running_)
+        return;
+    running_ = false;
+    counted_ = false;
+    IsRot = false;
+    isFuse = false;
+    engine::Tween::KillAll(transform());
+    transform()->SetLocalRotation({1, 0, 0, 0});
+    // Put away twice is nothing: the restart has usually put the pair away already.
+    for (SphereItem* s : {top, bom})
+        if (s)
+            s->SphereDestroy();
+    top = bom = nullptr;
+    if (sphereMax) {
+        engine::Tween::KillAll(sphereMax->transform());
+        ObjectPool::Instance().DestorySphere(sphereMax);
+        sphereMax = nullptr;
+    }
     EventManager::Instance().CallHintQueueBack();
 }

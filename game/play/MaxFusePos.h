@@ -37,15 +37,30 @@ public:
     // A copy takes no part in a sequence and subscribes in its own Init.
     MaxFusePos(const MaxFusePos& o) : ComponentOf(o) {}
 
-    // Joins the driver's per-frame list for the whole run.
+    // Joins the driver's per-frame list for the whole run, and ends a sequence with its round.
     void Init();
     void StarFuse(SphereItem* top, SphereItem* bom);
     void OnUpdate();
     void Fuse();
     void FuseBack();
 
+    // A sequence is under way: from the hand-off until it has reported back to the hint queue.
+    bool running() const { return running_; }
+    // Counts the top sphere in the making at once (the fusion, its points, the top-sphere count)
+    // for a board saved before its flight ends, and takes its pair off the board, so that the
+    // save holds the merged sphere rather than two loose 2048 or nothing. The flight goes on
+    // and counts nothing more.
+    void CountNow();
+    // Ends a sequence whose round is over: nothing is counted, what it holds goes back to the
+    // pools and the hint queue hears back, so that play and the hints after it go on.
+    void StopFuse();
+
 private:
     void Counted();
+    void Count();
 
+    bool running_ = false;
+    bool counted_ = false;
     engine::Subscription update_;
+    engine::Subscription restart_;
 };

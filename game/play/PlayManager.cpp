@@ -16,6 +16,7 @@
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
+#include "game/play/MaxFusePos.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PropManager.h"
 #include "game/play/SphereItem.h"
@@ -104,13 +105,18 @@ void PlayManager::MoveSphere() {
         return;
     const engine::Input& input = engine::Input::Instance();
     const int count = input.touchCount();
-    if (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended && sphereTmp->GetIsDown()) {
-        sphereTmp->transform()->SetParent(_sphereGroup->transform(), true);
-        AddGameSphere(sphereTmp);
-        AudioManager::Instance()->PlayDown();
-        sphereTmp->Down();
-        sphereTmp = nullptr;
-        return;
+    if (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended) {
+        if (sphereTmp->GetIsDown()) {
+            sphereTmp->transform()->SetParent(_sphereGroup->transform(), true);
+            AddGameSphere(sphereTmp);
+            AudioManager::Instance()->PlayDown();
+            sphereTmp->Down();
+            sphereTmp = nullptr;
+            return;
+        }
+        // Unless that release lost the round, the player sees and hears why nothing fell.
+        if (!isDie)
+            RefuseDrop();
     }
     if (count == 0)
         return;
@@ -122,6 +128,12 @@ void PlayManager::MoveSphere() {
     if (last.phase == TouchPhase::Moved) {
         sphereTmp->Move(GameTools::DragToWorld(last.deltaPosition.x));
     }
+}
+
+void PlayManager::RefuseDrop() {
+    AudioManager::Instance()->PlayRefuse();
+    GroundManager::Instance()->RefuseSubline();
+    sphereTmp->ShakeRefused();
 }
 
 void PlayManager::ExitClickScreen() {
@@ -179,8 +191,24 @@ void PlayManager::FuseMaxSphere(SphereItem* top, SphereItem* bom) {
     if (top->sphereName + bom->sphereName != 4096)
         return;
     CloseAllSpherePhysics();
-    EventManager::Instance().AddHintQueue(
-        [top, bom] { GroundManager::Instance()->Fuse4069(top, bom); });
+    boardHeld_ = true;
+    EventManager::Instance().AddHintQueue([this, top, bom] {
+        // As for any fusion, the pair is checked again when its turn comes: a restart during the
+        // wait has put both away, and the new game must not get their top sphere.
+        const auto claimed = [this](const SphereItem* s) { return OnBoard(s) && s->isFuse; };
+        if (claimed(top) && claimed(bom)) {
+            GroundManager::Instance()->Fuse4069(top, bom);
+            return;
+        }
+        for (SphereItem* s : {top, bom}) {
+            if (claimed(s)) {
+                s->isAttack = false;
+                s->isFuse = false;
+            }
+        }
+        RecoverAllSpherePhysics();
+        EventManager::Instance().CallHintQueueBack();
+    });
 }
 
 void PlayManager::IsUpgrade(int num) {
@@ -233,7 +261,8 @@ bool PlayManager::DieJudge(SphereBase* sphereItem) {
     return true;
 }
 
-void PlayManager::GameDie() {
+void PlayManager::GameDie(bool byChoice) {
+    isGiveUp = byChoice;
     isDie = true;
     isGame = false;
     OnPlayerDie.Raise();
@@ -249,6 +278,7 @@ void PlayManager::ReviveGame() {
 void PlayManager::RestGame() {
     PropManager::Instance().StopBomb();
     RemoveAllGameSphere();
+    boardHeld_ = false;
     firstDraw_ = true;
     DestroyCurrentSphere();
     PlayerManager& player = PlayerManager::Instance();
@@ -292,6 +322,7 @@ void PlayManager::CloseAllSpherePhysics() {
 }
 
 void PlayManager::RecoverAllSpherePhysics() {
+    boardHeld_ = false;
     for (std::size_t i = gameSphereList.size(); i-- > 0;)
         gameSphereList[i]->OpenPhysics();
 }
@@ -327,6 +358,10 @@ void PlayManager::SaveBoard() {
         engine::Log::Warning("the stored board is not placed yet: it stays as it is");
         return;
     }
+    // A top sphere in the making is saved as made: its pair is not on the board any more, and
+    // its flight may never end if the game is not resumed.
+    if (MaxFusePos* holder = GroundManager::Instance()->maxFuse)
+        holder->CountNow();
     PlayerManager::Instance().SaveGameScene(gameSphereList);
 }
 

@@ -38,6 +38,8 @@ public:
     // The round is lost and waits for the revive or the restart: nothing else may set the live
     // flag again meanwhile (a hint queue running dry, an award panel closing).
     bool isDie = false;
+    // The lost round was ended by the player's choice (the restart button), not by a full tray.
+    bool isGiveUp = false;
     std::vector<engine::Collider*> collidersTmp;
     engine::Vector3 dieVt3{0};
     bool isDieTmp = false;
@@ -66,7 +68,7 @@ public:
     void FuseSphere(SphereItem* top, SphereItem* bom);
     void FuseMaxSphere(SphereItem* top, SphereItem* bom);
     bool DieJudge(SphereBase* sphereItem);
-    void GameDie();
+    void GameDie(bool byChoice = false);
     void ReviveGame();
     void RestGame();
     void AddGameSphere(SphereBase* sphereItem);
@@ -82,6 +84,8 @@ public:
     void SetGamePlay();
     void DestroyCurrentSphere();
     std::vector<SphereBase*>& GetGameSphere() { return gameSphereList; }
+    // The top-sphere sequence holds the board still, from the claim of its pair to its end.
+    bool IsBoardHeld() const { return boardHeld_; }
     // Whether the sphere is on the board list, by address alone: safe for a sphere already
     // put away or destroyed.
     bool OnBoard(const SphereBase* sphere) const;
@@ -94,10 +98,12 @@ public:
     bool restored() const { return restored_; }
 
 private:
-    static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
+    void RefuseDrop();
     void SaveBoard();
+    static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;
     bool restored_ = false;
+    bool boardHeld_ = false;
     std::vector<engine::Subscription> subscriptions_;
 };

@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
+#include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
@@ -52,10 +53,14 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
         MBVibrations::Instance().Vibrations();
         co_await ForSeconds005f;
     }
-    for (SphereBase* s : list)
-        s->OpenPhysics();
+    // A top sphere in the making keeps the board still until its end, revive or not.
+    if (!play.IsBoardHeld()) {
+        for (SphereBase* s : list)
+            s->OpenPhysics();
+    }
     co_await engine::NextFrame();
-    play.isGame = true;
+    // Hints still queued keep play paused; the queue resumes it when it runs dry.
+    play.isGame = !EventManager::Instance().isHintQueueing;
     // The round may have been lost with a prop out; spawning resumes with the round.
     play.isBronSphere = true;
     if (back)

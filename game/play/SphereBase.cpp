@@ -1,20 +1,34 @@
 #include "game/play/SphereBase.h"
 
+#include <cmath>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/Renderer.h"
 #include "engine/run/Runtime.h"
+#include "engine/tween/Tween.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
 
 using engine::CollisionDetectionMode;
 using engine::Vector3;
 
+namespace {
+constexpr float kPi = 3.14159265358979f;
+}  // namespace
+
 void SphereBase::Awake() {
     _rigidbody = gameObject()->GetComponent<engine::Rigidbody>();
     _collider = gameObject()->GetComponentInChildren<engine::Collider>(true);
+    renderer_ = gameObject()->GetComponentInChildren<engine::Renderer>(true);
+}
+
+void SphereBase::DrawInFront(bool inFront) {
+    if (renderer_)
+        renderer_->drawInFront = inFront;
 }
 
 void SphereBase::SubscribeUpdate() {
@@ -28,6 +42,7 @@ void SphereBase::UnsubscribeUpdate() {
 void SphereBase::Init() {
     SubscribeUpdate();
     transform()->SetPosition({0, topY, 0});
+    DrawInFront(true);
 }
 
 void SphereBase::Init(const Vector3& pos) {
@@ -66,6 +81,8 @@ void SphereBase::SetPhysics(bool free, bool speculative) {
 }
 
 void SphereBase::Down() {
+    StopShake(true);
+    DrawInFront(false);
     SetPhysics(true, false);
     isSunline = false;
     GroundManager::Instance()->CloseSubline();
@@ -84,6 +101,8 @@ void SphereBase::SphereDestroy() {
 }
 
 void SphereBase::SphereRest() {
+    StopShake(false);
+    DrawInFront(false);
     _collider->SetEnabled(false);
     _rigidbody->SetKinematic(true);
     // Put away highlighted (popped by the needle, fused under it): it must not spin when it
@@ -115,4 +134,25 @@ void SphereBase::HighlightingDisable() {
     engine::Log::Info("关闭高亮", sphereName);
     isHighlight = false;
     transform()->SetLocalRotation({1, 0, 0, 0});
+}
+
+void SphereBase::ShakeRefused() {
+    StopShake(true);
+    isSunline = true;
+    // Moved by the change of the offset alone, so that aiming during the shake still counts.
+    shake_ = engine::Tween::To(
+                 this, [] { return 0.0f; },
+                 [this](float t) {
+                     const float offset = kShakeWidth * std::sin(t * 6 * kPi) * (1 - t);
+                     engine::Transform* tf = transform();
+                     tf->SetPosition(tf->position() + Vector3(offset - shakeOffset_, 0, 0));
+                     shakeOffset_ = offset;
+                 },
+                 1, kShakeSeconds)
+                 .SetEase(engine::Ease::Linear);
+}
+
+void SphereBase::StopShake(bool backInPlace) {
+    shake_.Kill(backInPlace);
+    shakeOffset_ = 0;
 }

@@ -4,9 +4,11 @@
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "engine/tween/TweenHandle.h"
 
 namespace engine {
 class Collider;
+class Renderer;
 class Rigidbody;
 }  // namespace engine
 
@@ -43,6 +45,12 @@ public:
     virtual void HighlightingEnable();
     virtual void HighlightingDisable();
     void Rot();
+    // The waiting sphere's answer to a refused drop: a short sideways shake that ends where it
+    // began, and the guide line shown below it.
+    void ShakeRefused();
+
+    static constexpr float kShakeSeconds = 0.3f;
+    static constexpr float kShakeWidth = 0.06f;  // world units either way
 
     // True from placing until put away; the pool and the board never hold a sphere twice.
     bool placed() const { return updateSubscription_.Active(); }
@@ -52,7 +60,15 @@ protected:
     void SubscribeUpdate();
     void UnsubscribeUpdate();
     void SetPhysics(bool free, bool speculative);
+    // While it waits at the top the sphere is drawn over the pile it may hang in.
+    void DrawInFront(bool inFront);
 
 private:
+    // Back in place: where the sphere would stand without the shake; else left where it is.
+    void StopShake(bool backInPlace);
+
     engine::Subscription updateSubscription_;
+    engine::Renderer* renderer_ = nullptr;
+    engine::TweenHandle shake_;
+    float shakeOffset_ = 0;
 };

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/LocalizedText.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
 #include "game/ads/AdsMgr.h"
@@ -38,6 +39,7 @@ void ShopPanel::InitUI() {
     coinText = BLTools::GetChild<engine::Text>(root, "Coin/Text");
     CoinBtn = BLTools::GetChild<engine::Button>(root, "CoinBtn");
     coinBtnText = BLTools::GetChild<engine::Text>(root, "CoinBtn/Group/Text");
+    coinHint_ = BLTools::GetChild<engine::LocalizedText>(root, "CoinHint");
     adsBtn = BLTools::GetChild<engine::Button>(root, "AdsBtn");
     adsBtnText = BLTools::GetChild<engine::Text>(root, "AdsBtn/Group/Text");
     if (closeBtn)
@@ -119,9 +121,18 @@ bool ShopPanel::AllSkinsOwned() {
 }
 
 void ShopPanel::RefreshCoinBtn(int coin) {
-    if (!CoinBtn)
+    SetCoinBtn(SkinViewActive() && AllSkinsOwned(), coin);
+}
+
+void ShopPanel::SetCoinBtn(bool allSkinsOwned, int coin) {
+    const bool usable = !allSkinsOwned && coin >= useCoin;
+    if (CoinBtn)
+        CoinBtn->SetInteractable(usable);
+    if (!coinHint_)
         return;
-    CoinBtn->SetInteractable(SkinViewActive() && AllSkinsOwned() ? false : coin >= useCoin);
+    if (!usable)
+        coinHint_->SetTerm(allSkinsOwned ? "Shop/AllSkins" : "Shop/NoCoins");
+    coinHint_->gameObject()->SetActive(!usable);
 }
 
 void ShopPanel::SkinToggleChanged(bool isOn) {
@@ -130,9 +141,7 @@ void ShopPanel::SkinToggleChanged(bool isOn) {
     useCoin = GameConfig().skinPrice;
     if (coinBtnText)
         coinBtnText->SetText(std::to_string(useCoin));
-    if (CoinBtn)
-        CoinBtn->SetInteractable(!AllSkinsOwned() &&
-                                 PlayerManager::Instance().GetCoinNum() >= useCoin);
+    SetCoinBtn(AllSkinsOwned(), PlayerManager::Instance().GetCoinNum());
 }
 
 void ShopPanel::PropToggleChanged(bool isOn) {
@@ -141,8 +150,7 @@ void ShopPanel::PropToggleChanged(bool isOn) {
     useCoin = GameConfig().propPrice;
     if (coinBtnText)
         coinBtnText->SetText(std::to_string(useCoin));
-    if (CoinBtn)
-        CoinBtn->SetInteractable(PlayerManager::Instance().GetCoinNum() >= useCoin);
+    SetCoinBtn(false, PlayerManager::Instance().GetCoinNum());
 }
 
 void ShopPanel::OnCoinChanged(int coin) {

@@ -9,6 +9,7 @@
 
 namespace engine {
 class Button;
+class LocalizedText;
 class Text;
 class Toggle;
 }  // namespace engine
@@ -62,7 +63,11 @@ private:
     // The coin button on the open tab: never on the skin tab with every skin owned, else
     // exactly when the coins reach the price.
     void RefreshCoinBtn(int coin);
+    // The coin button usable or not; when not, the line above it says why: every skin owned,
+    // else too few coins.
+    void SetCoinBtn(bool allSkinsOwned, int coin);
     void ShowAdsCoin();
 
+    engine::Transient<engine::LocalizedText*> coinHint_;
     std::vector<engine::Subscription> subscriptions_;
 };

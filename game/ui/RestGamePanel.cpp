@@ -30,7 +30,7 @@ void RestGamePanel::ClickRest() {
     // the press waits for play to go on.
     if (!play.isGame)
         return;
-    play.GameDie();
+    play.GameDie(true);
     gameObject()->SetActive(false);
 }
 

@@ -4,6 +4,7 @@
 #include "engine/tween/Tween.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
+#include "engine/ui/LocalizedText.h"
 #include "game/ads/AdsMgr.h"
 #include "game/play/PlayManager.h"
 #include "game/tables/BLTools.h"
@@ -16,6 +17,8 @@ void RevivePanel::Init() {
     clearBtm = BLTools::GetChild<engine::Button>(transform(), "BtnGroup/ClearBtn");
     noBtn = BLTools::GetChild<engine::Button>(transform(), "BtnGroup/NoBtn");
     noBtnCg = BLTools::GetChild<engine::CanvasGroup>(transform(), "BtnGroup/NoBtn");
+    lostText_ = BLTools::GetChild<engine::LocalizedText>(transform(), "DieHit/Text");
+    lostTip_ = BLTools::GetChild<engine::LocalizedText>(transform(), "DieHit/Tip");
     subscriptions_.push_back(clearBtm->onClick.Connect([this] { ClickClear(); }));
     subscriptions_.push_back(noBtn->onClick.Connect([this] { ClickNo(); }));
     subscriptions_.push_back(PlayManager::Instance().OnPlayerDie.Connect([this] { Show(); }));
@@ -34,6 +37,12 @@ void RevivePanel::Show() {
     for (engine::CanvasGroup* group : {dieHintCG, btnCG, noBtnCg})
         engine::Tween::KillAll(group);
     clearBtm->SetInteractable(AdsMgr::Instance().IsAdsReady(AdsMgr::AdsType::Rewarded));
+    // A round the player chose to end was not lost to a full tray; the offer stays the same.
+    const bool byChoice = PlayManager::Instance().isGiveUp;
+    if (lostText_)
+        lostText_->SetTerm(byChoice ? "Revive/GaveUp" : "Revive/Lost");
+    if (lostTip_)
+        lostTip_->SetTerm(byChoice ? "Revive/GaveUpTip" : "Revive/LostTip");
     noBtnCg->alpha = 0;
     dieHintCG->alpha = 0;
     btnCG->alpha = 0;

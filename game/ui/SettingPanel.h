@@ -1,5 +1,6 @@
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -8,6 +9,7 @@
 
 namespace engine {
 class Button;
+class Image;
 class Toggle;
 }  // namespace engine
 
@@ -29,5 +31,13 @@ public:
     void Hide();
 
 private:
+    // A switch's icon, struck through while it is off: its authored picture and "<picture>_off".
+    struct SwitchIcon {
+        engine::Image* image = nullptr;
+        std::string onPath;
+    };
+    static SwitchIcon FindIcon(engine::Transform* row);
+    static void ShowIcon(const SwitchIcon& icon, bool on);
+
     std::vector<engine::Subscription> subscriptions_;
 };

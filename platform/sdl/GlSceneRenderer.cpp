@@ -203,6 +203,13 @@ void GlSceneRenderer::DrawCamera(const engine::CameraPass& pass) {
     useMeshShader();
     for (const engine::MeshDraw& d : pass.opaque)
         DrawMesh(d);
+    if (!pass.inFront.empty()) {
+        // Over what is nearer, but writing its depth, so that the glass in front still covers it.
+        glDepthFunc(GL_ALWAYS);
+        for (const engine::MeshDraw& d : pass.inFront)
+            DrawMesh(d);
+        glDepthFunc(GL_LESS);
+    }
 
     if (!pass.blended.empty()) {
         glEnable(GL_BLEND);

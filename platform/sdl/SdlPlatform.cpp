@@ -63,7 +63,16 @@ WindowPlacement PlaceWindow(engine::Runtime& runtime, const SdlPlatform::Options
 }  // namespace
 
 SdlPlatform::SdlPlatform(engine::Runtime& runtime, const Options& options)
-    : runtime_(runtime), options_(options) {}
+    : runtime_(runtime), options_(options) {
+    // With game time stepped by a fixed amount, what waits for real time (an ad's load, the
+    // analytics start) waits for the same frames as well, as headless: a frame is then the
+    // same picture however fast the machine draws.
+    if (options_.fixedFrameSeconds > 0) {
+        engine::Time& time = runtime_.time();
+        time.wallClock = [&time] { return time.unscaledTime; };
+        time.startWall = time.unscaledTime;
+    }
+}
 
 std::unique_ptr<SdlPlatform> SdlPlatform::Create(engine::Runtime& runtime, const Options& options,
                                                  std::string& error) {

@@ -43,7 +43,8 @@ public:
         bool hidden = false;
         // Sleep to the runtime's target frame rate; tests and benchmarks run flat out.
         bool paceFrames = true;
-        // Above zero: this much game time per frame instead of the wall clock (repeatable tests).
+        // Above zero: this much game time per frame instead of the wall clock, and the real time
+        // the game reads follows it too (repeatable tests and screenshots).
         double fixedFrameSeconds = 0;
         // Multisampling: off by default, since on a software renderer (Mesa's, under Xvfb) 4x
         // costs some 30 MB, a fifth of the window's memory budget.

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/render/Painter2D.h"
+#include "engine/ui/Localization.h"
 #include "services/adsdk/ExpressAd.h"
 
 namespace services {
@@ -59,6 +60,22 @@ std::string SecondsLeft(double seconds) {
     return std::to_string(static_cast<int>(std::ceil(std::max(seconds, 0.0) - 1e-9)));
 }
 
+// The overlay's words in the interface's language, from the game's term table; the English ones
+// where the table has no such term.
+std::string Say(std::string_view key, std::string_view english) {
+    engine::Localization& terms = engine::Localization::Instance();
+    return std::string(terms.HasTerm(key) ? terms.TranslationView(key) : english);
+}
+
+// A term with "{Seconds}" in it, filled in.
+std::string SayWithSeconds(std::string_view key, std::string_view english, double seconds) {
+    std::string text = Say(key, english);
+    constexpr std::string_view kSeconds = "{Seconds}";
+    if (const std::size_t at = text.find(kSeconds); at != std::string::npos)
+        text.replace(at, kSeconds.size(), SecondsLeft(seconds));
+    return text;
+}
+
 }  // namespace
 
 void AdOverlayView::DrawVideo(engine::Painter2D& p, const AdOverlayLayout& l,
@@ -89,24 +106,24 @@ void AdOverlayView::DrawVideo(engine::Painter2D& p, const AdOverlayLayout& l,
     // Caption.
     const Rect caption{pic.x, pic.y + pic.height * 0.55f, pic.width, pic.height * 0.2f};
     Fill(p, caption, {0, 0, 0, 0.6f});
-    Text(p, "TEST AD",
+    Text(p, Say("Ads/TestAd", "TEST AD"),
          {caption.x, caption.y + caption.height * 0.45f, caption.width, caption.height * 0.55f},
          110 * u, {1, 1, 1, 1});
-    Text(p, std::string(reward ? "Rewarded video" : "Full-screen video") + "  \xC2\xB7  " + v.title,
+    Text(p,
+         reward ? Say("Ads/RewardedVideo", "Rewarded video")
+                : Say("Ads/FullScreenVideo", "Full-screen video"),
          {caption.x, caption.y, caption.width, caption.height * 0.45f}, 44 * u,
          {0.85f, 0.85f, 0.85f, 1});
-    const Rect info{pic.x, pic.y, pic.width, barsBottom - pic.y};
-    Text(p, "slot " + v.codeId, info, 40 * u, {0.6f, 0.6f, 0.65f, 1});
 
     // Countdown, then the reward note, in a box that grows to fit it.
     std::string countdown;
-    if (v.completed) {
-        countdown = reward ? "Reward earned" : "Done";
-    } else {
-        countdown = SecondsLeft(v.duration - v.elapsed) + " s";
-        if (reward)
-            countdown = "Reward in " + countdown;
-    }
+    const double left = v.duration - v.elapsed;
+    if (v.completed)
+        countdown = reward ? Say("Ads/RewardEarned", "Reward earned") : Say("Ads/Done", "Done");
+    else if (reward)
+        countdown = SayWithSeconds("Ads/RewardIn", "Reward in {Seconds} s", left);
+    else
+        countdown = SayWithSeconds("Ads/SecondsLeft", "{Seconds} s", left);
     const float textSize = 44 * u;
     Rect cd = l.videoCountdown;
     cd.width = std::max(cd.width, p.MeasureText(countdown, textSize).x + 48 * u);
@@ -141,18 +158,16 @@ void AdOverlayView::DrawBanner(engine::Painter2D& p, const AdOverlayLayout& l,
     // "AD" tag in the corner, the caption, then the two choices.
     const Rect tag{strip.x + h * 0.12f, strip.yMax() - h * 0.32f, h * 0.42f, h * 0.22f};
     Fill(p, tag, {0, 0, 0, 0.45f});
-    Text(p, "AD", tag, h * 0.16f, {1, 1, 1, 1});
+    Text(p, Say("Ads/Tag", "AD"), tag, h * 0.16f, {1, 1, 1, 1});
 
-    std::string title = "Test banner";
-    if (auto ad = b.ad.lock())
-        title += "  \xC2\xB7  " + ad->title;
     const Rect caption{strip.x + h * 0.15f, strip.y + h * 0.12f,
                        l.bannerDislike.x - strip.x - h * 0.3f, h * 0.55f};
-    Text(p, title, caption, h * 0.26f, {1, 1, 1, 1}, false);
+    Text(p, Say("Ads/TestBanner", "Test banner"), caption, h * 0.26f, {1, 1, 1, 1}, false);
 
     const Rect& dislike = l.bannerDislike;
     Fill(p, dislike, {1, 1, 1, 0.9f});
-    Text(p, LocalAdNetwork::kDislikeReason, dislike, h * 0.19f, {0.2f, 0.2f, 0.25f, 1});
+    Text(p, Say("Ads/NotInterested", LocalAdNetwork::kDislikeReason), dislike, h * 0.19f,
+         {0.2f, 0.2f, 0.25f, 1});
 
     const Rect& close = l.bannerClose;
     Fill(p, close, {0, 0, 0, 0.45f});

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -53,6 +54,20 @@ TEST_F(CommandLineTest, VersionIsOneLineOnStandardOutput) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(run.out, "orbfuse " ORBFUSE_VERSION "\n");
     EXPECT_EQ(run.err, "");
+}
+
+// The help fits a terminal of 80 columns and says where the profile lives by default.
+TEST_F(CommandLineTest, TheHelpFitsEightyColumnsAndNamesTheDefaultDataFolder) {
+    const ProgramRun run = ProgramRun::Of(ORBFUSE_BINARY, {"--help"});
+    EXPECT_EQ(run.status, 0);
+    std::istringstream lines(run.out);
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count)
+        EXPECT_LE(line.size(), 80u) << line;
+    EXPECT_GT(count, 20) << run.out;
+    for (const char* says :
+         {"--data-dir", "XDG_DATA_HOME", "~/.local/share/OrbFuse/OrbFuse", "--screenshot-frame"})
+        EXPECT_NE(run.out.find(says), std::string::npos) << says;
 }
 
 TEST_F(CommandLineTest, EveryBadOptionIsOneLineNamingItAndPointingToHelp) {
@@ -166,6 +181,28 @@ TEST_F(CommandLineTest, AScreenshotIsSavedOnItsFrameAndAFailedOneFailsTheRun) {
     const ProgramRun failed = Game(
         {"--frames", "600", "--screenshot", "/dev/full", "--screenshot-frame", "2"}, Windowed());
     ExpectOneLine(failed, 1, "cannot save the screenshot to /dev/full");
+}
+
+// A windowed screenshot steps game time by a fixed 1/60 s a frame: the same seed and frame give
+// the same picture, however fast the machine draws.
+TEST_F(CommandLineTest, AScreenshotOfAFrameIsTheSamePictureOnEveryRun) {
+    ORBFUSE_REQUIRE_DISPLAY();
+    std::vector<std::string> pictures;
+    for (int run = 0; run < 2; ++run) {
+        testsupport::TempDir own;
+        const fs::path shot = own / "shot.png";
+        const ProgramRun r = ProgramRun::Of(
+            ORBFUSE_BINARY,
+            {"--assets", ORBFUSE_TEST_ASSETS, "--data-dir", own.path().string(), "--bot", "--seed",
+             "2", "--frames", "240", "--screenshot", shot.string(), "--screenshot-frame", "240"},
+            Windowed());
+        ASSERT_EQ(r.status, 0) << r.err;
+        std::ifstream in(shot, std::ios::binary);
+        pictures.emplace_back((std::istreambuf_iterator<char>(in)),
+                              std::istreambuf_iterator<char>());
+        ASSERT_GT(pictures.back().size(), 1000u);
+    }
+    EXPECT_TRUE(pictures[0] == pictures[1]) << "two runs, two pictures of frame 240";
 }
 
 }  // namespace

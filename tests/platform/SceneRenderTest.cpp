@@ -161,6 +161,32 @@ TEST_F(SceneRenderTest, DrawOrderOpaqueThenTransparentBackToFrontThen2D) {
     EXPECT_GT(bright, 20) << "particles drawn";
 }
 
+// A sphere drawn in front shows whole inside a bigger one that is nearer the camera, and the
+// glass strip in front of both still lies over it.
+TEST_F(SceneRenderTest, ASphereDrawnInFrontShowsInsideANearerOneAndUnderTheGlass) {
+    MakeCamera({0, 0, -10}, {0, 0, 0, 1});
+    MakeShape(BuiltinMesh::Sphere, {0, 0, 0}, Vector3(4),
+              MakeMaterial(nullptr, {1, 0, 0, 1}, false), "big red");
+    engine::MeshRenderer* held = MakeShape(BuiltinMesh::Sphere, {0, 0, 0.5f}, Vector3(1),
+                                           MakeMaterial(nullptr, {0, 0, 1, 1}, false), "held");
+    MakeShape(BuiltinMesh::Quad, {0, 0, -3}, {8, 0.4f, 1},
+              MakeMaterial(nullptr, {0, 1, 0, 0.5f}, false, true), "glass");
+    const struct {
+        bool inFront;
+        Color held, underGlass;
+    } cases[] = {{false, {1, 0, 0, 1}, {0.5f, 0.5f, 0, 1}},
+                 {true, {0, 0, 1, 1}, {0, 0.5f, 0.5f, 1}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.inFront);
+        held->drawInFront = c.inFront;
+        const platform::FrameCapture& f = Shoot(c.inFront ? "in-front" : "hidden");
+        // The held sphere is some 60 px round the middle, the glass 37 px either side of it.
+        EXPECT_TRUE(ColorNear(f.At(270, 530), c.held, 0.01f)) << "above the glass";
+        EXPECT_TRUE(ColorNear(f.At(270, 480), c.underGlass, 0.03f)) << "under the glass";
+        EXPECT_TRUE(ColorNear(f.At(270, 630), {1, 0, 0, 1}, 0.01f)) << "the big one around";
+    }
+}
+
 TEST_F(SceneRenderTest, MissingTextureShowsMagenta) {
     testsupport::TempDir root;
     engine::Resources::Instance().SetRoot(root.path());

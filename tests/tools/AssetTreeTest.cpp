@@ -181,8 +181,9 @@ TEST(AssetTree, SoundsDecodeWithTheirLengths) {
     const struct {
         const char* name;
         double minSeconds, maxSeconds;
-    } sounds[] = {{"Bgm", 20, 120},    {"Down", 0.05, 1.5}, {"Drop", 0.05, 1.5},
-                  {"Fuse", 0.05, 1.5}, {"LevelUp", 0.5, 4}, {"Click", 0.01, 0.5}};
+    } sounds[] = {{"Bgm", 20, 120},     {"Down", 0.05, 1.5}, {"Drop", 0.05, 1.5},
+                  {"Fuse", 0.05, 1.5},  {"LevelUp", 0.5, 4}, {"Click", 0.01, 0.5},
+                  {"Refuse", 0.05, 0.5}};
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     engine::Log log;
     platform::SdlAudio mixer(log);
@@ -208,7 +209,8 @@ TEST_F(AssetTreeResources, TheMusicFolderLoadsByName) {
     std::vector<std::string> names;
     for (engine::AudioClip* c : engine::Resources::Instance().LoadAll<engine::AudioClip>("Music"))
         names.push_back(c->name);
-    EXPECT_EQ(names, (std::vector<std::string>{"Bgm", "Click", "Down", "Drop", "Fuse", "LevelUp"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"Bgm", "Click", "Down", "Drop", "Fuse", "LevelUp",
+                                               "Refuse"}));
 }
 
 }  // namespace

@@ -102,6 +102,7 @@ InterfaceArtist::InterfaceArtist(const nlohmann::json& d) {
                     throw std::runtime_error(p.name + ": the border does not fit the size");
                 p.border = b;
             }
+            p.slashed = j.value("slashed", false);
             pieces_.push_back(p);
         }
     }
@@ -363,6 +364,16 @@ Image InterfaceArtist::Draw(const Piece& p) const {
             const float d = (r - 0.72f) / 0.12f;
             return c.WithAlpha(std::exp(-d * d) * (1 - Smoothstep(0.92f, 1.0f, r)));
         });
+    }
+    if (p.slashed) {
+        // A white-edged bar from corner to corner over the glyph.
+        auto bar = [](float width) {
+            return [width](float u, float v) {
+                return Segment(u, v, -0.25f, -0.25f, 0.25f, 0.25f, width);
+            };
+        };
+        Fill(img, L(bar(0.075f)), kWhite);
+        Fill(img, L(bar(0.04f)), Darken(c, 0.55f));
     }
     img.BleedEdges();
     return img;

@@ -35,6 +35,7 @@ private:
         Color accent;
         std::optional<std::array<float, 2>> pivot;
         std::optional<std::array<int, 4>> border;
+        bool slashed = false;  // struck through: the switched-off form of an icon
     };
     Image Draw(const Piece& p) const;
 

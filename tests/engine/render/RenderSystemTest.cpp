@@ -28,16 +28,18 @@ struct RecordingBackend : engine::DrawBackend {
     struct Pass {
         std::string camera;
         bool clearColor, clearDepth;
-        std::vector<std::string> opaque, blended;
+        std::vector<std::string> opaque, inFront, blended;
         engine::DrawLighting lighting;
     };
     std::vector<Pass> passes;
     std::vector<std::string>* cameraNames = nullptr;
 
     void DrawCamera(const engine::CameraPass& pass) override {
-        Pass p{"", pass.clearColor, pass.clearDepth, {}, {}, pass.lighting};
+        Pass p{"", pass.clearColor, pass.clearDepth, {}, {}, {}, pass.lighting};
         for (const auto& d : pass.opaque)
             p.opaque.push_back(d.material->name);
+        for (const auto& d : pass.inFront)
+            p.inFront.push_back(d.material->name);
         for (const auto& b : pass.blended)
             p.blended.push_back(b.particles ? "particles"
                                             : pass.transparentMeshes[b.index].material->name);
@@ -91,6 +93,21 @@ TEST_F(RenderSystemTest, OpaqueNearToFarThenBlendedFarToNear) {
     const auto& p = backend->passes[0];
     EXPECT_EQ(p.opaque, (std::vector<std::string>{"near", "mid", "far"}));
     EXPECT_EQ(p.blended, (std::vector<std::string>{"back glass", "fog", "pane"}));
+}
+
+// Drawn in front: after every opaque draw however near, and a transparent one stays blended.
+TEST_F(RenderSystemTest, ARendererDrawnInFrontComesAfterTheOpaqueScene) {
+    Cam("game", 0);
+    Object("near", {0, 0, -2}, false);
+    Object("held", {0, 0, 3}, false)->drawInFront = true;
+    Object("far", {0, 0, 5}, false);
+    Object("pane", {0, 0, -1}, true)->drawInFront = true;
+    StepFrames(1);
+    ASSERT_EQ(backend->passes.size(), 1u);
+    const auto& p = backend->passes[0];
+    EXPECT_EQ(p.opaque, (std::vector<std::string>{"near", "far"}));
+    EXPECT_EQ(p.inFront, (std::vector<std::string>{"held"}));
+    EXPECT_EQ(p.blended, (std::vector<std::string>{"pane"}));
 }
 
 TEST_F(RenderSystemTest, CamerasDrawByDepthAndSkipWhatTheyDoNotSee) {

@@ -13,6 +13,7 @@
 #include "game/play/GroundManager.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/SphereItem.h"
+#include "game/player/SceneSphereData.h"
 #include "game/player/TableManager.h"
 #include "services/haptics/Haptics.h"
 #include "tests/game/ui/UIManagerTest.h"
@@ -155,6 +156,140 @@ TEST_F(MaxFusePosTest, ATopSphereThatCompletesALevelBringsTheLevelUpFirst) {
     EXPECT_EQ(shown, std::vector<std::string>{"level"});
     EventManager::Instance().CallHintQueueBack();
     EXPECT_EQ(shown, (std::vector<std::string>{"level", "award 4096"}));
+}
+
+// Declining the revive (or any restart) at any step of the sequence, from the wait before the
+// hand-off to the flight: the sequence ends with its round, the new game gets nothing of it, and
+// the hint queue goes on, so the next level-up still shows and play is live again.
+TEST_F(MaxFusePosTest, ARoundEndedAtAnyStepOfTheSequenceEndsItAndTheQueueGoesOn) {
+    const struct {
+        const char* step;
+        double at;  // seconds after the claim
+    } moments[] = {
+        {"waiting for the hand-off", 0.5},
+        {"just before the hand-off", 0.98},
+        {"spinning", 2},
+        {"merging", 3.5},
+        {"showing the top sphere", 4.5},
+        {"flying", 5.4},
+    };
+    for (const auto& m : moments) {
+        SCOPED_TRACE(m.step);
+        play().RestGame();
+        play().DestroyCurrentSphere();
+        player().SetFuseNum(0);
+        std::vector<int> awards;
+        auto a = play().OnGetPanelShow.Connect([&](int n) { awards.push_back(n); });
+        int levelUps = 0;
+        auto b = play().ShowLevelUpPanel.Connect([&] { ++levelUps; });
+        const int topSpheres = player().GetMaxSphereNum();
+        PlaceTopPair();
+        StepSeconds(m.at - Since());
+        play().GameDie();
+        play().RestGame();
+        EXPECT_EQ(HeldTwins(), 0);
+        StepSeconds(7);
+        EXPECT_FALSE(holder().IsRot);
+        EXPECT_EQ(holder().sphereMax, nullptr);
+        EXPECT_EQ(HeldTwins(), 0) << "nothing left in the holder";
+        EXPECT_EQ(player().GetMaxSphereNum(), topSpheres) << "no top sphere in the new game";
+        EXPECT_EQ(player().GetCurrentScore(), 0);
+        EXPECT_EQ(player().GetFuseNum(), 0);
+        EXPECT_TRUE(awards.empty());
+        EXPECT_FALSE(EventManager::Instance().isHintQueueing) << "the queue heard back";
+        EXPECT_TRUE(play().isGame) << "play is live again";
+        ASSERT_NE(play().sphereTmp, nullptr) << "the new game's first sphere waits";
+
+        play().IsUpgrade(TableManager::GetUpgradeExp(player().GetLevel()));
+        StepSeconds(1.1);
+        EXPECT_EQ(levelUps, 1) << "the next hint still runs";
+        EventManager::Instance().CallHintQueueBack();
+        EXPECT_TRUE(play().isGame);
+    }
+}
+
+// A board saved while the sequence runs (the game sent to the background, or closed) holds the
+// top sphere as made: counted with its points, its pair not saved as two loose 2048. Saved
+// before the hand-off, the pair is still on the board and fuses again at the next start. When
+// the game goes on, the end of the flight counts nothing twice.
+TEST_F(MaxFusePosTest, ABoardSavedDuringTheSequenceKeepsTheTopSphere) {
+    const struct {
+        const char* step;
+        double at;
+        bool quit;
+        int saved2048;  // 2048 spheres in the saved board
+        int countedAtSave;
+    } saves[] = {
+        {"before the hand-off", 0.5, false, 2, 0},
+        {"spinning", 2, false, 0, 1},
+        {"merging", 3.5, true, 0, 1},
+        {"showing the top sphere", 4.5, false, 0, 1},
+    };
+    for (const auto& c : saves) {
+        SCOPED_TRACE(c.step);
+        play().RestGame();
+        play().DestroyCurrentSphere();
+        const int topSpheres = player().GetMaxSphereNum();
+        PlaceTopPair();
+        StepSeconds(c.at - Since());
+        if (c.quit)
+            play().OnAppQuit();
+        else
+            play().OnAppPause(true);
+        int saved2048 = 0, saved16 = 0;
+        for (const SceneSphereData& entry : player().GetGameScene()) {
+            saved2048 += entry.name == 2048;
+            saved16 += entry.name == 16;
+        }
+        EXPECT_EQ(saved2048, c.saved2048);
+        EXPECT_EQ(saved16, 1) << "the rest of the board is saved";
+        EXPECT_EQ(player().GetMaxSphereNum(), topSpheres + c.countedAtSave);
+        EXPECT_EQ(player().GetCurrentScore(), 4096 * c.countedAtSave);
+        EXPECT_EQ(player().GetFuseNum(), c.countedAtSave);
+
+        // Played on, the sequence ends as ever, counting once.
+        std::vector<int> awards;
+        auto a = play().OnGetPanelShow.Connect([&](int n) { awards.push_back(n); });
+        ASSERT_TRUE(RunUntil([&] { return !awards.empty(); }, 420));
+        EXPECT_EQ(player().GetMaxSphereNum(), topSpheres + 1);
+        EXPECT_EQ(player().GetCurrentScore(), 4096);
+        EXPECT_EQ(player().GetFuseNum(), 1);
+        EXPECT_FALSE(other->_rigidbody->isKinematic()) << "the board is free again";
+        play().OnShowGetEnd();
+        EventManager::Instance().CallHintQueueBack();
+        EXPECT_TRUE(play().isGame);
+    }
+}
+
+// A revive during the sequence (the round lost while the pair was claimed) clears the small
+// spheres, but the board stays still and play paused until the top sphere has been counted.
+TEST_F(MaxFusePosTest, AReviveDuringTheSequenceKeepsTheBoardStillAndPlayPaused) {
+    SphereItem* big = Place(128, {1.2f, 0.8f, 0});
+    PlaceTopPair();
+    const int topSpheres = player().GetMaxSphereNum();
+    StepSeconds(2 - Since());
+    ASSERT_TRUE(holder().IsRot);
+    play().GameDie();
+    play().ReviveGame();
+    StepSeconds(0.8);
+    EXPECT_FALSE(play().OnBoard(other)) << "the small sphere cleared";
+    EXPECT_TRUE(big->_rigidbody->isKinematic()) << "the board still held";
+    EXPECT_EQ(HeldTwins(), 2);
+    for (engine::Transform* t : GroundManager::Instance()->maxFusePos->children()) {
+        if (t->gameObject()->name == "2048") {
+            EXPECT_TRUE(t->gameObject()->GetComponent<engine::Rigidbody>()->isKinematic());
+        }
+    }
+    EXPECT_FALSE(play().isGame) << "no aiming while the sequence runs";
+
+    std::vector<int> awards;
+    auto a = play().OnGetPanelShow.Connect([&](int n) { awards.push_back(n); });
+    ASSERT_TRUE(RunUntil([&] { return !awards.empty(); }, 420));
+    EXPECT_EQ(player().GetMaxSphereNum(), topSpheres + 1);
+    EXPECT_FALSE(big->_rigidbody->isKinematic()) << "free once counted";
+    play().OnShowGetEnd();
+    EventManager::Instance().CallHintQueueBack();
+    EXPECT_TRUE(play().isGame);
 }
 
 }  // namespace

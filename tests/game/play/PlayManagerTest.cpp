@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "engine/assets/Resources.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/render/Material.h"
+#include "engine/render/MeshRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "game/play/PropManager.h"
 #include "game/player/PlayerManager.h"
+#include "platform/headless/NullAudio.h"
 #include "tests/game/play/PlayTest.h"
 
 namespace playtest {
@@ -76,6 +83,75 @@ TEST_F(PlayManagerTest, TheReleaseTestRefusesADropOntoAnotherNumberAndLosesOnlyW
         EXPECT_EQ(play().sphereTmp == nullptr, c.drops);
         EXPECT_EQ(deaths, c.lost ? 1 : 0);
         EXPECT_EQ(play().isGame, !c.lost);
+    }
+}
+
+// A release over a full column is refused where the player can see and hear it: the guide line
+// shows and turns red for a moment, the waiting sphere shakes and ends where it was, a sound
+// plays. A drop or a lost round has none of it. The waiting sphere is drawn over the pile it
+// hangs in, and drawn as any other once it has fallen.
+TEST_F(PlayManagerTest, ARefusedReleaseShowsWhyAndTheWaitingSphereStaysInSight) {
+    auto& audio = *engine::AudioSystem::Instance().backendAs<platform::NullAudio>();
+    engine::Material* line =
+        ground().subline->GetComponentInChildren<engine::MeshRenderer>(true)->sharedMaterial();
+    const engine::Color lineColor = line->color;
+    struct Case {
+        const char* what;
+        int under;
+        bool fillTheRow;
+        bool refused;
+    };
+    const Case cases[] = {
+        {"another number below: refused", 4, false, true},
+        {"same number below: drops", 2, false, false},
+        {"the row full: lost, not refused", 4, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        play().RestGame();
+        StepSeconds(1);
+        SphereItem* w = Wait(2);
+        EXPECT_TRUE(w->gameObject()->GetComponent<engine::MeshRenderer>()->drawInFront)
+            << "waiting: in front";
+        w->Move(0.3f);
+        const Vector3 at = w->transform()->position();
+        Hold(Place(c.under, at));
+        if (c.fillTheRow) {
+            for (float x : {-1.2f, -0.8f, -0.4f, 0.8f, 1.2f})
+                Hold(Place(32, {x, at.y, 0}));
+        }
+        ground().CloseSubline();
+        w->isSunline = false;
+        StepFrames(1);
+        audio.ClearPlayed();
+        Tap();
+        EXPECT_EQ(audio.CountPlayed("Music/Refuse"), c.refused ? 1 : 0);
+        if (!c.refused) {
+            EXPECT_EQ(line->color, lineColor);
+            EXPECT_EQ(play().isGame, !c.fillTheRow);
+            if (!play().sphereTmp) {
+                EXPECT_FALSE(w->gameObject()->GetComponent<engine::MeshRenderer>()->drawInFront)
+                    << "fallen";
+            }
+            continue;
+        }
+        ASSERT_EQ(play().sphereTmp, w);
+        EXPECT_TRUE(ground().subline->activeSelf()) << "the guide line shows";
+        EXPECT_EQ(line->color, GroundManager::kRefusedColor);
+        float widest = 0;
+        for (double t = 0; t < SphereBase::kShakeSeconds + 0.05; t += 1.0 / 60) {
+            widest = std::max(widest, std::abs(w->transform()->position().x - at.x));
+            StepFrames(1);
+        }
+        EXPECT_GT(widest, SphereBase::kShakeWidth / 3) << "it shook";
+        EXPECT_LE(widest, SphereBase::kShakeWidth);
+        EXPECT_NEAR(w->transform()->position().x, at.x, 1e-4f) << "and stopped where it was";
+        EXPECT_EQ(w->transform()->position().y, at.y);
+        EXPECT_EQ(line->color, GroundManager::kRefusedColor) << "still red";
+        StepSeconds(GroundManager::kRefusedSeconds + GroundManager::kRefusedFadeSeconds);
+        EXPECT_EQ(line->color, lineColor) << "and back to its colour";
+        EXPECT_TRUE(w->gameObject()->GetComponent<engine::MeshRenderer>()->drawInFront);
+        EXPECT_TRUE(play().isGame);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
 #include "engine/tween/TweenHandle.h"
+#include "engine/ui/Localization.h"
 #include "game/shop/PropUIItem.h"
 #include "game/shop/PropViewPanel.h"
 #include "game/tables/ModelManager.h"
@@ -97,6 +98,54 @@ TEST_F(ShopPanelTest, TheCoinButtonIsUsableExactlyWhenTheCoinsReachTheOpenTabsPr
             EXPECT_EQ(player().GetPropNum(0) + player().GetPropNum(1), bombs + needles);
         }
     }
+}
+
+// A purchase that cannot be made says why above its button, in the interface's language; a
+// usable button has no such line.
+TEST_F(ShopPanelTest, AnUnusableCoinButtonSaysWhy) {
+    const struct {
+        const char* what;
+        const char* tab;
+        int coins;
+        bool allSkins;
+        const char* english;  // nullptr: no line
+        const char* chinese;
+    } cases[] = {
+        {"a skin afforded", "SkinToggle", 100, false, nullptr, nullptr},
+        {"a skin one coin short", "SkinToggle", 99, false, "Not enough coins", "金币不足"},
+        {"every skin owned", "SkinToggle", 5000, true, "You own every skin", "皮肤已全部拥有"},
+        {"a prop afforded", "PropToggle", 50, false, nullptr, nullptr},
+        {"a prop one coin short", "PropToggle", 49, false, "Not enough coins", "金币不足"},
+        {"a prop with every skin owned", "PropToggle", 50, true, nullptr, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.allSkins)
+            Own({0, 1, 2, 3, 4, 5, 6, 7});
+        else
+            Own({3});
+        SetCoins(c.coins);
+        OpenShop();
+        Tap(std::string("View/ViewToggle/") + c.tab);
+        EXPECT_EQ(Usable("CoinBtn"), c.english == nullptr);
+        EXPECT_EQ(Shown("CoinHint"), c.english != nullptr);
+        if (c.english) {
+            EXPECT_EQ(TextOf("CoinHint"), c.english);
+            engine::Localization::Instance().SetCurrentLanguage("Chinese");
+            EXPECT_EQ(TextOf("CoinHint"), c.chinese);
+            engine::Localization::Instance().SetCurrentLanguage("English");
+        }
+        Tap("BackBtn");
+    }
+    // The line follows the coins while the shop is open.
+    Own({3});
+    SetCoins(99);
+    OpenShop();
+    Tap("View/ViewToggle/SkinToggle");
+    ASSERT_TRUE(Shown("CoinHint"));
+    SetCoins(100);
+    EXPECT_FALSE(Shown("CoinHint"));
+    EXPECT_TRUE(Usable("CoinBtn"));
 }
 
 TEST_F(ShopPanelTest, BuyingASkinAddsItReskinsTheTrayMarksItShowsItThenTakesThePrice) {

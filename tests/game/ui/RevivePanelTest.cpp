@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include "engine/ui/Localization.h"
+#include "engine/ui/Text.h"
 #include "tests/game/ui/PanelTest.h"
 
 namespace paneltest {
@@ -11,6 +13,7 @@ protected:
     bool open() { return Shown("RevivePanel"); }
     engine::Button* clear() { return panel().clearBtm; }
     engine::Button* no() { return panel().noBtn; }
+    engine::CanvasGroup* btnCG() { return panel().btnCG; }
     // Loses the round with a few small spheres and one big one on the board.
     void Lose() {
         for (float x : {-1.0f, -0.3f, 0.4f})
@@ -174,6 +177,47 @@ TEST_F(RevivePanelTest, ALostRoundStaysLostThroughAnAwardAndTheQueueRunningDry) 
     WatchToEnd(Video());
     ASSERT_TRUE(RunUntil([&] { return play().isGame; }, 120));
     EXPECT_FALSE(play().isDie);
+}
+
+// Giving up with the HUD's restart button is not a full tray: the panel says the round was ended
+// by choice, in either language, and offers the same two ways on; a round lost afterwards says
+// it was lost again.
+TEST_F(RevivePanelTest, ARoundGivenUpSaysItEndedByChoiceNotThatTheTrayIsFull) {
+    const auto message = [this] {
+        const auto text = [this](const char* path) {
+            return Find("RevivePanel", path)->GetComponent<engine::Text>()->text;
+        };
+        return text("DieHit/Text") + " / " + text("DieHit/Tip");
+    };
+    const struct {
+        const char* language;
+        const char* gaveUp;
+        const char* lost;
+    } cases[] = {
+        {"English", "Round over / You chose to end this round.",
+         "Out of room! / The tray is full to the top."},
+        {"Chinese", "本局结束 / 你选择了结束这一局。", "放不下啦！ / 托盘已经堆满了。"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.language);
+        ASSERT_TRUE(engine::Localization::Instance().SetCurrentLanguage(c.language));
+        Place(8, {0.5f, -2.1f, 0});
+        StepSeconds(0.5);
+        Tap(canvas->transform()->Find("Top/RestGameBtn")->gameObject());
+        Tap("RestGamePanel", "RestGameBg/RestartBtn");
+        ASSERT_TRUE(open());
+        EXPECT_EQ(message(), c.gaveUp);
+        StepSeconds(3.4);
+        EXPECT_EQ(btnCG()->alpha, 1) << "the same offer follows";
+        Tap(no()->gameObject());
+        ASSERT_FALSE(open());
+
+        Lose();
+        ASSERT_TRUE(open());
+        EXPECT_EQ(message(), c.lost);
+        StepSeconds(3.4);
+        Tap(no()->gameObject());
+    }
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/audio/AudioSource.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Toggle.h"
 #include "game/play/AudioManager.h"
 #include "game/play/MBVibrations.h"
@@ -96,6 +97,32 @@ TEST_F(SettingPanelTest, TheSwitchesStartFromTheStoredValues) {
     EXPECT_FALSE(player().GetIsSfx()) << "handing the stored value back changes nothing";
     EXPECT_TRUE(player().GetIsMusic());
     EXPECT_FALSE(player().GetIsVibbation());
+}
+
+// A switched-off setting shows it in its icon too, struck through, from the start and as it is
+// switched; the icon's picture is there to be drawn.
+TEST_F(SettingPanelTest, EachIconShowsWhetherItsSettingIsOff) {
+    WriteProfile({{"isSfx", false}, {"isMusic", true}, {"isVibbation", false}});
+    StartAgain();
+    const auto icon = [this](const Switch& s) {
+        std::string row = s.path;
+        row = row.substr(0, row.rfind('/'));
+        return Widget<engine::Image>(row + "/Icon");
+    };
+    const auto off = [&](const Switch& s) {
+        const std::string& path = icon(s)->spritePath;
+        return path.size() > 4 && path.compare(path.size() - 4, 4, "_off") == 0;
+    };
+    Tap("Top/SettingBtn");
+    for (const Switch& s : switches) {
+        SCOPED_TRACE(s.path);
+        EXPECT_EQ(off(s), !(player().*s.stored)()) << icon(s)->spritePath;
+        for (int i = 0; i < 2; ++i) {
+            Tap(s.path);
+            EXPECT_EQ(off(s), !(player().*s.stored)()) << icon(s)->spritePath;
+            EXPECT_NE(icon(s)->sprite(), nullptr) << icon(s)->spritePath;
+        }
+    }
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/Painter2D.h"
+#include "engine/ui/Localization.h"
 #include "services/adsdk/AdNative.h"
 #include "services/adsdk/AdSdk.h"
 #include "services/store/AndroidStandIns.h"
@@ -131,6 +132,50 @@ TEST_F(AdOverlayViewTest, BannerIsAStripAlongTheBottomWithItsChoices) {
     painter->Clear();
     StepFrames(1);
     EXPECT_TRUE(painter->quads.empty());
+}
+
+// In the Chinese interface the overlays speak Chinese, and neither shows the slot it came from.
+TEST_F(AdOverlayViewTest, TheOverlaysFollowTheInterfaceLanguageAndShowNoSlot) {
+    ASSERT_TRUE(engine::Localization::Instance().SetCurrentLanguage("Chinese"));
+    const auto noSlotNorEnglish = [this] {
+        for (const auto& t : painter->texts) {
+            EXPECT_EQ(t.text.find("4711"), std::string::npos) << t.text;
+            EXPECT_EQ(t.text.find("slot"), std::string::npos) << t.text;
+            for (const char* english : {"TEST", "Reward", "video", "banner", "interested"})
+                EXPECT_EQ(t.text.find(english), std::string::npos) << t.text;
+        }
+    };
+    auto reward = std::make_shared<adtest::RewardLoad>(heard);
+    native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("4711").Build(), reward);
+    ASSERT_TRUE(RunUntil([&] { return reward->ad != nullptr; }));
+    reward->ad->SetRewardAdInteractionListener(std::make_shared<adtest::RewardPlay>(heard));
+    reward->ad->ShowRewardVideoAd();
+    StepSeconds(1);
+    painter->Clear();
+    StepFrames(1);
+    EXPECT_TRUE(painter->Wrote("测试广告"));
+    EXPECT_TRUE(painter->Wrote("激励视频"));
+    EXPECT_TRUE(painter->Wrote("3 秒后获得奖励"));
+    noSlotNorEnglish();
+    StepSeconds(3.1);
+    painter->Clear();
+    StepFrames(1);
+    EXPECT_TRUE(painter->Wrote("已获得奖励"));
+    noSlotNorEnglish();
+    network->CloseVideo();
+
+    auto banner = std::make_shared<adtest::BannerLoad>(heard);
+    native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("4711").Build(), banner);
+    ASSERT_TRUE(RunUntil([&] { return !banner->ads.empty(); }));
+    auto activity = services::AndroidStandIns::Install(runtime());
+    services::AdSdk::Instance().ShowExpressBannerAd(engine::JavaObject(activity), banner->ads[0],
+                                                    nullptr, nullptr);
+    painter->Clear();
+    StepFrames(1);
+    EXPECT_TRUE(painter->Wrote("广告"));
+    EXPECT_TRUE(painter->Wrote("测试横幅广告"));
+    EXPECT_TRUE(painter->Wrote("不感兴趣"));
+    noSlotNorEnglish();
 }
 
 }  // namespace
