@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -238,6 +239,12 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedTrayFrame)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
 
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
 // The same crowded game drawn, HUD and banner included, as fast as the renderer goes (under Xvfb,
 // Mesa's software renderer), in the phone's portrait window and at two desktop sizes; frames per
 // second reported. Arguments: spheres, window width, window height.
@@ -260,6 +267,7 @@ void BM_DrawnGameFrame(benchmark::State& state) {
         game.Step();
     }
     std::size_t board = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         driver.BeforeFrame();
         game.Step();
@@ -267,6 +275,10 @@ void BM_DrawnGameFrame(benchmark::State& state) {
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // The renderer's threads included: the work a frame costs, which a busy machine stretches
+    // less than it stretches the frame rate.
+    state.counters["CPU ms/frame"] = benchmark::Counter(
+        (ProcessCpuSeconds() - cpuStart) * 1000, benchmark::Counter::kAvgIterations);
     state.counters["board spheres"] =
         benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);
 }
