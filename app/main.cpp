@@ -99,6 +99,10 @@ int main(int argc, char** argv) {
     // Large blocks (a skin's art, decoded sounds) go back to the system when freed, instead of
     // the allocator keeping them once it has seen one freed: memory follows what the game holds.
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
+    // A fixed mmap threshold also fixes the trim threshold, at 128 KB, and the software renderer
+    // takes and frees a few megabytes of smaller blocks every frame: the heap would shrink and
+    // regrow dozens of times a frame. What it keeps on top stays below this bound.
+    mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
     AppOptions options;
     if (auto status = ParseAppOptions(argc, argv, options))
         return *status;

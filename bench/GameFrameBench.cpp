@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -31,7 +32,7 @@ namespace {
 using engine::Vector3;
 
 // The real game on a throw-away data folder, started as the program starts it: headless, or
-// drawn in a 540 x 960 window running flat out. The ad network answers nothing: its loads and
+// drawn in a window of the given size running flat out. The ad network answers nothing: its loads and
 // banner turns are network events, not play.
 struct Game {
     std::filesystem::path data;
@@ -40,7 +41,7 @@ struct Game {
     std::unique_ptr<platform::SdlPlatform> window;
     std::string error;  // why the window did not open
 
-    explicit Game(bool drawn = false)
+    explicit Game(bool drawn = false, int width = 540, int height = 960)
         : data(std::filesystem::temp_directory_path() / "orbfuse-bench-game") {
         std::filesystem::remove_all(data);
         std::filesystem::create_directories(data);
@@ -51,6 +52,8 @@ struct Game {
         services::AndroidStandIns::Install(runtime);
         if (drawn) {
             platform::SdlPlatform::Options options;
+            options.width = width;
+            options.height = height;
             options.paceFrames = false;
             options.audio = false;
             options.fixedFrameSeconds = platform::HeadlessPlatform::kFrameSeconds;
@@ -269,16 +272,23 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_CrowdedTrayFrame)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(2);
 
-// The same crowded game drawn, HUD and banner included, in a 540 x 960 window as fast as the
-// renderer goes (under Xvfb, Mesa's software renderer); frames per second reported.
+double ProcessCpuSeconds() {
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The same crowded game drawn, HUD and banner included, as fast as the renderer goes (under Xvfb,
+// Mesa's software renderer), in the phone's portrait window and at two desktop sizes; frames per
+// second reported. Arguments: spheres, window width, window height.
 void BM_DrawnGameFrame(benchmark::State& state) {
     const char* display = std::getenv("DISPLAY");
     if (!display || !*display) {
         state.SkipWithError(
-            "no display: run under Xvfb (e.g. xvfb-run -s '-screen 0 1280x1024x24')");
+            "no display: run under Xvfb (e.g. xvfb-run -s '-screen 0 1920x1080x24')");
         return;
     }
-    Game game(true);
+    Game game(true, static_cast<int>(state.range(1)), static_cast<int>(state.range(2)));
     if (!game.window) {
         state.SkipWithError(game.error.c_str());
         return;
@@ -290,6 +300,7 @@ void BM_DrawnGameFrame(benchmark::State& state) {
         game.Step();
     }
     std::size_t board = 0;
+    const double cpuStart = ProcessCpuSeconds();
     for (auto _ : state) {
         driver.BeforeFrame();
         game.Step();
@@ -297,10 +308,19 @@ void BM_DrawnGameFrame(benchmark::State& state) {
     }
     state.counters["frames/s"] =
         benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    // The renderer's threads included: the work a frame costs, which a busy machine stretches
+    // less than it stretches the frame rate.
+    state.counters["CPU ms/frame"] = benchmark::Counter(
+        (ProcessCpuSeconds() - cpuStart) * 1000, benchmark::Counter::kAvgIterations);
     state.counters["board spheres"] =
         benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_DrawnGameFrame)->Arg(50)->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
+BENCHMARK(BM_DrawnGameFrame)
+    ->ArgNames({"spheres", "w", "h"})
+    ->Args({50, 540, 960})
+    ->Args({50, 1280, 720})
+    ->Args({50, 1920, 1080})
+    ->Unit(benchmark::kMillisecond)->MinTime(3)->UseRealTime();
 
 // Start-up as the program does it: tables, profile, scene, every pool filled, first frame.
 void BM_GameStartUp(benchmark::State& state) {

@@ -21,6 +21,8 @@ class Runtime;
 // the life of the runtime. A resource type T derives from Asset and provides
 //   static constexpr const char* kExtensions[]   the file extensions it loads from, in order
 //   static std::unique_ptr<T> LoadFile(const std::filesystem::path& file)
+// and may provide LoadResource with the same signature, loading only what the cached asset needs
+// up front (a texture: its size, the pixels waiting in the file until first drawn).
 // Resource paths never leave the asset root: absolute paths, ".." and links out are refused.
 class Resources {
 public:
@@ -52,7 +54,10 @@ public:
                 return static_cast<T*>(it->second.get());
             std::unique_ptr<T> asset;
             if (auto file = Resolve(path, T::kExtensions)) {
-                asset = T::LoadFile(*file);
+                if constexpr (requires { T::LoadResource(*file); })
+                    asset = T::LoadResource(*file);
+                else
+                    asset = T::LoadFile(*file);
                 if (!asset)
                     LogFailure(path, "could not be decoded");
             } else {

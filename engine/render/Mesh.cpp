@@ -77,6 +77,7 @@ Mesh MakeQuad() {
     Mesh m;
     AddFace(m, {-0.5f, -0.5f, 0}, {-0.5f, 0.5f, 0}, {0.5f, 0.5f, 0}, {0.5f, -0.5f, 0}, dir::back);
     m.RecalculateBounds();
+    m.flat = true;
     return m;
 }
 
@@ -90,6 +91,7 @@ Mesh MakeCube() {
     AddFace(m, {-h, h, -h}, {-h, h, h}, {h, h, h}, {h, h, -h}, dir::up);        // top
     AddFace(m, {-h, -h, h}, {-h, -h, -h}, {h, -h, -h}, {h, -h, h}, dir::down);  // bottom
     m.RecalculateBounds();
+    m.flat = true;
     return m;
 }
 

@@ -37,6 +37,9 @@ public:
     // The shape is the ball inscribed in its bounds, so its world box stays tight however it
     // turns (a rolling sphere keeps its size).
     bool round = false;
+    // Every face is a plane with one normal (a quad, a cube): light from a distant source is the
+    // same all over a face, so a renderer may light it at the corners instead of per pixel.
+    bool flat = false;
 
     // The built-in shapes, made once and shared (never modified):
     //   Sphere    diameter 1 at the origin, textured equirectangularly: u once round the

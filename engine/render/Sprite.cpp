@@ -60,10 +60,9 @@ void ApplySidecar(Sprite& sprite, const std::filesystem::path& png) {
     }
 }
 
-}  // namespace
-
-std::unique_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
-    auto texture = Texture2D::LoadFile(file);
+// A sprite over the whole of its own texture, read from file, with the file beside it applied.
+std::unique_ptr<Sprite> SpriteOver(std::unique_ptr<Texture2D> texture,
+                                   const std::filesystem::path& file) {
     if (!texture)
         return nullptr;
     texture->name = texture->path = file.stem().string();
@@ -78,6 +77,16 @@ std::unique_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
     sprite->ownedTexture = std::move(texture);
     ApplySidecar(*sprite, file);
     return sprite;
+}
+
+}  // namespace
+
+std::unique_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
+    return SpriteOver(Texture2D::LoadFile(file), file);
+}
+
+std::unique_ptr<Sprite> Sprite::LoadResource(const std::filesystem::path& file) {
+    return SpriteOver(Texture2D::LoadResource(file), file);
 }
 
 void Sprite::OnCached() {

@@ -24,6 +24,8 @@ public:
     // A sprite file is a PNG; an optional "<name>.sprite.json" beside it gives pivot and border.
     static constexpr const char* kExtensions[] = {".png"};
     static std::unique_ptr<Sprite> LoadFile(const std::filesystem::path& file);
+    // As Resources keeps it: its texture's pixels wait in the file until first drawn.
+    static std::unique_ptr<Sprite> LoadResource(const std::filesystem::path& file);
 
     // The sprite owns its texture when loaded on its own.
     std::unique_ptr<Texture2D> ownedTexture;

@@ -3,11 +3,40 @@
 #include <png.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
 
 #include "engine/core/Log.h"
 
 namespace engine {
+
+namespace {
+
+std::atomic<std::uint64_t> gFilesDecoded{0};
+
+// Far beyond anything the game ships; refuses absurd headers before allocating for them.
+constexpr png_uint_32 kMaxSide = 8192;
+
+// Starts reading a PNG and checks its size; false, logged, if the header will not do (the image
+// is then freed).
+bool BeginRead(const std::filesystem::path& file, png_image& image) {
+    std::memset(&image, 0, sizeof image);
+    image.version = PNG_IMAGE_VERSION;
+    if (!png_image_begin_read_from_file(&image, file.c_str())) {
+        Log::Warning("texture " + file.string() + ": not a readable PNG (" + image.message + ")");
+        return false;
+    }
+    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
+        image.height > kMaxSide) {
+        Log::Warning("texture " + file.string() + ": unsupported size " +
+                     std::to_string(image.width) + "x" + std::to_string(image.height));
+        png_image_free(&image);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
 
 Texture2D::Texture2D(const Texture2D& other) : Asset(other) {
     *this = other;
@@ -68,29 +97,21 @@ Texture2D::~Texture2D() {
         backendOwner->OnTextureDestroyed(*this);
 }
 
+std::uint64_t Texture2D::filesDecoded() {
+    return gFilesDecoded.load(std::memory_order_relaxed);
+}
+
 // libpng's simplified API converts every colour type and bit depth to RGBA8 for us, and reports
 // errors through the image instead of longjmp.
 bool Texture2D::Decode(const std::filesystem::path& file, Texture2D& into) {
     png_image image;
-    std::memset(&image, 0, sizeof image);
-    image.version = PNG_IMAGE_VERSION;
-    if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        Log::Warning("texture " + file.string() + ": not a readable PNG (" + image.message + ")");
+    if (!BeginRead(file, image))
         return false;
-    }
-    // Far beyond anything the game ships; refuses absurd headers before allocating for them.
-    constexpr png_uint_32 kMaxSide = 8192;
-    if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
-        image.height > kMaxSide) {
-        Log::Warning("texture " + file.string() + ": unsupported size " +
-                     std::to_string(image.width) + "x" + std::to_string(image.height));
-        png_image_free(&image);
-        return false;
-    }
     image.format = PNG_FORMAT_RGBA;
     into.width = static_cast<int>(image.width);
     into.height = static_cast<int>(image.height);
     into.pixels.resize(PNG_IMAGE_SIZE(image));
+    gFilesDecoded.fetch_add(1, std::memory_order_relaxed);
     if (!png_image_finish_read(&image, nullptr, into.pixels.data(), 0, nullptr)) {
         Log::Warning("texture " + file.string() + ": damaged PNG (" + image.message + ")");
         png_image_free(&image);
@@ -104,6 +125,20 @@ std::unique_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file
     if (!Decode(file, *tex))
         return nullptr;
     tex->source_ = file;
+    return tex;
+}
+
+std::unique_ptr<Texture2D> Texture2D::LoadResource(const std::filesystem::path& file) {
+    png_image image;
+    if (!BeginRead(file, image))
+        return nullptr;
+    auto tex = std::make_unique<Texture2D>();
+    tex->width = static_cast<int>(image.width);
+    tex->height = static_cast<int>(image.height);
+    png_image_free(&image);
+    tex->readable = false;
+    tex->source_ = file;
+    tex->pixelsReleased_ = true;
     return tex;
 }
 

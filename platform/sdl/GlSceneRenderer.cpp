@@ -11,7 +11,28 @@ namespace platform {
 
 namespace {
 
-const char* kMeshVertex = R"(
+// Wrapped diffuse keeps light on the shadow side, so shading reads soft and round; a small
+// broad highlight adds a friendly sheen without washing out the painted numbers. Shared by the
+// two mesh programs: rgb = albedo * light + shine.
+const char* kLighting = R"(
+uniform vec3 uLightDir;
+uniform vec3 uLightColor;
+uniform vec3 uAmbient;
+uniform vec3 uCameraPos;
+void Light(vec3 normal, vec3 worldPos, out vec3 light, out vec3 shine) {
+    vec3 n = normalize(normal);
+    vec3 toLight = -uLightDir;
+    vec3 toEye = normalize(uCameraPos - worldPos);
+    float diffuse = clamp((dot(n, toLight) + 0.4) / 1.4, 0.0, 1.0);
+    vec3 h = normalize(toLight + toEye);
+    float highlight = pow(max(dot(n, h), 0.0), 40.0) * 0.25;
+    light = uAmbient + uLightColor * diffuse;
+    shine = uLightColor * highlight;
+}
+)";
+
+// Curved surfaces are lit per pixel, where the highlight shows.
+const char* kPixelLitVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
@@ -30,33 +51,62 @@ void main() {
 }
 )";
 
-// Wrapped diffuse keeps light on the shadow side, so shading reads soft and round; a small
-// broad highlight adds a friendly sheen without washing out the painted numbers.
-const char* kMeshFragment = R"(
+const char* kPixelLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
 uniform sampler2D uTexture;
 uniform vec4 uColor;
 uniform float uLit;
-uniform vec3 uLightDir;
-uniform vec3 uLightColor;
-uniform vec3 uAmbient;
-uniform vec3 uCameraPos;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * uColor;
     vec3 rgb = albedo.rgb;
     if (uLit > 0.5) {
-        vec3 n = normalize(vNormal);
-        vec3 toLight = -uLightDir;
-        vec3 toEye = normalize(uCameraPos - vWorldPos);
-        float diffuse = clamp((dot(n, toLight) + 0.4) / 1.4, 0.0, 1.0);
-        vec3 h = normalize(toLight + toEye);
-        float highlight = pow(max(dot(n, h), 0.0), 40.0) * 0.25;
-        rgb = albedo.rgb * (uAmbient + uLightColor * diffuse) + uLightColor * highlight;
+        vec3 light, shine;
+        Light(vNormal, vWorldPos, light, shine);
+        rgb = albedo.rgb * light + shine;
     }
     fragColor = vec4(rgb, albedo.a);
+}
+)";
+
+// A flat face (the tray's panels, its frame, the glass) has one normal, so its diffuse light is
+// the same at every pixel and exact at the corners; only the faint highlight is interpolated,
+// and across a face seen nearly head-on it barely changes. Lighting at the corners spares the
+// software renderer the normalising and the power for the largest surfaces on screen.
+const char* kCornerLitVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProjection;
+uniform mat3 uNormalMatrix;
+uniform float uLit;
+out vec3 vLight;
+out vec3 vShine;
+out vec2 vUv;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vLight = vec3(1.0);
+    vShine = vec3(0.0);
+    if (uLit > 0.5)
+        Light(uNormalMatrix * aNormal, world.xyz, vLight, vShine);
+    vUv = vec2(aUv.x, 1.0 - aUv.y);
+    gl_Position = uViewProjection * world;
+}
+)";
+
+const char* kCornerLitFragment = R"(
+in vec3 vLight;
+in vec3 vShine;
+in vec2 vUv;
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+layout(location = 0) out vec4 fragColor;
+void main() {
+    vec4 albedo = texture(uTexture, vUv) * uColor;
+    fragColor = vec4(albedo.rgb * vLight + vShine, albedo.a);
 }
 )";
 
@@ -66,24 +116,45 @@ GLint Round(float v) {
 
 }  // namespace
 
+bool GlSceneRenderer::MeshProgram::Build(const char* name, const char* vertexBody,
+                                         const char* fragmentBody, std::string& error) {
+    const std::string vertex = std::string(kLighting) + vertexBody;
+    const std::string fragment = std::string(kLighting) + fragmentBody;
+    if (!shader.Build(name, vertex.c_str(), fragment.c_str(), error))
+        return false;
+    model = shader.Uniform("uModel");
+    viewProjection = shader.Uniform("uViewProjection");
+    normalMatrix = shader.Uniform("uNormalMatrix");
+    color = shader.Uniform("uColor");
+    texture = shader.Uniform("uTexture");
+    lit = shader.Uniform("uLit");
+    lightDir = shader.Uniform("uLightDir");
+    lightColor = shader.Uniform("uLightColor");
+    ambient = shader.Uniform("uAmbient");
+    cameraPos = shader.Uniform("uCameraPos");
+    return true;
+}
+
+void GlSceneRenderer::MeshProgram::SetPass(const engine::CameraPass& pass,
+                                           const engine::Matrix4& viewProjectionMatrix) const {
+    glUseProgram(shader.id());
+    glUniformMatrix4fv(viewProjection, 1, GL_FALSE, &viewProjectionMatrix[0][0]);
+    glUniform1i(texture, 0);
+    glUniform3fv(lightDir, 1, &pass.lighting.direction[0]);
+    glUniform3fv(lightColor, 1, &pass.lighting.color[0]);
+    glUniform3fv(ambient, 1, &pass.lighting.ambient[0]);
+    glUniform3fv(cameraPos, 1, &pass.cameraPosition[0]);
+}
+
 GlSceneRenderer::GlSceneRenderer(GlTextureCache& textures) : textures_(textures) {
     meshes_.reserve(16);
-    ok_ = meshShader_.Build("mesh", kMeshVertex, kMeshFragment, error_) &&
+    ok_ = pixelLit_.Build("mesh", kPixelLitVertex, kPixelLitFragment, error_) &&
+          cornerLit_.Build("flat mesh", kCornerLitVertex, kCornerLitFragment, error_) &&
           GlQuadBatch::BuildShader(spriteShader_, error_);
     if (!ok_) {
         engine::Log::Error("render: shaders did not build: " + error_);
         return;
     }
-    mu_.model = meshShader_.Uniform("uModel");
-    mu_.viewProjection = meshShader_.Uniform("uViewProjection");
-    mu_.normalMatrix = meshShader_.Uniform("uNormalMatrix");
-    mu_.color = meshShader_.Uniform("uColor");
-    mu_.texture = meshShader_.Uniform("uTexture");
-    mu_.lit = meshShader_.Uniform("uLit");
-    mu_.lightDir = meshShader_.Uniform("uLightDir");
-    mu_.lightColor = meshShader_.Uniform("uLightColor");
-    mu_.ambient = meshShader_.Uniform("uAmbient");
-    mu_.cameraPos = meshShader_.Uniform("uCameraPos");
     su_.matrix = spriteShader_.Uniform("uMatrix");
     su_.texture = spriteShader_.Uniform("uTexture");
 }
@@ -129,16 +200,21 @@ const GlSceneRenderer::GpuMesh& GlSceneRenderer::MeshFor(const engine::Mesh& mes
 }
 
 void GlSceneRenderer::DrawMesh(const engine::MeshDraw& d) {
+    const MeshProgram& p = d.mesh->flat ? cornerLit_ : pixelLit_;
+    if (bound_ != &p) {
+        glUseProgram(p.shader.id());
+        bound_ = &p;
+    }
     const GpuMesh& g = MeshFor(*d.mesh);
     const engine::Material& m = *d.material;
     const glm::mat3 linear(d.model);
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     // A mirrored object turns its triangles round on screen.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(mu_.model, 1, GL_FALSE, &d.model[0][0]);
-    glUniformMatrix3fv(mu_.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
-    glUniform4fv(mu_.color, 1, &m.color[0]);
-    glUniform1f(mu_.lit, m.lit ? 1.0f : 0.0f);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, &d.model[0][0]);
+    glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
+    glUniform4fv(p.color, 1, &m.color[0]);
+    glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures_.Get(m.mainTexture));
     glBindVertexArray(g.vao);
@@ -149,6 +225,7 @@ void GlSceneRenderer::DrawMesh(const engine::MeshDraw& d) {
 void GlSceneRenderer::DrawParticles(const engine::ParticleDraw& d,
                                     const engine::Matrix4& viewProjection) {
     glUseProgram(spriteShader_.id());
+    bound_ = nullptr;
     glUniformMatrix4fv(su_.matrix, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform1i(su_.texture, 0);
     glActiveTexture(GL_TEXTURE0);
@@ -191,16 +268,9 @@ void GlSceneRenderer::DrawCamera(const engine::CameraPass& pass) {
     glEnable(GL_CULL_FACE);
     glCullFace(GL_BACK);
 
-    auto useMeshShader = [&] {
-        glUseProgram(meshShader_.id());
-        glUniformMatrix4fv(mu_.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-        glUniform1i(mu_.texture, 0);
-        glUniform3fv(mu_.lightDir, 1, &pass.lighting.direction[0]);
-        glUniform3fv(mu_.lightColor, 1, &pass.lighting.color[0]);
-        glUniform3fv(mu_.ambient, 1, &pass.lighting.ambient[0]);
-        glUniform3fv(mu_.cameraPos, 1, &pass.cameraPosition[0]);
-    };
-    useMeshShader();
+    pixelLit_.SetPass(pass, viewProjection);
+    cornerLit_.SetPass(pass, viewProjection);
+    bound_ = &cornerLit_;
     for (const engine::MeshDraw& d : pass.opaque)
         DrawMesh(d);
     if (!pass.inFront.empty()) {
@@ -216,16 +286,10 @@ void GlSceneRenderer::DrawCamera(const engine::CameraPass& pass) {
         glDepthMask(GL_FALSE);
         if (!pass.billboardVertices.empty())
             particles_.Upload(pass.billboardVertices.data(), pass.billboardVertices.size());
-        bool meshShaderBound = true;
         for (const engine::BlendedDraw& b : pass.blended) {
             if (b.particles) {
                 DrawParticles(pass.particles[b.index], viewProjection);
-                meshShaderBound = false;
                 continue;
-            }
-            if (!meshShaderBound) {
-                useMeshShader();
-                meshShaderBound = true;
             }
             glEnable(GL_CULL_FACE);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE,
@@ -240,6 +304,7 @@ void GlSceneRenderer::DrawCamera(const engine::CameraPass& pass) {
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);
+    bound_ = nullptr;
 }
 
 }  // namespace platform

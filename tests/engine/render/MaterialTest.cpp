@@ -177,4 +177,40 @@ TEST_F(MaterialTest, SpritesTakePivotAndBorderFromTheFileBesideThem) {
     EXPECT_FALSE(plain->sliced());
 }
 
+// A texture or sprite kept by Resources costs its PNG's header at load: the pixels are decoded
+// by the first draw (the draw backend's ReloadPixels), so a damaged body only shows then, as a
+// logged failure the backend draws white.
+TEST_F(MaterialTest, CachedTexturesAndSpritesAreDecodedOnlyWhenFirstNeeded) {
+    WritePng("T/Whole.png", 0x2060a0ff, 6, 3);
+    WritePng("UI/Badge.png", 0xffffffff, 8, 8);
+    // A real header over a body cut short: only decoding finds out.
+    WritePng("T/Cut.png", 0x2060a0ff, 64, 64);
+    const auto cutSize = std::filesystem::file_size(root / "T/Cut.png");
+    std::filesystem::resize_file(root / "T/Cut.png", cutSize / 2);
+
+    const std::uint64_t before = Texture2D::filesDecoded();
+    const Texture2D* whole = Resources::Instance().Load<Texture2D>("T/Whole");
+    const Texture2D* cut = Resources::Instance().Load<Texture2D>("T/Cut");
+    const engine::Sprite* badge = Resources::Instance().Load<engine::Sprite>("UI/Badge");
+    ASSERT_NE(whole, nullptr);
+    ASSERT_NE(cut, nullptr) << "the header is sound";
+    ASSERT_NE(badge, nullptr);
+    EXPECT_EQ(Texture2D::filesDecoded(), before) << "nothing decoded by loading";
+    EXPECT_EQ(whole->width, 6);
+    EXPECT_EQ(whole->height, 3);
+    EXPECT_EQ(cut->width, 64);
+    EXPECT_EQ(badge->nativeSize(), engine::Vector2(8, 8));
+    for (const Texture2D* t : {whole, cut, badge->texture}) {
+        EXPECT_TRUE(t->pixelsReleased());
+        EXPECT_TRUE(t->pixels.empty());
+    }
+
+    ASSERT_TRUE(whole->ReloadPixels());
+    EXPECT_EQ(Texture2D::filesDecoded(), before + 1);
+    EXPECT_EQ(whole->GetPixel(5, 2), engine::Color(0x20 / 255.0f, 0x60 / 255.0f, 0xa0 / 255.0f, 1));
+    EXPECT_FALSE(cut->ReloadPixels());
+    EXPECT_TRUE(cut->pixels.empty());
+    EXPECT_TRUE(log().Contains("damaged PNG"));
+}
+
 }  // namespace
