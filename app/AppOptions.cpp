@@ -202,7 +202,8 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     app.add_option_function<std::string>(
            "--window",
            [&out](const std::string& size) { ReadWindow(size, out.windowWidth, out.windowHeight); },
-           "Window size in points (default: as last left, or fitted to the display)")
+           Wrapped("Window size in points, fitted to the display (default: as last left, "
+                   "else 9:16 at nine tenths of the display's height; headless 540x960)"))
         ->type_name("WxH")
         ->check(CLI::Validator(
             [](std::string& size) {
