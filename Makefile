@@ -3,7 +3,7 @@ BUILD ?= build
 JOBS ?= $(shell nproc)
 CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 
-.PHONY: run test deps build sanitize-test bench package clean
+.PHONY: run test deps build sanitize-test bench package web web-test clean
 
 run: build
 	./$(BUILD)/orbfuse $(ARGS)
@@ -31,5 +31,21 @@ bench: build
 package: build
 	cd $(BUILD) && cpack -G DEB
 
+# The browser version in build-web/: index.html, orbfuse.js, orbfuse.wasm, orbfuse.data. The
+# libraries come from scripts/web-deps.sh's cache, the assets from the desktop build's generator.
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	mkdir -p $(WEB_BUILD) && bash scripts/web-deps.sh > $(WEB_BUILD)/libraries.txt
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target orbfuse_assets -j $(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DORBFUSE_WEB_PREFIX="$$(tail -1 $(WEB_BUILD)/libraries.txt)" -DORBFUSE_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser version played in headless Chromium, and the game's own tests under node.
+web-test: web
+	$(WEB_ENV) node tests/web/run.mjs $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(WEB_BUILD)

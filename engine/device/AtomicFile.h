@@ -56,6 +56,11 @@ public:
     // The temporary file a write tries at the given attempt: hidden, in the same folder (a rename
     // is only atomic within one file system), and unique to this process.
     static std::filesystem::path TempPath(const std::filesystem::path& file, unsigned attempt);
+
+    // Called after every write, append and move that succeeded: the browser build copies its
+    // data folder to the browser's storage then. A plain function, so nothing it reaches can
+    // have gone before it is called.
+    static void SetChangeListener(void (*listener)());
 };
 
 }  // namespace engine

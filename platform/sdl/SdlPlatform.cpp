@@ -1,7 +1,7 @@
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <chrono>
 #include <cstdio>
@@ -21,6 +21,10 @@
 #include "platform/sdl/GlyphAtlas.h"
 #include "platform/sdl/SdlAudio.h"
 #include "platform/sdl/SdlTouchInput.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebMainLoop.h"
+#include "platform/web/WebStorage.h"
+#endif
 
 namespace platform {
 
@@ -53,10 +57,14 @@ bool SdlPlatform::Open(std::string& error) {
         const char* v = std::getenv(name);
         return v && *v;
     };
+#ifdef __EMSCRIPTEN__
+    (void)set;  // the page's canvas is the display
+#else
     if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
@@ -74,9 +82,15 @@ bool SdlPlatform::Open(std::string& error) {
     // without it.
     for (int samples : {std::max(options_.msaaSamples, 0), 0}) {
         SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL 2
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -99,6 +113,7 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     SDL_GL_MakeCurrent(window_, context_);
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + ", the game needs 3.3";
@@ -106,6 +121,7 @@ bool SdlPlatform::Open(std::string& error) {
     }
     if (options_.msaaSamples > 0)
         glEnable(GL_MULTISAMPLE);
+#endif
 
     textures_ = std::make_unique<GlTextureCache>();
     glyphs_ = std::make_unique<GlyphAtlas>();
@@ -165,6 +181,9 @@ void SdlPlatform::UpdateDrawableSize() {
 }
 
 void SdlPlatform::ApplySwapInterval() {
+#ifdef __EMSCRIPTEN__
+    return;  // the page's animation frames are the vertical sync
+#endif
     // Vertical sync as the game sets it; a driver that refuses it is paced by the sleep alone.
     const int wanted = runtime_.time().vSyncCount > 0 ? 1 : 0;
     if (wanted == swapInterval_)
@@ -232,10 +251,13 @@ bool SdlPlatform::Step() {
     if (runtime_.quitRequested())
         return false;
     if (minimized_) {
-        // Nothing to show: wait for the window to come back instead of spinning.
+        // Nothing to show: wait for the window to come back instead of spinning (in the browser
+        // a hidden page gets no animation frames anyway).
+#ifndef __EMSCRIPTEN__
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100))
             Dispatch(e);
+#endif
         lastFrameStart_ = -1;
         return false;
     }
@@ -295,6 +317,28 @@ void SdlPlatform::Pace() {
     const double wait = pacer_.WaitFor(Now(), rate);
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
+}
+
+int SdlPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done) {
+#ifdef __EMSCRIPTEN__
+    // The page's animation frames pace the game.
+    options_.paceFrames = false;
+    const std::int64_t start = frames_;
+    web::WebMainLoop::Run(
+        [this, start, maxFrames] {
+            if (runtime_.quitRequested() || (maxFrames >= 0 && frames_ - start >= maxFrames))
+                return false;
+            Step();
+            return true;
+        },
+        [this, start, done = std::move(done)] {
+            runtime_.Quit();
+            web::WebStorage::ExitWhenSynced(done(frames_ - start));
+        },
+        web::WebMainLoop::Pace::Display);
+#else
+    return done(Run(maxFrames));
+#endif
 }
 
 std::int64_t SdlPlatform::Run(std::int64_t maxFrames) {
