@@ -70,7 +70,7 @@ target_link_options(orbfuse PRIVATE ${web_flags}
   "SHELL:--exclude-file */README.md" "SHELL:--preload-file ${web_font}@/fonts/orbfuse-ui.ttf")
 set_property(TARGET orbfuse APPEND PROPERTY LINK_DEPENDS ${web_font})
 
-# The page and the scripts beside it.
-foreach(file index.html)
-  configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/${file} ${CMAKE_BINARY_DIR}/${file} COPYONLY)
-endforeach()
+# The page, with the game's icon.
+configure_file(${CMAKE_SOURCE_DIR}/platform/web/page/index.html ${CMAKE_BINARY_DIR}/index.html
+               COPYONLY)
+configure_file(${ORBFUSE_WEB_ASSETS}/Icon/orbfuse.png ${CMAKE_BINARY_DIR}/favicon.png COPYONLY)

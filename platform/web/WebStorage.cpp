@@ -20,7 +20,15 @@ void WebStorage::Sync() {
 void WebStorage::ExitWhenSynced(int status) {
     EM_ASM(
         {
-            const done = () => { Module._orbfuse_exit($0); };
+            // exit() ends the program by throwing ExitStatus: the end, not an error.
+            const done = () => {
+                try {
+                    Module._orbfuse_exit($0);
+                } catch (e) {
+                    if (!(e instanceof ExitStatus))
+                        throw e;
+                }
+            };
             if (Module.orbfuseStorage)
                 Module.orbfuseStorage.whenSynced(done);
             else

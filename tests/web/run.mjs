@@ -150,3 +150,21 @@ test("the board and the coins survive a reload", async () => {
   assert.deepEqual(coins(afterReload), coins(before));
   await ctx.close();
 });
+
+test("a click on the canvas aims and drops", async () => {
+  // Without a touch nothing falls in this run; one press, drag and release drops one sphere.
+  const { ctx, page, seen } = await open("?seed=7&frames=300");
+  await page.waitForFunction(() => document.getElementById("loading").style.display === "none",
+                             null, { timeout: 60000 });
+  await page.waitForTimeout(3000);
+  await page.mouse.move(270, 400);
+  await page.mouse.down();
+  await page.mouse.move(150, 400, { steps: 8 });
+  await page.waitForTimeout(300);
+  await page.screenshot({ path: path.join(shots, "aiming.png") });
+  await page.mouse.up();
+  const summary = await summaryOf(page, seen, 120000);
+  assert.equal(summary.drops, 1);
+  assert.deepEqual(seen.errors, []);
+  await ctx.close();
+});
