@@ -168,3 +168,19 @@ test("a click on the canvas aims and drops", async () => {
   assert.deepEqual(seen.errors, []);
   await ctx.close();
 });
+
+test("without WebGL 2 the page says so instead of loading the game", async () => {
+  const bare = await chromium.launch({ executablePath: findChromium(),
+                                       args: ["--disable-webgl2", "--disable-background-networking"] });
+  try {
+    const page = await bare.newPage();
+    const asked = [];
+    page.on("request", (r) => asked.push(new URL(r.url()).pathname));
+    await page.goto(base);
+    await page.waitForSelector("#message", { state: "visible", timeout: 20000 });
+    assert.match(await page.textContent("#message"), /needs WebGL 2/);
+    assert.ok(!asked.includes("/orbfuse.js"), "the game was loaded all the same");
+  } finally {
+    await bare.close();
+  }
+});
