@@ -44,8 +44,12 @@ web: deps
 	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
 
 # The browser version played in headless Chromium, and the game's own tests under node.
+# The desktop game plays the same seed for comparison.
 web-test: web
-	$(WEB_ENV) node tests/web/run.mjs $(WEB_BUILD)
+	cmake --build $(BUILD) --target orbfuse -j $(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target web_tests -j $(JOBS)
+	BUILD=$(BUILD) $(WEB_ENV) node tests/web/run.mjs $(WEB_BUILD)
+	bash tests/web/node-suites.sh $(WEB_BUILD)
 
 clean:
 	rm -rf $(BUILD) build-asan $(WEB_BUILD)
