@@ -135,17 +135,18 @@ int main(int argc, char** argv) {
     };
 
     const auto wallStart = std::chrono::steady_clock::now();
+    std::int64_t frames = 0;
     bool failed = false;
     // What follows the last frame; in the browser the frame loop calls it, as main stays where
     // it is while the page runs the frames.
-    auto finish = [&](std::int64_t frames) {
+    auto finish = [&](std::int64_t framesRun) {
         const double wallSeconds =
             std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
         if (!options.summaryFile.empty() || kSummaryToConsole) {
             nlohmann::ordered_json summary;
             const PlayerManager& profile = PlayerManager::Instance();
-            summary["frames"] = frames;
+            summary["frames"] = framesRun;
             summary["drops"] = stats->drops();
             summary["fusions"] = stats->fusions();
             summary["score"] = profile.GetCurrentScore();
@@ -214,6 +215,12 @@ int main(int argc, char** argv) {
                 }
             };
         }
-        return window->RunThen(options.frames, finish);
+#ifdef __EMSCRIPTEN__
+        window->RunThen(options.frames, finish);
+#else
+        frames = window->Run(options.frames);
+#endif
     }
+    // The window has gone by now, and its memory with it, before the summary is taken.
+    return finish(frames);
 }

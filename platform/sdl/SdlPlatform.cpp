@@ -319,8 +319,8 @@ void SdlPlatform::Pace() {
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
 
-int SdlPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done) {
 #ifdef __EMSCRIPTEN__
+void SdlPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done) {
     // The page's animation frames pace the game.
     options_.paceFrames = false;
     const std::int64_t start = frames_;
@@ -336,10 +336,8 @@ int SdlPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)
             web::WebStorage::ExitWhenSynced(done(frames_ - start));
         },
         web::WebMainLoop::Pace::Display);
-#else
-    return done(Run(maxFrames));
-#endif
 }
+#endif
 
 std::int64_t SdlPlatform::Run(std::int64_t maxFrames) {
     const std::int64_t start = frames_;
