@@ -7,7 +7,7 @@ CMAKE_FLAGS ?= -DCMAKE_BUILD_TYPE=Release
 GAME_ONLY = $(if $(wildcard $(BUILD)/CMakeCache.txt),,-DORBFUSE_TESTS=OFF -DORBFUSE_BENCH=OFF)
 EVERYTHING = -DORBFUSE_TESTS=ON -DORBFUSE_BENCH=ON
 
-.PHONY: run game test bench deps deps-tests build sanitize-test package clean
+.PHONY: run game test bench deps deps-tests build sanitize-test package web web-test clean
 
 run: game
 	./$(BUILD)/orbfuse $(ARGS)
@@ -47,5 +47,25 @@ bench: deps-tests
 package: game
 	cd $(BUILD) && cpack -G DEB
 
+# The browser version in build-web/: index.html, orbfuse.js, orbfuse.wasm, orbfuse.data. The
+# libraries come from scripts/web-deps.sh's cache, the assets from the desktop build's generator.
+WEB_BUILD ?= build-web
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+web: deps
+	mkdir -p $(WEB_BUILD) && bash scripts/web-deps.sh > $(WEB_BUILD)/libraries.txt
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target orbfuse_assets -j $(JOBS)
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release \
+	  -DORBFUSE_WEB_PREFIX="$$(tail -1 $(WEB_BUILD)/libraries.txt)" -DORBFUSE_WEB_ASSETS=$(CURDIR)/$(BUILD)/assets
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS)
+
+# The browser version played in headless Chromium, and the game's own tests under node.
+# The desktop game plays the same seed for comparison.
+web-test: web
+	cmake --build $(BUILD) --target orbfuse -j $(JOBS)
+	$(WEB_ENV) cmake --build $(WEB_BUILD) --target web_tests -j $(JOBS)
+	BUILD=$(BUILD) $(WEB_ENV) node tests/web/run.mjs $(WEB_BUILD)
+	bash tests/web/node-suites.sh $(WEB_BUILD)
+
 clean:
-	rm -rf $(BUILD) build-asan
+	rm -rf $(BUILD) build-asan $(WEB_BUILD)

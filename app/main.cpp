@@ -32,6 +32,13 @@
 
 namespace {
 
+// The browser has no file to hand a summary in: there it goes to the console as one line.
+#ifdef __EMSCRIPTEN__
+constexpr bool kSummaryToConsole = true;
+#else
+constexpr bool kSummaryToConsole = false;
+#endif
+
 bool WriteSummary(const std::string& file, const nlohmann::ordered_json& summary) {
     std::ofstream out(file, std::ios::trunc);
     if (out)
@@ -98,11 +105,13 @@ std::uint64_t FreshSeed() {
 int main(int argc, char** argv) {
     // Large blocks (a skin's art, decoded sounds) go back to the system when freed, instead of
     // the allocator keeping them once it has seen one freed: memory follows what the game holds.
+#ifndef __EMSCRIPTEN__
     mallopt(M_MMAP_THRESHOLD, 256 * 1024);
     // A fixed mmap threshold also fixes the trim threshold, at 128 KB, and the software renderer
     // takes and frees a few megabytes of smaller blocks every frame: the heap would shrink and
     // regrow dozens of times a frame. What it keeps on top stays below this bound.
     mallopt(M_TRIM_THRESHOLD, 32 * 1024 * 1024);
+#endif
     AppOptions options;
     if (auto status = ParseAppOptions(argc, argv, options))
         return *status;
@@ -148,6 +157,42 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     std::int64_t frames = 0;
     bool failed = false;
+    // What follows the last frame; in the browser the frame loop calls it, as main stays where
+    // it is while the page runs the frames.
+    auto finish = [&](std::int64_t framesRun) {
+        const double wallSeconds =
+            std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+        if (!options.summaryFile.empty() || kSummaryToConsole) {
+            nlohmann::ordered_json summary;
+            const PlayerManager& profile = PlayerManager::Instance();
+            summary["seed"] = rtOptions.seed;
+            summary["frames"] = framesRun;
+            summary["drops"] = stats->drops();
+            summary["fusions"] = stats->fusions();
+            summary["score"] = profile.GetCurrentScore();
+            summary["maxScore"] = profile.GetMaxScore();
+            summary["level"] = profile.GetLevel();
+            summary["maxSphere"] = stats->maxSphere();
+            summary["deaths"] = stats->deaths();
+            summary["restarts"] = stats->restarts();
+            summary["revives"] = stats->revives();
+            summary["props"] = stats->props();
+            summary["restoredSpheres"] = stats->restoredSpheres();
+            summary["boardSpheres"] = stats->boardSpheres();
+            summary["wallSeconds"] = wallSeconds;
+            summary["residentKB"] = {{"halfway", stats->HalfwayResidentKB()},
+                                     {"end", RunStats::ResidentKB()},
+                                     {"peak", RunStats::PeakResidentKB()}};
+            summary["layout"] = LayoutReport::Measure().ToJson();
+            if (kSummaryToConsole)
+                std::cout << summary.dump() << std::endl;
+            if (!options.summaryFile.empty())
+                failed |= !WriteSummary(options.summaryFile, summary);
+        }
+        return failed ? 1 : 0;
+    };
+
     if (options.headless) {
         platform::HeadlessPlatform headless(runtime);
         // The layout follows the window size asked for, as a window's would.
@@ -156,7 +201,7 @@ int main(int argc, char** argv) {
         if (!StartGame())
             return 1;
         watch();
-        frames = headless.Run(options.frames);
+        return headless.RunThen(options.frames, finish);
     } else {
         platform::SdlPlatform::Options windowOptions;
         windowOptions.width = options.windowWidth;
@@ -199,34 +244,12 @@ int main(int argc, char** argv) {
                 }
             };
         }
+#ifdef __EMSCRIPTEN__
+        window->RunThen(options.frames, finish);
+#else
         frames = window->Run(options.frames);
+#endif
     }
-    const double wallSeconds =
-        std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-
-    if (!options.summaryFile.empty()) {
-        nlohmann::ordered_json summary;
-        const PlayerManager& profile = PlayerManager::Instance();
-        summary["seed"] = rtOptions.seed;
-        summary["frames"] = frames;
-        summary["drops"] = stats->drops();
-        summary["fusions"] = stats->fusions();
-        summary["score"] = profile.GetCurrentScore();
-        summary["maxScore"] = profile.GetMaxScore();
-        summary["level"] = profile.GetLevel();
-        summary["maxSphere"] = stats->maxSphere();
-        summary["deaths"] = stats->deaths();
-        summary["restarts"] = stats->restarts();
-        summary["revives"] = stats->revives();
-        summary["props"] = stats->props();
-        summary["restoredSpheres"] = stats->restoredSpheres();
-        summary["boardSpheres"] = stats->boardSpheres();
-        summary["wallSeconds"] = wallSeconds;
-        summary["residentKB"] = {{"halfway", stats->HalfwayResidentKB()},
-                                 {"end", RunStats::ResidentKB()},
-                                 {"peak", RunStats::PeakResidentKB()}};
-        summary["layout"] = LayoutReport::Measure().ToJson();
-        failed |= !WriteSummary(options.summaryFile, summary);
-    }
-    return failed ? 1 : 0;
+    // The window has gone by now, and its memory with it, before the summary is taken.
+    return finish(frames);
 }

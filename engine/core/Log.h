@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/FloatChars.h"
+
 namespace engine {
 
 enum class LogLevel { Info, Warning, Error };
@@ -26,7 +28,11 @@ void AppendLogPart(std::string& out, const T& part) {
     } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
         // Shortest text that reads back as the same number: 3, -2, 0.1, 1e+20.
         char buffer[32];
-        const auto result = std::to_chars(buffer, buffer + sizeof buffer, part);
+        std::to_chars_result result;
+        if constexpr (std::is_floating_point_v<T>)
+            result = FloatToChars(buffer, buffer + sizeof buffer, part);
+        else
+            result = std::to_chars(buffer, buffer + sizeof buffer, part);
         out.append(buffer, result.ptr);
     } else {
         static_assert(!sizeof(T), "a log part is text, a character or a number");

@@ -57,6 +57,13 @@ void SyncFolder(const fs::path& folder) {
     ::close(fd);
 }
 
+void (*changeListener)() = nullptr;
+
+void Changed() {
+    if (changeListener)
+        changeListener();
+}
+
 // Every temporary name of file starts so; the writer's process id and the attempt follow.
 std::string TempPrefix(const fs::path& file) {
     return "." + file.filename().string() + ".tmp-";
@@ -64,10 +71,12 @@ std::string TempPrefix(const fs::path& file) {
 
 // Moves from to to unless something is at to already. 0, or the errno.
 int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+#ifdef RENAME_NOREPLACE
     if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0)
         return 0;
     if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
         return errno;
+#endif
     // A file system that cannot rename that way: a hard link is only ever made at a free name.
     if (::link(from.c_str(), to.c_str()) == 0) {
         ::unlink(from.c_str());
@@ -147,6 +156,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents, std::str
     if (::rename(temp.c_str(), file.c_str()) != 0)
         return abandon("cannot replace", errno);
     SyncFolder(FolderOf(file));
+    Changed();
     return true;
 }
 
@@ -206,6 +216,7 @@ std::optional<fs::path> AtomicFile::MoveToDamagedName(const fs::path& from, cons
             return std::nullopt;
         }
         SyncFolder(FolderOf(file));
+        Changed();
         return damaged;
     }
     Fail(error, "cannot move " + file.string() + " aside: " + std::to_string(kMaxDamagedCopies) +
@@ -266,7 +277,12 @@ bool AtomicFile::Append(const fs::path& file, std::string_view contents, std::st
     }
     if (::close(fd) != 0)
         return Fail(error, "cannot write " + file.string() + ": " + ErrnoText(errno));
+    Changed();
     return true;
+}
+
+void AtomicFile::SetChangeListener(void (*listener)()) {
+    changeListener = listener;
 }
 
 }  // namespace engine

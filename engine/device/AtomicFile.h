@@ -64,6 +64,11 @@ public:
     // is only atomic within one file system), and unique to this process.
     static std::filesystem::path TempPath(const std::filesystem::path& file, unsigned attempt);
 
+    // Called after every write, append and move that succeeded: the browser build copies its
+    // data folder to the browser's storage then. A plain function, so nothing it reaches can
+    // have gone before it is called.
+    static void SetChangeListener(void (*listener)());
+
 private:
     // Moves from to the first free damaged name of file.
     static std::optional<std::filesystem::path> MoveToDamagedName(const std::filesystem::path& from,

@@ -1,7 +1,13 @@
 #include "engine/device/Device.h"
 
+#ifdef __EMSCRIPTEN__
+#include <unistd.h>
+
+#include "engine/device/Sha256.h"
+#else
 #include <openssl/evp.h>
 #include <openssl/rand.h>
+#endif
 #include <array>
 
 #include "engine/core/Log.h"
@@ -50,11 +56,16 @@ void Device::SetApplicationId(std::string_view id) {
 }
 
 std::string Device::Sha256Hex(std::string_view bytes) {
+#ifdef __EMSCRIPTEN__
+    const Sha256::Digest digest = Sha256::Of(bytes);
+    return Hex(digest.data(), digest.size());
+#else
     std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
     unsigned int length = 0;
     if (EVP_Digest(bytes.data(), bytes.size(), digest.data(), &length, EVP_sha256(), nullptr) != 1)
         return {};
     return Hex(digest.data(), length);
+#endif
 }
 
 std::string Device::MachineId() {
@@ -72,7 +83,12 @@ std::string Device::MachineId() {
             return id;
     }
     std::array<unsigned char, 16> random{};
-    if (RAND_bytes(random.data(), static_cast<int>(random.size())) != 1) {
+#ifdef __EMSCRIPTEN__
+    const bool drawn = ::getentropy(random.data(), random.size()) == 0;
+#else
+    const bool drawn = RAND_bytes(random.data(), static_cast<int>(random.size())) == 1;
+#endif
+    if (!drawn) {
         runtime_.log().Write(LogLevel::Error, "no random source for a device id");
         return {};
     }

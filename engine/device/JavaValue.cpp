@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "engine/core/FloatChars.h"
 #include "engine/device/JavaStandInObject.h"
 
 namespace engine {
@@ -61,7 +62,7 @@ std::string JavaValue::ToText() const {
             return std::get<bool>(value_) ? "true" : "false";
         case JavaType::Float: {
             char buffer[32];
-            auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, std::get<float>(value_));
+            auto [end, ec] = FloatToChars(buffer, buffer + sizeof buffer, std::get<float>(value_));
             return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
         }
         case JavaType::Object:

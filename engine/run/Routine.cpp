@@ -4,17 +4,17 @@
 
 namespace engine {
 
-std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+coro::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
     promise_type& p = finished.promise();
     if (!p.continuation)
-        return std::noop_coroutine();
+        return coro::noop_coroutine();
     // Hand control back to the awaiting routine, which picks up any error in await_resume.
     if (p.task)
         p.task->leaf = p.continuation;
     return p.continuation;
 }
 
-std::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
+coro::coroutine_handle<> Routine::NestedAwaiter::await_suspend(Handle parent) noexcept {
     promise_type& p = child.promise();
     p.task = parent.promise().task;
     p.continuation = parent;

@@ -1,9 +1,9 @@
 #include "engine/ui/Text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cmath>
 
+#include "engine/core/BitCast.h"
 #include "engine/core/Utf8.h"
 #include "engine/render/RecordingPainter.h"
 #include "engine/ui/Canvas.h"
@@ -129,7 +129,7 @@ void Text::Relayout(Painter2D* painter, float pixelScale) {
         (static_cast<std::uint64_t>(bestFit) << 62) ^
         (static_cast<std::uint64_t>(horizontalOverflow) << 61) ^
         (static_cast<std::uint64_t>(verticalOverflow) << 60) ^
-        (static_cast<std::uint64_t>(std::bit_cast<std::uint32_t>(lineSpacing)) << 8);
+        (static_cast<std::uint64_t>(BitCast<std::uint32_t>(lineSpacing)) << 8);
     if (laidText_ == text && laidRect_ == r.size() && laidScale_ == pixelScale &&
         laidPainter_ == painter && laidSettings_ == settings)
         return;

@@ -42,7 +42,7 @@ std::size_t SpaceBefore(std::string_view s, std::size_t end) {
 template <class T>
 void AppendFloat(std::string& out, T value) {
     char buf[64];
-    auto [ptr, ec] = std::to_chars(buf, buf + sizeof buf, value);
+    auto [ptr, ec] = engine::FloatToChars(buf, buf + sizeof buf, value);
     out.append(buf, ptr);
 }
 

@@ -7,6 +7,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/FloatChars.h"
+
 namespace Tables {
 
 // The one number grammar of every table, the configuration and the save file, independent of the
@@ -38,7 +40,7 @@ public:
             return std::nullopt;
         T value{};
         const char* end = text.data() + text.size();
-        auto [ptr, ec] = std::from_chars(text.data(), end, value, std::chars_format::general);
+        auto [ptr, ec] = engine::FloatFromChars(text.data(), end, value);
         if (ec != std::errc() || ptr != end)
             return std::nullopt;
         return value;

@@ -21,6 +21,10 @@ public:
     // Runs frames until the runtime asks to quit or maxFrames have run (negative: no limit), then
     // delivers the quit notification. Returns the number of frames run.
     std::int64_t Run(std::int64_t maxFrames);
+    // Runs as Run does, then hands done the frames run and returns its result. In the browser
+    // the frames run between the page's turns and the call does not return: done's result is
+    // then the program's exit status, given once the saves have reached the browser's storage.
+    int RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done);
     // Runs exactly one frame.
     void Step();
 

@@ -2,7 +2,7 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <algorithm>
 #include <cstring>

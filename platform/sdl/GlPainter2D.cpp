@@ -29,9 +29,12 @@ GlPainter2D::GlPainter2D(GlTextureCache& textures, GlyphAtlas& glyphs)
     uTexture_ = shader_.Uniform("uTexture");
     glGenTextures(1, &atlasTexture_);
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
-    // One channel of coverage, read as white with that alpha.
+#ifndef __EMSCRIPTEN__
+    // One channel of coverage, read as white with that alpha. WebGL has no swizzle: there the
+    // atlas goes up as luminance and alpha (SyncAtlas).
     const GLint swizzle[4] = {GL_ONE, GL_ONE, GL_ONE, GL_RED};
     glTexParameteriv(GL_TEXTURE_2D, GL_TEXTURE_SWIZZLE_RGBA, swizzle);
+#endif
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -152,13 +155,23 @@ void GlPainter2D::SyncAtlas() {
     const int n = glyphs_.imageSize();
     glBindTexture(GL_TEXTURE_2D, atlasTexture_);
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+#ifdef __EMSCRIPTEN__
+    const GLenum internal = GL_LUMINANCE_ALPHA, format = GL_LUMINANCE_ALPHA;
+    atlasPixels_.resize(static_cast<std::size_t>(n) * n * 2);
+    for (std::size_t i = 0; i < static_cast<std::size_t>(n) * n; ++i) {
+        atlasPixels_[2 * i] = 255;
+        atlasPixels_[2 * i + 1] = glyphs_.image()[i];
+    }
+    const void* pixels = atlasPixels_.data();
+#else
+    const GLenum internal = GL_R8, format = GL_RED;
+    const void* pixels = glyphs_.image().data();
+#endif
     if (n != atlasUploadedSize_) {
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, n, n, 0, GL_RED, GL_UNSIGNED_BYTE,
-                     glyphs_.image().data());
+        glTexImage2D(GL_TEXTURE_2D, 0, internal, n, n, 0, format, GL_UNSIGNED_BYTE, pixels);
         atlasUploadedSize_ = n;
     } else {
-        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, GL_RED, GL_UNSIGNED_BYTE,
-                        glyphs_.image().data());
+        glTexSubImage2D(GL_TEXTURE_2D, 0, 0, 0, n, n, format, GL_UNSIGNED_BYTE, pixels);
     }
     glPixelStorei(GL_UNPACK_ALIGNMENT, 4);
     atlasUploadedGeneration_ = glyphs_.generation();

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <vector>
 
@@ -62,6 +62,9 @@ private:
     GLuint atlasTexture_ = 0;
     int atlasUploadedSize_ = 0;
     std::uint64_t atlasUploadedGeneration_ = 0;
+#ifdef __EMSCRIPTEN__
+    std::vector<unsigned char> atlasPixels_;  // the atlas as luminance and alpha
+#endif
     engine::Vector2 screen_{1, 1};
     std::vector<engine::BillboardVertex> vertices_;
     std::vector<Command> commands_;

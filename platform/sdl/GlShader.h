@@ -1,19 +1,21 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <string>
 
 namespace platform {
 
 // A linked GLSL program. Sources are written in the common subset of GLSL 330 core and
-// GLSL ES 300 (in/out, texture(), explicit locations); only the first line differs, so moving to
-// OpenGL ES means changing kVersionHeader alone.
+// GLSL ES 300 (in/out, texture(), explicit locations); only the first lines differ.
 class GlShader {
 public:
+#ifdef __EMSCRIPTEN__
+    static constexpr const char* kVersionHeader =
+        "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n";
+#else
     static constexpr const char* kVersionHeader = "#version 330 core\n";
-    // What OpenGL ES 3 would take instead:
-    //   "#version 300 es\nprecision highp float;\nprecision mediump sampler2D;\n"
+#endif
 
     GlShader() = default;
     GlShader(const GlShader&) = delete;

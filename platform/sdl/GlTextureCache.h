@@ -1,6 +1,6 @@
 #pragma once
 
-#include <epoxy/gl.h>
+#include "platform/sdl/GlApi.h"
 
 #include <cstdint>
 #include <unordered_set>

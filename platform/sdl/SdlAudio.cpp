@@ -59,7 +59,11 @@ class QuietStderr {
 public:
     QuietStderr() {
         std::fflush(stderr);
+#ifdef __EMSCRIPTEN__
+        held_ = -1;  // WebAudio prints nothing to keep
+#else
         held_ = ::memfd_create("orbfuse-sound-messages", MFD_CLOEXEC);
+#endif
         saved_ = held_ >= 0 ? ::dup(STDERR_FILENO) : -1;
         if (saved_ < 0 || ::dup2(held_, STDERR_FILENO) < 0)
             Close();

@@ -2,7 +2,8 @@
 
 #include <SDL.h>
 #include <SDL_image.h>
-#include <epoxy/gl.h>
+
+#include "platform/sdl/GlApi.h"
 
 #include <chrono>
 #include <cstdio>
@@ -29,6 +30,10 @@
 #include "platform/sdl/SdlKeyInput.h"
 #include "platform/sdl/SdlTouchInput.h"
 #include "platform/sdl/WindowPlacement.h"
+#ifdef __EMSCRIPTEN__
+#include "platform/web/WebMainLoop.h"
+#include "platform/web/WebStorage.h"
+#endif
 
 namespace platform {
 
@@ -91,10 +96,14 @@ bool SdlPlatform::Open(std::string& error) {
         const char* v = std::getenv(name);
         return v && *v;
     };
+#ifdef __EMSCRIPTEN__
+    (void)set;  // the page's canvas is the display
+#else
     if (!driverChosen && !set("DISPLAY") && !set("WAYLAND_DISPLAY")) {
         error = "no display to open a window on (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return false;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display to open a window on (") + SDL_GetError() + ")";
         return false;
@@ -117,9 +126,15 @@ bool SdlPlatform::Open(std::string& error) {
     // without it.
     for (int samples : {std::max(options_.msaaSamples, 0), 0}) {
         SDL_GL_ResetAttributes();
+#ifdef __EMSCRIPTEN__
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);  // WebGL 2
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+        SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+#else
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 3);
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
+#endif
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
@@ -142,6 +157,7 @@ bool SdlPlatform::Open(std::string& error) {
     }
     SDL_GL_MakeCurrent(window_, context_);
     SetIcon();
+#ifndef __EMSCRIPTEN__
     if (epoxy_gl_version() < 33) {
         error = "the display offers OpenGL " + std::to_string(epoxy_gl_version() / 10) + "." +
                 std::to_string(epoxy_gl_version() % 10) + ", the game needs 3.3";
@@ -149,6 +165,7 @@ bool SdlPlatform::Open(std::string& error) {
     }
     if (options_.msaaSamples > 0)
         glEnable(GL_MULTISAMPLE);
+#endif
 
     textures_ = std::make_unique<GlTextureCache>();
     glyphs_ = std::make_unique<GlyphAtlas>();
@@ -211,6 +228,9 @@ void SdlPlatform::UpdateDrawableSize() {
 }
 
 void SdlPlatform::ApplySwapInterval() {
+#ifdef __EMSCRIPTEN__
+    return;  // the page's animation frames are the vertical sync
+#endif
     // Vertical sync as the game sets it; a driver that refuses it is paced by the sleep alone.
     const int wanted = runtime_.time().vSyncCount > 0 ? 1 : 0;
     if (wanted == swapInterval_)
@@ -334,10 +354,13 @@ bool SdlPlatform::Step() {
     if (runtime_.quitRequested())
         return false;
     if (minimized_) {
-        // Nothing to show: wait for the window to come back instead of spinning.
+        // Nothing to show: wait for the window to come back instead of spinning (in the browser
+        // a hidden page gets no animation frames anyway).
+#ifndef __EMSCRIPTEN__
         SDL_Event e;
         if (SDL_WaitEventTimeout(&e, 100))
             Dispatch(e);
+#endif
         lastFrameStart_ = -1;
         return false;
     }
@@ -398,6 +421,26 @@ void SdlPlatform::Pace() {
     if (wait > 0)
         std::this_thread::sleep_for(std::chrono::duration<double>(wait));
 }
+
+#ifdef __EMSCRIPTEN__
+void SdlPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done) {
+    // The page's animation frames pace the game.
+    options_.paceFrames = false;
+    const std::int64_t start = frames_;
+    web::WebMainLoop::Run(
+        [this, start, maxFrames] {
+            if (runtime_.quitRequested() || (maxFrames >= 0 && frames_ - start >= maxFrames))
+                return false;
+            Step();
+            return true;
+        },
+        [this, start, done = std::move(done)] {
+            runtime_.Quit();
+            web::WebStorage::ExitWhenSynced(done(frames_ - start));
+        },
+        web::WebMainLoop::Pace::Display);
+}
+#endif
 
 std::int64_t SdlPlatform::Run(std::int64_t maxFrames) {
     const std::int64_t start = frames_;

@@ -66,6 +66,12 @@ public:
     // Runs frames until the runtime asks to quit (window closed) or maxFrames have run
     // (negative: no limit), then delivers the quit notification. Returns the frames run.
     std::int64_t Run(std::int64_t maxFrames);
+#ifdef __EMSCRIPTEN__
+    // The browser's Run: the frames run between the page's turns and the call does not return;
+    // afterwards done gets the frames run, and its result is the program's exit status, given
+    // once the saves have reached the browser's storage.
+    [[noreturn]] void RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done);
+#endif
     // Handles pending window events and, unless the window is minimised, runs and shows one
     // frame. Returns whether a frame ran.
     bool Step();

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <vector>
 
+#include "engine/core/FloatChars.h"
 #include "engine/core/Log.h"
 #include "engine/core/Utf8.h"
 #include "engine/device/AtomicFile.h"
@@ -48,7 +49,7 @@ bool ParseReal(std::string_view text, double& out) {
     if (!text.empty() && text.front() == '+')
         text.remove_prefix(1);
     const auto* end = text.data() + text.size();
-    auto [ptr, ec] = std::from_chars(text.data(), end, out);
+    auto [ptr, ec] = engine::FloatFromChars(text.data(), end, out);
     return ec == std::errc() && ptr == end && !text.empty() && std::isfinite(out);
 }
 

@@ -1,0 +1,9 @@
+#pragma once
+
+// The OpenGL entry points the renderer draws with: OpenGL 3.3 core through epoxy on the
+// desktop, OpenGL ES 3.0 (WebGL 2) in the browser. The shaders are written for both.
+#ifdef __EMSCRIPTEN__
+#include <GLES3/gl3.h>
+#else
+#include <epoxy/gl.h>
+#endif
