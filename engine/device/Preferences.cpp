@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/device/AtomicFile.h"
 #include "engine/device/DataFolder.h"
@@ -65,11 +66,15 @@ void Preferences::Load() {
             break;
     }
     const bool tooLarge = status == AtomicFile::ReadStatus::TooLarge;
+    const bool tooDeep = !tooLarge && JsonNestsDeeperThan(text);
     // Read with doubles, so a number too large for a float spoils only its own entry.
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc = tooLarge || tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                                   : nlohmann::json::parse(text, nullptr, false);
     if (tooLarge || doc.is_discarded() || !doc.is_object()) {
         std::string line = "the preference file " + file_.string() +
                            (tooLarge             ? " is too large to be one"
+                            : tooDeep            ? " nests deeper than " +
+                                                       std::to_string(kMaxJsonDepth) + " levels"
                             : doc.is_discarded() ? " is not valid JSON"
                                                  : " is not a JSON object");
         if (auto aside = AtomicFile::SetAside(file_, &error)) {

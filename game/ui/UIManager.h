@@ -19,6 +19,7 @@ class PlayGuide;
 class PropUI;
 class RestGamePanel;
 class RevivePanel;
+class SaveNotice;
 class SettingPanel;
 class ShopPanel;
 class UITop;
@@ -50,6 +51,7 @@ public:
     PropUI* propUI = nullptr;
     ShopPanel* shopPanel = nullptr;
     PingFenPanel* pingFenPanel = nullptr;
+    SaveNotice* saveNotice = nullptr;
 
     UIManager() = default;
     // A copy builds and subscribes to nothing until its own Init.

@@ -122,7 +122,7 @@ bool AnalyticsService::Append(const std::string& line) {
     const std::filesystem::path path = file();
     std::string error;
     // Refuses a link planted in the file's place rather than writing through it.
-    if (!engine::AtomicFile::Append(path, line + '\n', &error)) {
+    if (!engine::AtomicFile::AppendLine(path, line, &error)) {
         // Once per spell of failures: a full or read-only disk must not flood the log.
         if (!writeFailing_)
             engine::Log::Error("analytics: cannot write reports (" + error +
