@@ -1,6 +1,7 @@
 #include "engine/device/Preferences.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <map>
@@ -57,8 +58,7 @@ void Preferences::Load() {
             return;
         case AtomicFile::ReadStatus::Failed:
             // The file may be fine and only out of reach for now: it is not overwritten.
-            runtime_.log().Write(LogLevel::Error, "cannot read the preferences (" + error +
-                                                      "); using defaults, not saving them");
+            Tell("cannot read the preferences (" + error + "); using defaults, not saving them");
             keepFile_ = true;
             return;
         case AtomicFile::ReadStatus::TooLarge:
@@ -85,7 +85,7 @@ void Preferences::Load() {
             line += "; could not set it aside (" + error + "); using defaults, not saving them";
             keepFile_ = true;
         }
-        runtime_.log().Write(LogLevel::Error, line);
+        Tell(line);
         return;
     }
     for (const auto& [key, value] : doc.items()) {
@@ -121,6 +121,13 @@ void Preferences::Load() {
                                                     "\": " + value.dump() + "; ignored");
         dirty_ = true;
     }
+}
+
+void Preferences::Tell(const std::string& line) {
+    runtime_.log().Write(LogLevel::Error, line);
+    // What the store keeps outlives the save file: losing it is heard of even with the log off.
+    if (!runtime_.log().Enabled())
+        std::fprintf(stderr, "orbfuse: %s\n", line.c_str());
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {
