@@ -1,9 +1,11 @@
 #include "game/player/PlayerManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -167,11 +169,9 @@ void PlayerManager::WriteFile(const PlayerData& data) {
     ++writes_;
     // The file kept as found at start is the player's until it is gone: once nothing is in its
     // place any more (the player moved it away), this run's profile may take the name.
-    std::error_code gone;
-    if (keepFile_ && !std::filesystem::exists(std::filesystem::symlink_status(storagePath_, gone)) &&
-        !gone) {
+    struct stat st {};
+    if (keepFile_ && ::lstat(storagePath_.c_str(), &st) != 0 && errno == ENOENT)
         keepFile_ = false;
-    }
     if (keepFile_) {
         engine::Log::Error("save player data error:" + storagePath_.string() +
                            " is kept as it was found at start");
