@@ -297,17 +297,20 @@ bool AtomicFile::AppendTo(const fs::path& file, std::string_view contents, bool 
     bool written = true;
     if (ownLine) {
         // A last line without its line break (a write cut short by a crash) ends here, so the
-        // new line is not glued onto it.
+        // new line is not glued onto it. One write, so the line goes in whole or not at all as
+        // far as the system can make it so.
         struct stat st {};
         char last = '\n';
         if (::fstat(fd, &st) == 0 && st.st_size > 0)
             written = ::pread(fd, &last, 1, st.st_size - 1) == 1;
-        if (written && last != '\n')
-            written = WriteAll(fd, "\n");
-        if (written)
-            written = WriteAll(fd, contents);
-        if (written && (contents.empty() || contents.back() != '\n'))
-            written = WriteAll(fd, "\n");
+        std::string line;
+        line.reserve(contents.size() + 2);
+        if (last != '\n')
+            line += '\n';
+        line += contents;
+        if (contents.empty() || contents.back() != '\n')
+            line += '\n';
+        written = written && WriteAll(fd, line);
     } else {
         written = WriteAll(fd, contents);
     }
