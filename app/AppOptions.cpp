@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/Utf8.h"
+#include "engine/device/DataFolder.h"
 
 namespace fs = std::filesystem;
 
@@ -136,7 +137,16 @@ std::optional<int> ParseAppOptions(int argc, char** argv, AppOptions& out) {
     app.add_option("--data-dir", out.dataDir,
                    Wrapped("Folder for the save file, preferences, ads.cfg and analytics "
                            "reports (default: the per-user data folder, see below)"))
-        ->type_name("DIR");
+        ->type_name("DIR")
+        // A folder the player named is theirs: a stand-in elsewhere would lose the saves.
+        ->check(CLI::Validator(
+            [](std::string& dir) -> std::string {
+                const std::string problem = engine::DataFolder::Prepare(dir);
+                return problem.empty() ? problem
+                                       : "cannot keep the game's data in " +
+                                             engine::QuotedForMessage(dir) + ": " + problem;
+            },
+            ""));
     app.add_option("--assets", out.assetsDir,
                    Wrapped("The game's asset folder (default: assets/ beside the program, or "
                            "../share/orbfuse/assets)"))

@@ -46,10 +46,12 @@ struct FieldCodec<T, std::enable_if_t<std::is_arithmetic_v<T> && !std::is_same_v
                 return false;
             }
         } else {
-            // Narrowing a double beyond the field's range is undefined; such a value is refused.
+            // Narrowing a double beyond the field's range is undefined; such a value is refused,
+            // as is the infinity the parser makes of a number too large for a double (1e999),
+            // which would reach sizes and positions as one.
             const double d = j.get<double>();
-            if (std::isfinite(d) && (d > static_cast<double>(std::numeric_limits<T>::max()) ||
-                                     d < static_cast<double>(std::numeric_limits<T>::lowest())))
+            if (!std::isfinite(d) || d > static_cast<double>(std::numeric_limits<T>::max()) ||
+                d < static_cast<double>(std::numeric_limits<T>::lowest()))
                 return false;
         }
         out = j.get<T>();

@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
 
@@ -14,34 +15,10 @@ namespace engine {
 
 namespace {
 
-// Whether JSON text nests arrays and objects more than limit deep, told without parsing it: a
-// parser keeps a frame or two per level, so a file of nothing but brackets would cost far more
-// than its size.
-bool NestsDeeperThan(std::string_view json, int limit) {
-    int depth = 0;
-    bool inString = false;
-    for (std::size_t i = 0; i < json.size(); ++i) {
-        const char c = json[i];
-        if (inString) {
-            if (c == '\\')
-                ++i;
-            else if (c == '"')
-                inString = false;
-        } else if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            if (++depth > limit)
-                return true;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return false;
-}
-
 // A prefab object is an object in a list of children; its fields and components nest a few
 // levels more.
 constexpr int kMaxPrefabJsonDepth = 2 * Prefab::kMaxDepth + 16;
+static_assert(kMaxPrefabJsonDepth == kMaxJsonDepth, "every JSON file is held to the prefab bound");
 
 }  // namespace
 
@@ -216,7 +193,7 @@ Prefab* Resources::LoadPrefab(std::string_view path) {
     std::unique_ptr<Prefab> prefab;
     if (auto file = Resolve(path, kPrefabExtensions)) {
         auto text = TextAsset::LoadFile(*file);
-        const bool tooDeep = text && NestsDeeperThan(text->text, kMaxPrefabJsonDepth);
+        const bool tooDeep = text && JsonNestsDeeperThan(text->text, kMaxPrefabJsonDepth);
         nlohmann::json json = text && !tooDeep ? nlohmann::json::parse(text->text, nullptr, false)
                                                : nlohmann::json(nlohmann::json::value_t::discarded);
         if (!text) {

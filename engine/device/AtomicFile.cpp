@@ -20,6 +20,9 @@ namespace {
 // of an earlier process that had the same id) are skipped; this many tries is plenty.
 constexpr unsigned kMaxAttempts = 64;
 
+// The player's files are the player's, whatever the umask says.
+constexpr mode_t kPlayerOnly = 0600;
+
 bool Fail(std::string* error, std::string text) {
     if (error)
         *error = std::move(text);
@@ -106,6 +109,58 @@ std::optional<pid_t> WriterOf(std::string_view name, std::string_view prefix) {
     return pid;
 }
 
+// What stands at a path that is not a file, for the line that refuses it.
+std::string KindOf(mode_t mode) {
+    if (S_ISDIR(mode))
+        return "a folder";
+    if (S_ISFIFO(mode))
+        return "a pipe";
+    if (S_ISSOCK(mode))
+        return "a socket";
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return "a device";
+    return "not a regular file";
+}
+
+// Opens file without waiting: a pipe planted in its place would otherwise hold the open until
+// someone writes to it (or reads from it), and the start of the game with it. Anything but a
+// regular file is closed again and refused. The descriptor, or -1 with errno set (ENOENT
+// included) and, for a refused kind, what stands there in kind.
+int OpenRegular(const fs::path& file, int flags, std::string& kind) {
+    const int fd = ::open(file.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kPlayerOnly);
+    if (fd < 0) {
+        // A pipe nobody reads refuses a write-only open (ENXIO): still told as what it is.
+        const int err = errno;
+        struct stat st {};
+        if (err != ENOENT && ::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode) &&
+            !S_ISLNK(st.st_mode))
+            kind = KindOf(st.st_mode);
+        errno = err;
+        return -1;
+    }
+    struct stat st {};
+    if (::fstat(fd, &st) != 0) {
+        const int err = errno;
+        ::close(fd);
+        errno = err;
+        return -1;
+    }
+    if (!S_ISREG(st.st_mode)) {
+        ::close(fd);
+        kind = KindOf(st.st_mode);
+        errno = EINVAL;
+        return -1;
+    }
+    // Reads and writes of a regular file never wait anyway; cleared for the rule's sake.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+std::string OpenProblem(const fs::path& file, const std::string& kind, int err) {
+    return "cannot open " + file.string() + ": " +
+           (kind.empty() ? ErrnoText(err) : "it is " + kind + ", not a regular file");
+}
+
 bool StillRunning(pid_t pid) {
     return pid != ::getpid() && (::kill(pid, 0) == 0 || errno == EPERM);
 }
@@ -132,7 +187,7 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents, std::str
     int fd = -1;
     for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
         temp = TempPath(file, attempt);
-        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, kPlayerOnly);
         if (fd >= 0 || errno != EEXIST)
             break;
     }
@@ -163,12 +218,13 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents, std::str
 AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out, std::string* error,
                                         std::size_t maxBytes) {
     out.clear();
-    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    std::string kind;
+    const int fd = OpenRegular(file, O_RDONLY, kind);
     if (fd < 0) {
         const int err = errno;
         if (error)
-            *error = "cannot open " + file.string() + ": " + ErrnoText(err);
-        return err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
+            *error = OpenProblem(file, kind, err);
+        return kind.empty() && err == ENOENT ? ReadStatus::Missing : ReadStatus::Failed;
     }
     char buffer[16384];
     for (;;) {
@@ -266,11 +322,41 @@ void AtomicFile::RemoveStrays(const fs::path& file) {
 }
 
 bool AtomicFile::Append(const fs::path& file, std::string_view contents, std::string* error) {
-    const int fd =
-        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0666);
+    return AppendTo(file, contents, false, error);
+}
+
+bool AtomicFile::AppendLine(const fs::path& file, std::string_view line, std::string* error) {
+    return AppendTo(file, line, true, error);
+}
+
+bool AtomicFile::AppendTo(const fs::path& file, std::string_view contents, bool ownLine,
+                          std::string* error) {
+    std::string kind;
+    // Read too: a line of its own looks at the last byte first.
+    const int fd = OpenRegular(file, O_RDWR | O_APPEND | O_CREAT | O_NOFOLLOW, kind);
     if (fd < 0)
-        return Fail(error, "cannot open " + file.string() + ": " + ErrnoText(errno));
-    if (!WriteAll(fd, contents)) {
+        return Fail(error, OpenProblem(file, kind, errno));
+    bool written = true;
+    if (ownLine) {
+        // A last line without its line break (a write cut short by a crash) ends here, so the
+        // new line is not glued onto it. One write, so the line goes in whole or not at all as
+        // far as the system can make it so.
+        struct stat st {};
+        char last = '\n';
+        if (::fstat(fd, &st) == 0 && st.st_size > 0)
+            written = ::pread(fd, &last, 1, st.st_size - 1) == 1;
+        std::string line;
+        line.reserve(contents.size() + 2);
+        if (last != '\n')
+            line += '\n';
+        line += contents;
+        if (contents.empty() || contents.back() != '\n')
+            line += '\n';
+        written = written && WriteAll(fd, line);
+    } else {
+        written = WriteAll(fd, contents);
+    }
+    if (!written) {
         const int err = errno;
         ::close(fd);
         return Fail(error, "cannot write " + file.string() + ": " + ErrnoText(err));

@@ -10,7 +10,9 @@ namespace engine {
 
 // Whole-file reads and crash-safe replacement for everything the game keeps in its data folder
 // (preferences, the player profile). A reader, or the next start after a crash or power cut,
-// sees either the old contents or the new ones, never a mix or a truncated file.
+// sees either the old contents or the new ones, never a mix or a truncated file. Files are made
+// readable by their owner alone, and anything but a regular file in a file's place (a folder, a
+// pipe, a device) is refused by every read and append rather than waited on or written into.
 class AtomicFile {
 public:
     // TooLarge: the file holds more than a read takes, so it cannot be one this program wrote.
@@ -59,6 +61,10 @@ public:
     // is refused rather than written through.
     static bool Append(const std::filesystem::path& file, std::string_view contents,
                        std::string* error = nullptr);
+    // Appends line as a line of its own: a line break goes first when the file does not end in
+    // one, and after it when line has none.
+    static bool AppendLine(const std::filesystem::path& file, std::string_view line,
+                           std::string* error = nullptr);
 
     // The temporary file a write tries at the given attempt: hidden, in the same folder (a rename
     // is only atomic within one file system), and unique to this process.
@@ -74,6 +80,8 @@ private:
     static std::optional<std::filesystem::path> MoveToDamagedName(const std::filesystem::path& from,
                                                                   const std::filesystem::path& file,
                                                                   std::string* error);
+    static bool AppendTo(const std::filesystem::path& file, std::string_view contents, bool ownLine,
+                         std::string* error);
 };
 
 }  // namespace engine

@@ -99,6 +99,10 @@ fs::path DataFolder::FallbackPath(const Environment& env) {
     return temp / ("OrbFuse-" + std::to_string(::getuid()));
 }
 
+std::string DataFolder::Prepare(const fs::path& folder) {
+    return MakeWritableFolder(folder);
+}
+
 bool DataFolder::SetPath(const fs::path& folder) {
     return Settle(folder, "the data folder");
 }

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -27,6 +28,10 @@ public:
 
     // Uses folder from now on, creating it when missing. Returns false when it fell back.
     bool SetPath(const std::filesystem::path& folder);
+    // Creates folder (and the folders on its way, owner-only) when missing. Empty when it is a
+    // folder the game can write in, else why not: for a folder the player named, whose stand-in
+    // under the temp folder would lose their saves at the next reboot.
+    static std::string Prepare(const std::filesystem::path& folder);
     // The folder in use; the first call without SetPath settles on DefaultPath(). Empty when no
     // folder could be had.
     const std::filesystem::path& path();

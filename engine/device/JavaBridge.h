@@ -67,13 +67,15 @@ public:
     JavaValue Poll(const std::shared_ptr<JavaStandInObject>& target, std::string_view method);
 
     // The most recent calls, oldest first: at most maxRecordedCalls are kept, so a long run
-    // that keeps calling does not grow without end.
+    // that keeps calling does not grow without end. A record holds the call's arguments as
+    // text (an analytics report is a few hundred bytes), so the bound is what a look at the
+    // latest calls needs, reached early in a run rather than after hours of creeping memory.
     const std::deque<JavaCall>& calls() const { return calls_; }
     std::vector<std::string> CallTexts() const;
     void ClearCalls() { calls_.clear(); }
     // Every call made, the repeated asks of a poll included.
     std::uint64_t totalCalls() const { return totalCalls_; }
-    std::size_t maxRecordedCalls = 10000;
+    std::size_t maxRecordedCalls = 256;
 
     // Logs a result that came back as another type than the caller asked for.
     void ReportResultType(std::string_view className, std::string_view member, JavaType wanted,

@@ -1,12 +1,14 @@
 #include "engine/device/Preferences.h"
 
 #include <cmath>
+#include <cstdio>
 #include <cstdint>
 #include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <vector>
 
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/device/AtomicFile.h"
 #include "engine/device/DataFolder.h"
@@ -56,8 +58,7 @@ void Preferences::Load() {
             return;
         case AtomicFile::ReadStatus::Failed:
             // The file may be fine and only out of reach for now: it is not overwritten.
-            runtime_.log().Write(LogLevel::Error, "cannot read the preferences (" + error +
-                                                      "); using defaults, not saving them");
+            Tell("cannot read the preferences (" + error + "); using defaults, not saving them");
             keepFile_ = true;
             return;
         case AtomicFile::ReadStatus::TooLarge:
@@ -65,11 +66,15 @@ void Preferences::Load() {
             break;
     }
     const bool tooLarge = status == AtomicFile::ReadStatus::TooLarge;
+    const bool tooDeep = !tooLarge && JsonNestsDeeperThan(text);
     // Read with doubles, so a number too large for a float spoils only its own entry.
-    const nlohmann::json doc = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
+    const nlohmann::json doc = tooLarge || tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded)
+                                                   : nlohmann::json::parse(text, nullptr, false);
     if (tooLarge || doc.is_discarded() || !doc.is_object()) {
         std::string line = "the preference file " + file_.string() +
                            (tooLarge             ? " is too large to be one"
+                            : tooDeep            ? " nests deeper than " +
+                                                       std::to_string(kMaxJsonDepth) + " levels"
                             : doc.is_discarded() ? " is not valid JSON"
                                                  : " is not a JSON object");
         if (auto aside = AtomicFile::SetAside(file_, &error)) {
@@ -80,7 +85,7 @@ void Preferences::Load() {
             line += "; could not set it aside (" + error + "); using defaults, not saving them";
             keepFile_ = true;
         }
-        runtime_.log().Write(LogLevel::Error, line);
+        Tell(line);
         return;
     }
     for (const auto& [key, value] : doc.items()) {
@@ -116,6 +121,13 @@ void Preferences::Load() {
                                                     "\": " + value.dump() + "; ignored");
         dirty_ = true;
     }
+}
+
+void Preferences::Tell(const std::string& line) {
+    runtime_.log().Write(LogLevel::Error, line);
+    // What the store keeps outlives the save file: losing it is heard of even with the log off.
+    if (!runtime_.log().Enabled())
+        std::fprintf(stderr, "orbfuse: %s\n", line.c_str());
 }
 
 int Preferences::GetInt(std::string_view key, int defaultValue) const {

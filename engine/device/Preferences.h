@@ -50,6 +50,8 @@ public:
 private:
     using Value = std::variant<int, float, std::string>;
     void Load();
+    // A problem with the file: the log, and standard error when the log is off.
+    void Tell(const std::string& line);
     void Put(std::string_view key, Value value);
 
     Runtime& runtime_;

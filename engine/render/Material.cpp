@@ -6,6 +6,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/assets/Resources.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
@@ -24,6 +25,11 @@ std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& file) 
 }
 
 void Material::ApplyJson(const std::string& jsonText, const std::string& where) {
+    if (JsonNestsDeeperThan(jsonText)) {
+        Log::Error(where + ": nested more than " + std::to_string(kMaxJsonDepth) +
+                   " levels deep, using a plain white material");
+        return;
+    }
     const nlohmann::json j = nlohmann::json::parse(jsonText, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Error(where + ": malformed JSON, using a plain white material");

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -22,8 +23,14 @@ void ApplySidecar(Sprite& sprite, const std::filesystem::path& png) {
     std::ifstream in(side, std::ios::binary);
     std::stringstream ss;
     ss << in.rdbuf();
-    const nlohmann::json j = nlohmann::json::parse(ss.str(), nullptr, false);
+    const std::string text = ss.str();
     const std::string where = "sprite " + side.string() + ": ";
+    if (JsonNestsDeeperThan(text)) {
+        Log::Warning(where + "nested more than " + std::to_string(kMaxJsonDepth) +
+                     " levels deep, ignored");
+        return;
+    }
+    const nlohmann::json j = nlohmann::json::parse(text, nullptr, false);
     if (j.is_discarded() || !j.is_object()) {
         Log::Warning(where + "malformed JSON, ignored");
         return;

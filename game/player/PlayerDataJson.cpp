@@ -7,6 +7,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "engine/core/JsonDepth.h"
 #include "game/tables/BLTools.h"
 #include "game/tables/NumberText.h"
 
@@ -244,6 +245,11 @@ std::optional<PlayerData> PlayerDataJson::Read(std::string_view text, std::strin
         }
         return true;
     };
+    if (engine::JsonNestsDeeperThan(text)) {
+        error = "the profile nests deeper than " + std::to_string(engine::kMaxJsonDepth) +
+                " levels";
+        return std::nullopt;
+    }
     ReadJson j;
     try {
         j = ReadJson::parse(text, watchKeys);

@@ -1,7 +1,11 @@
 #include "game/player/PlayerManager.h"
 
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -84,22 +88,28 @@ void PlayerManager::LoadPlayerData() {
     } else {
         data_ = PlayerData{};
         if (status == engine::AtomicFile::ReadStatus::Failed) {
-            // Out of reach is not damaged (no permission, no file handle left, a disk error):
-            // the player's file may be whole, so it is neither moved nor overwritten.
+            // Out of reach is not damaged (no permission, no file handle left, a disk error,
+            // something else in its place): the player's file may be whole, so it is neither
+            // moved nor overwritten.
             engine::Log::Error("parse local data error:", error);
-            engine::Log::Error(storagePath_.string() +
-                               " is left as it is; this run's progress is not saved");
             keepFile_ = true;
+            Report({SaveProblem::Kind::NotRead, SaveProblem::ReasonOf(error)},
+                   "the saved game cannot be read (" + error + "); " + storagePath_.string() +
+                       " is left as it is, and this run's progress is not saved");
         } else if (status == engine::AtomicFile::ReadStatus::Ok ||
                    status == engine::AtomicFile::ReadStatus::TooLarge) {
             // The player's file is kept for a look later instead of being overwritten.
             engine::Log::Error("parse local data error:", error);
             std::string moveError;
             if (const auto aside = engine::AtomicFile::SetAside(storagePath_, &moveError)) {
-                engine::Log::Error("the damaged profile is kept as ", aside->string());
+                Report({SaveProblem::Kind::SetAside, aside->filename().string()},
+                       "the saved game is damaged (" + error + "); it is kept as " +
+                           aside->string() + ", and a new game begins");
             } else {
-                engine::Log::Error(moveError + "; this run's progress is not saved");
                 keepFile_ = true;
+                Report({SaveProblem::Kind::NotRead, SaveProblem::ReasonOf(moveError)},
+                       "the saved game is damaged (" + error + ") and " + moveError +
+                           "; it is left as it is, and this run's progress is not saved");
             }
         }
         SavePlayerData();
@@ -171,14 +181,38 @@ PlayerData PlayerManager::FileData() const {
 void PlayerManager::WriteFile(const PlayerData& data) {
     engine::Log::Info("save player data");
     ++writes_;
+    // The file kept as found at start is the player's until it is gone: once nothing is in its
+    // place any more (the player moved it away), this run's profile may take the name.
+    struct stat st {};
+    if (keepFile_ && ::lstat(storagePath_.c_str(), &st) != 0 && errno == ENOENT)
+        keepFile_ = false;
     if (keepFile_) {
         engine::Log::Error("save player data error:" + storagePath_.string() +
                            " is kept as it was found at start");
         return;
     }
     std::string error;
-    if (!engine::AtomicFile::Write(storagePath_, PlayerDataJson::Write(data), &error))
+    if (!engine::AtomicFile::Write(storagePath_, PlayerDataJson::Write(data), &error)) {
         engine::Log::Error("save player data error:", error);
+        // Told once for a spell of failures; every save point tries again.
+        if (problem_.kind != SaveProblem::Kind::NotWritten)
+            Report({SaveProblem::Kind::NotWritten, SaveProblem::ReasonOf(error)},
+                   "progress not saved (" + error + "); trying again at the next save");
+        return;
+    }
+    if (problem_.kind == SaveProblem::Kind::NotWritten || problem_.kind == SaveProblem::Kind::NotRead)
+        Report({}, "progress saved again in " + storagePath_.string());
+}
+
+void PlayerManager::Report(SaveProblem problem, const std::string& line) {
+    problem_ = std::move(problem);
+    runtime_.log().Write(problem_.kind == SaveProblem::Kind::None ? engine::LogLevel::Info
+                                                                  : engine::LogLevel::Error,
+                         line);
+    // The player must hear of it even with the log off: their progress is at stake.
+    if (!runtime_.log().Enabled())
+        std::fprintf(stderr, "orbfuse: %s\n", line.c_str());
+    SaveProblemEvent.Raise(problem_);
 }
 
 void PlayerManager::OnAllUIInited() {

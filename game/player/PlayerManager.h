@@ -10,6 +10,7 @@
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
 #include "game/player/PlayerData.h"
+#include "game/player/SaveProblem.h"
 
 namespace engine {
 class Runtime;
@@ -149,6 +150,10 @@ public:
     std::size_t writes() const { return writes_; }
     // False when the file found at start is kept as it was and this run writes nothing.
     bool savesToFile() const { return !keepFile_; }
+    // What keeps progress from the file now, None when nothing does. A change is raised through
+    // SaveProblemEvent and told once on standard error (through the log when it is on).
+    const SaveProblem& saveProblem() const { return problem_; }
+    engine::Event<const SaveProblem&> SaveProblemEvent;
 
     engine::Event<int> MaxScoreChangedEvent;
     engine::Event<int> LevelChangedEvent;
@@ -175,6 +180,7 @@ private:
     // board and a prop in use not yet spent.
     PlayerData FileData() const;
     void WriteFile(const PlayerData& data);
+    void Report(SaveProblem problem, const std::string& line);
     // Something earned or spent changed: it reaches the file at the end of this frame.
     void Earned() { earnedUnsaved_ = true; }
     void SaveEarnings();
@@ -190,6 +196,7 @@ private:
     PlayerData data_;
     std::size_t writes_ = 0;
     bool keepFile_ = false;
+    SaveProblem problem_;
     bool earnedUnsaved_ = false;
     // The game in progress as last written with its board, which a write of earnings keeps.
     int savedCurrentScore_ = 0;

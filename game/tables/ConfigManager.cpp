@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/JsonDepth.h"
 #include "engine/run/Runtime.h"
 
 namespace Manager {
@@ -26,6 +27,11 @@ bool ConfigManager::ReadMembers(
     const engine::TextAsset* asset = engine::Resources::Instance().LoadText(path);
     if (!asset)
         return false;
+    if (engine::JsonNestsDeeperThan(asset->text)) {
+        engine::Log::Error(path + ": nested more than " + std::to_string(engine::kMaxJsonDepth) +
+                           " levels deep");
+        return false;
+    }
     const nlohmann::json json = nlohmann::json::parse(asset->text, nullptr, false);
     if (json.is_discarded() || !json.is_object()) {
         engine::Log::Error(path + ": not a JSON object");

@@ -19,6 +19,7 @@
 #include "game/ui/PlayGuide.h"
 #include "game/ui/RestGamePanel.h"
 #include "game/ui/RevivePanel.h"
+#include "game/ui/SaveNotice.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UITop.h"
 
@@ -79,6 +80,7 @@ void UIManager::Init() {
     propUI = InitPanel<PropUI>("PropUI");
     shopPanel = InitPanel<ShopPanel>("ShopPanel");
     pingFenPanel = InitPanel<PingFenPanel>("PingFen");
+    saveNotice = InitPanel<SaveNotice>("SaveNotice");
     OnUIInited.Raise();
 }
 

@@ -20,6 +20,7 @@ class PlayGuide;
 class PropUI;
 class RestGamePanel;
 class RevivePanel;
+class SaveNotice;
 class SettingPanel;
 class ShopPanel;
 class UITop;
@@ -54,6 +55,7 @@ public:
     // Where the layout leaves room for the tray, between the HUD and the prop bar: the game
     // camera frames the tray there (nothing is drawn on it).
     engine::GameObject* trayArea = nullptr;
+    SaveNotice* saveNotice = nullptr;
 
     UIManager() = default;
     // A copy builds and subscribes to nothing until its own Init.

@@ -18,8 +18,9 @@ public:
     // installs the null audio backend (NullAudio) unless a backend is already there.
     explicit HeadlessPlatform(engine::Runtime& runtime);
 
-    // Runs frames until the runtime asks to quit or maxFrames have run (negative: no limit), then
-    // delivers the quit notification. Returns the number of frames run.
+    // Runs frames until the runtime asks to quit, maxFrames have run (negative: no limit) or the
+    // process is sent SIGINT or SIGTERM, then delivers the quit notification. Returns the number
+    // of frames run.
     std::int64_t Run(std::int64_t maxFrames);
     // Runs as Run does, then hands done the frames run and returns its result. In the browser
     // the frames run between the page's turns and the call does not return: done's result is

@@ -122,11 +122,15 @@ bool AnalyticsService::Append(const std::string& line) {
     const std::filesystem::path path = file();
     std::string error;
     // Refuses a link planted in the file's place rather than writing through it.
-    if (!engine::AtomicFile::Append(path, line + '\n', &error)) {
+    if (!engine::AtomicFile::AppendLine(path, line, &error)) {
         // Once per spell of failures: a full or read-only disk must not flood the log.
-        if (!writeFailing_)
-            engine::Log::Error("analytics: cannot write reports (" + error +
-                               "); they are kept in memory only");
+        if (!writeFailing_) {
+            const std::string text =
+                "analytics: cannot write reports (" + error + "); they are kept in memory only";
+            runtime_.log().Write(engine::LogLevel::Error, text);
+            if (!runtime_.log().Enabled())
+                std::fprintf(stderr, "orbfuse: %s\n", text.c_str());
+        }
         writeFailing_ = true;
         return false;
     }

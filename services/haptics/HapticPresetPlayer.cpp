@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/assets/FieldCodec.h"
 #include "engine/core/Log.h"
 #include "services/haptics/Haptics.h"
 
@@ -23,11 +24,12 @@ bool ReadPattern(const nlohmann::json& j, HapticPattern& out) {
     for (const auto& pulse : j["pulses"]) {
         if (!pulse.is_array() || pulse.size() != 4)
             return false;
-        for (const auto& v : pulse)
-            if (!v.is_number())
+        // Read as the fields read numbers: one beyond a float, or infinite, is refused.
+        float v[4];
+        for (std::size_t i = 0; i < 4; ++i)
+            if (!engine::FieldCodec<float>::Read(pulse[i], v[i]))
                 return false;
-        p.pulses.push_back({pulse[0].get<float>(), pulse[1].get<float>(), pulse[2].get<float>(),
-                            pulse[3].get<float>()});
+        p.pulses.push_back({v[0], v[1], v[2], v[3]});
     }
     out = std::move(p);
     return true;

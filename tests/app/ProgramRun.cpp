@@ -1,12 +1,17 @@
 #include "tests/app/ProgramRun.h"
 
 #include <fcntl.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
+#include <thread>
 
 #include "tests/support/TempDir.h"
 
@@ -38,6 +43,14 @@ ProgramRun ProgramRun::Of(const std::filesystem::path& program,
         }
         if (!setup.workDir.empty() && ::chdir(setup.workDir.c_str()) != 0)
             _exit(126);
+        if (setup.umask)
+            ::umask(*setup.umask);
+        if (setup.fileSizeLimit > 0) {
+            const rlimit limit{setup.fileSizeLimit, setup.fileSizeLimit};
+            ::setrlimit(RLIMIT_FSIZE, &limit);
+            // Kept across exec: a write past the limit fails with EFBIG instead of killing.
+            ::signal(SIGXFSZ, SIG_IGN);
+        }
         ::dup2(::open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDOUT_FILENO);
         ::dup2(::open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600), STDERR_FILENO);
         // A run that hangs is ended rather than holding the suite up.
@@ -51,7 +64,17 @@ ProgramRun ProgramRun::Of(const std::filesystem::path& program,
     }
     ProgramRun run;
     int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    if (pid > 0 && setup.signal != 0) {
+        const auto due =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(setup.signalAfterMs);
+        while (std::chrono::steady_clock::now() < due && ::waitpid(pid, &status, WNOHANG) == 0)
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        if (::waitpid(pid, &status, WNOHANG) == 0)
+            ::kill(pid, setup.signal);
+        else
+            run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    if (pid > 0 && run.status == -1 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         run.status = WEXITSTATUS(status);
     run.out = Slurp(out);
     run.err = Slurp(err);

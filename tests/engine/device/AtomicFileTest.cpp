@@ -1,6 +1,7 @@
 #include "engine/device/AtomicFile.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -257,6 +258,69 @@ TEST(AtomicFile, WritesNeverGoThroughASymbolicLink) {
     ASSERT_TRUE(AtomicFile::Append(dir / "new.jsonl", "one\n"));
     ASSERT_TRUE(AtomicFile::Append(dir / "new.jsonl", "two\n"));
     EXPECT_EQ(Slurp(dir / "new.jsonl"), "one\ntwo\n");
+}
+
+// A pipe or a folder planted in a file's place is refused at once by every read and append, as
+// a file out of reach is: a pipe would otherwise hold the open until someone wrote to it.
+TEST(AtomicFile, AnythingButARegularFileIsRefusedNotWaitedOn) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* kind;
+        void (*plant)(const fs::path&);
+    } cases[] = {
+        {"a pipe", [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"a folder", [](const fs::path& p) { fs::create_directory(p); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        const fs::path file = dir / c.kind;
+        c.plant(file);
+        std::string text = "left over", error;
+        EXPECT_EQ(AtomicFile::Read(file, text, &error), AtomicFile::ReadStatus::Failed);
+        EXPECT_EQ(text, "");
+        EXPECT_NE(error.find(std::string("it is ") + c.kind), std::string::npos) << error;
+        error.clear();
+        EXPECT_FALSE(AtomicFile::AppendLine(file, "{}", &error));
+        EXPECT_NE(error.find(std::string("it is ") + c.kind), std::string::npos) << error;
+        EXPECT_FALSE(fs::is_regular_file(file));
+    }
+}
+
+TEST(AtomicFile, EveryFileItMakesIsTheOwnersAloneWhateverTheUmask) {
+    testsupport::TempDir dir;
+    const mode_t old = ::umask(0);
+    ASSERT_TRUE(AtomicFile::Write(dir / "written", "x"));
+    ASSERT_TRUE(AtomicFile::Append(dir / "appended", "x"));
+    ASSERT_TRUE(AtomicFile::AppendLine(dir / "lines", "x"));
+    ::umask(old);
+    for (const char* name : {"written", "appended", "lines"}) {
+        struct stat st {};
+        ASSERT_EQ(::stat((dir / name).c_str(), &st), 0) << name;
+        EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+    }
+}
+
+// What a crash cut short stays as it was, on a line of its own, and the new line is whole.
+TEST(AtomicFile, AppendLineStartsALineOfItsOwn) {
+    testsupport::TempDir dir;
+    const struct {
+        const char* before;
+        const char* line;
+        const char* after;
+    } cases[] = {
+        {nullptr, "{\"a\":1}", "{\"a\":1}\n"},
+        {"", "{\"a\":1}", "{\"a\":1}\n"},
+        {"{\"a\":1}\n", "{\"b\":2}\n", "{\"a\":1}\n{\"b\":2}\n"},
+        {"{\"a\":1}\n{\"cut", "{\"b\":2}", "{\"a\":1}\n{\"cut\n{\"b\":2}\n"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        const fs::path file = dir / ("log" + std::to_string(n++));
+        if (c.before)
+            Plant(file, c.before);
+        ASSERT_TRUE(AtomicFile::AppendLine(file, c.line));
+        EXPECT_EQ(Slurp(file), c.after) << (c.before ? c.before : "(no file)");
+    }
 }
 
 }  // namespace

@@ -225,6 +225,21 @@ TEST_F(JavaBridgeTest, OnlyTheMostRecentCallsAreKept) {
     EXPECT_TRUE(bridge().calls().empty());
 }
 
+// Every analytics report of a run passes the bridge with its text: what the bridge keeps of them
+// must stop growing early in a run, not after hours of play (a few reports a minute).
+TEST_F(JavaBridgeTest, WhatALongRunKeepsOfItsCallsStaysSmall) {
+    JavaObject echo("test.Echo");
+    const std::string report(300, 'r');
+    for (int i = 0; i < 3000; ++i)
+        echo.Call<std::string>("echo", report);
+    std::size_t kept = 0;
+    for (const engine::JavaCall& call : bridge().calls())
+        for (const std::string& arg : call.args)
+            kept += arg.size();
+    EXPECT_EQ(bridge().totalCalls(), 3001u);
+    EXPECT_LE(kept, 100u * 1024) << bridge().calls().size() << " calls kept";
+}
+
 TEST_F(JavaBridgeTest, RegisteringAgainReplacesTheStandIn) {
     auto second = std::make_shared<JavaStandInClass>("test.Intent");
     second->StaticField("ACTION_VIEW", "replaced");
