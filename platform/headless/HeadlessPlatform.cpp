@@ -9,7 +9,6 @@
 #include "platform/headless/NullAudio.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebMainLoop.h"
-#include "platform/web/WebStorage.h"
 #endif
 
 namespace platform {
@@ -79,19 +78,8 @@ void HeadlessPlatform::Step() {
 
 int HeadlessPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done) {
 #ifdef __EMSCRIPTEN__
-    const std::int64_t start = frames_;
-    web::WebMainLoop::Run(
-        [this, start, maxFrames] {
-            if (runtime_.quitRequested() || (maxFrames >= 0 && frames_ - start >= maxFrames))
-                return false;
-            Step();
-            return true;
-        },
-        [this, start, done = std::move(done)] {
-            runtime_.Quit();
-            web::WebStorage::ExitWhenSynced(done(frames_ - start));
-        },
-        web::WebMainLoop::Pace::Flat);
+    web::WebMainLoop::RunGame(runtime_, frames_, maxFrames, [this] { Step(); }, std::move(done),
+                              web::WebMainLoop::Pace::Flat);
 #else
     return done(Run(maxFrames));
 #endif

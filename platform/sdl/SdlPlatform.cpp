@@ -32,7 +32,6 @@
 #include "platform/sdl/WindowPlacement.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebMainLoop.h"
-#include "platform/web/WebStorage.h"
 #endif
 
 namespace platform {
@@ -426,19 +425,8 @@ void SdlPlatform::Pace() {
 void SdlPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done) {
     // The page's animation frames pace the game.
     options_.paceFrames = false;
-    const std::int64_t start = frames_;
-    web::WebMainLoop::Run(
-        [this, start, maxFrames] {
-            if (runtime_.quitRequested() || (maxFrames >= 0 && frames_ - start >= maxFrames))
-                return false;
-            Step();
-            return true;
-        },
-        [this, start, done = std::move(done)] {
-            runtime_.Quit();
-            web::WebStorage::ExitWhenSynced(done(frames_ - start));
-        },
-        web::WebMainLoop::Pace::Display);
+    web::WebMainLoop::RunGame(runtime_, frames_, maxFrames, [this] { Step(); }, std::move(done),
+                              web::WebMainLoop::Pace::Display);
 }
 #endif
 

@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <utility>
 
+#include "engine/run/Runtime.h"
+#include "platform/web/WebStorage.h"
+
 namespace platform::web {
 
 namespace {
@@ -46,6 +49,24 @@ void WebMainLoop::Run(std::function<bool()> frame, std::function<void()> end, Pa
     // Leaves main where it is, its stack kept, as a simulated endless loop does.
     emscripten_exit_with_live_runtime();
     std::abort();  // not reached
+}
+
+void WebMainLoop::RunGame(engine::Runtime& runtime, const std::int64_t& frames,
+                          std::int64_t maxFrames, std::function<void()> step,
+                          std::function<int(std::int64_t)> done, Pace pace) {
+    const std::int64_t start = frames;
+    Run(
+        [&runtime, &frames, start, maxFrames, step = std::move(step)] {
+            if (runtime.quitRequested() || (maxFrames >= 0 && frames - start >= maxFrames))
+                return false;
+            step();
+            return true;
+        },
+        [&runtime, &frames, start, done = std::move(done)] {
+            runtime.Quit();
+            WebStorage::ExitWhenSynced(done(frames - start));
+        },
+        pace);
 }
 
 }  // namespace platform::web

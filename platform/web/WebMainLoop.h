@@ -1,6 +1,11 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
+
+namespace engine {
+class Runtime;
+}
 
 namespace platform::web {
 
@@ -17,6 +22,12 @@ public:
 
     // Calls frame() until it returns false, then end() once.
     [[noreturn]] static void Run(std::function<bool()> frame, std::function<void()> end, Pace pace);
+    // A run of the game: step() until the runtime is asked to quit or maxFrames (when not
+    // negative) have run, as `frames` counts them; then the runtime quits and the program exits
+    // with done's result for the frames run, once the saves have reached the browser's storage.
+    [[noreturn]] static void RunGame(engine::Runtime& runtime, const std::int64_t& frames,
+                                     std::int64_t maxFrames, std::function<void()> step,
+                                     std::function<int(std::int64_t)> done, Pace pace);
 };
 
 }  // namespace platform::web
