@@ -44,10 +44,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             std::abort();
         return 0;
     }
+    // A window size is either not given (0 x 0, the window then picks its own) or in range.
+    const bool windowGiven = options.windowWidth != 0 || options.windowHeight != 0;
+    const bool windowInRange =
+        options.windowWidth >= kMinWindowSide && options.windowWidth <= kMaxWindowSide &&
+        options.windowHeight >= kMinWindowSide && options.windowHeight <= kMaxWindowSide;
     if (options.frames < -1 || options.botAim < 0 || options.botAim > 100 ||
-        options.screenshotFrame < 1 || options.windowWidth < kMinWindowSide ||
-        options.windowWidth > kMaxWindowSide || options.windowHeight < kMinWindowSide ||
-        options.windowHeight > kMaxWindowSide)
+        options.screenshotFrame < 1 || (windowGiven && !windowInRange))
         std::abort();
     if (!options.screenshotFile.empty() &&
         (options.headless || (options.frames >= 0 && options.screenshotFrame > options.frames)))
