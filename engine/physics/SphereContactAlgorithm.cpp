@@ -130,8 +130,9 @@ void SphereContactAlgorithm::processCollision(const btCollisionObjectWrapper* bo
     p.m_positionWorldOnB = swapped ? pointOnA : pointOnB;
     p.m_normalWorldOnB = swapped ? -normalOnB : normalOnB;
     p.m_distance1 = a.distance;
-    p.m_localPointA = manifold_->getBody0()->getWorldTransform().invXform(p.m_positionWorldOnA);
-    p.m_localPointB = manifold_->getBody1()->getWorldTransform().invXform(p.m_positionWorldOnB);
+    // The points in each body's own frame are left as the contact began: they serve only to
+    // refresh and match the points of a shared manifold, which this one is not, and the solver
+    // reads the world points.
     ++p.m_lifeTime;
 }
 
