@@ -64,6 +64,19 @@ btVector3 PointVelocity(const btCollisionObject* o, const btVector3& rel) {
     return rb ? rb->getVelocityInLocalPoint(rel) : btVector3(0, 0, 0);
 }
 
+// The change of a body's turn per unit impulse along a row's angular part. A template over the
+// solver's body record, so that the header needs no vector types.
+template <class Body>
+__m128 AngularResponse(const Body& body, __m128 axis) {
+    // A sphere's world inverse inertia is its local one, whatever its turn.
+    if (body.isotropic)
+        return _mm_mul_ps(_mm_mul_ps(axis, _mm_set1_ps(body.invInertiaScalar)),
+                          Load(body.angularFactor));
+    btVector3 a;
+    Store(a, axis);
+    return Load((body.invInertia * a) * body.angularFactor);
+}
+
 }  // namespace
 
 ContactSolver::ContactSolver() {
@@ -154,16 +167,6 @@ int ContactSolver::BodyIndex(btCollisionObject* o, const btContactSolverInfo& in
     }
     o->setCompanionId(index);
     return index;
-}
-
-__m128 ContactSolver::AngularResponse(const Body& body, __m128 axis) {
-    // A sphere's world inverse inertia is its local one, whatever its turn.
-    if (body.isotropic)
-        return _mm_mul_ps(_mm_mul_ps(axis, _mm_set1_ps(body.invInertiaScalar)),
-                          Load(body.angularFactor));
-    btVector3 a;
-    Store(a, axis);
-    return Load((body.invInertia * a) * body.angularFactor);
 }
 
 void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,

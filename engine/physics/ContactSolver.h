@@ -2,8 +2,6 @@
 
 #include <BulletDynamics/ConstraintSolver/btSequentialImpulseConstraintSolver.h>
 
-#include <xmmintrin.h>
-
 #include <vector>
 
 class btManifoldPoint;
@@ -86,7 +84,6 @@ private:
     bool Plain(int numConstraints, const btContactSolverInfo& info) const;
     int BodyIndex(btCollisionObject* object, const btContactSolverInfo& info);
     void AddContact(btManifoldPoint& point, int a, int b, const btContactSolverInfo& info);
-    static __m128 AngularResponse(const Body& body, __m128 axis);
     void MakeRow(Row& row, const btVector3& dir, const btVector3& relA, const btVector3& relB,
                  btScalar cfm, const btContactSolverInfo& info) const;
     template <btVector3 Body::*linear, btVector3 Body::*angular>
