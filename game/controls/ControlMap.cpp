@@ -70,8 +70,9 @@ std::span<const KeyCode> ControlMap::KeysOf(GameAction action) {
 }
 
 bool ControlMap::Pressed(const engine::Keys& keys, GameAction action) {
-    const auto any =
-        std::ranges::any_of(KeysOf(action), [&](KeyCode k) { return keys.GetKeyDown(k); });
+    const auto list = KeysOf(action);
+    const bool any =
+        std::any_of(list.begin(), list.end(), [&](KeyCode k) { return keys.GetKeyDown(k); });
     if (action == GameAction::FocusNext)
         return any && !Shift(keys);
     if (action == GameAction::FocusPrevious)
@@ -80,7 +81,8 @@ bool ControlMap::Pressed(const engine::Keys& keys, GameAction action) {
 }
 
 bool ControlMap::Held(const engine::Keys& keys, GameAction action) {
-    return std::ranges::any_of(KeysOf(action), [&](KeyCode k) { return keys.GetKey(k); });
+    const auto list = KeysOf(action);
+    return std::any_of(list.begin(), list.end(), [&](KeyCode k) { return keys.GetKey(k); });
 }
 
 engine::Vector2 ControlMap::Steer(const engine::Keys& keys) {
