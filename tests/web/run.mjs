@@ -81,7 +81,7 @@ async function open(query, context) {
 async function summaryOf(page, seen, timeout) {
   const deadline = Date.now() + timeout;
   for (;;) {
-    const line = seen.lines.find((l) => l.startsWith('{"frames"'));
+    const line = seen.lines.find((l) => l.startsWith("{") && l.includes('"frames":'));
     if (line) return JSON.parse(line);
     if (Date.now() > deadline) throw new Error("no summary; console said:\n" + seen.lines.join("\n"));
     await new Promise((r) => setTimeout(r, 200));
