@@ -19,13 +19,9 @@
 
 namespace fs = std::filesystem;
 using testsupport::ProgramRun;
+using testsupport::Slurp;
 
 namespace {
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void Plant(const fs::path& file, const std::string& contents) {
     std::ofstream(file, std::ios::binary) << contents;

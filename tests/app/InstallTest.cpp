@@ -12,13 +12,9 @@
 
 namespace fs = std::filesystem;
 using testsupport::ProgramRun;
+using testsupport::Slurp;
 
 namespace {
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 std::uint32_t BigEndianAt(const std::string& bytes, std::size_t at) {
     std::uint32_t v = 0;

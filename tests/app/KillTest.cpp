@@ -20,19 +20,16 @@
 #include <thread>
 #include <vector>
 
+#include "tests/app/ProgramRun.h"
 #include "tests/app/SavedGame.h"
 #include "tests/support/TempDir.h"
 
 namespace fs = std::filesystem;
 using testsupport::LaunchGame;
+using testsupport::Slurp;
 using testsupport::SavedGame;
 
 namespace {
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 int Count(const std::string& text, const std::string& what) {
     int n = 0;

@@ -17,14 +17,10 @@
 
 namespace testsupport {
 
-namespace {
-
 std::string Slurp(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
 }
-
-}  // namespace
 
 ProgramRun ProgramRun::Of(const std::filesystem::path& program,
                           const std::vector<std::string>& args, const Setup& setup) {

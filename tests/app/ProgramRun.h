@@ -42,4 +42,7 @@ struct ProgramRun {
     std::vector<std::string> errLines() const;
 };
 
+// A whole file's bytes; empty when it cannot be read.
+std::string Slurp(const std::filesystem::path& file);
+
 }  // namespace testsupport

@@ -13,13 +13,9 @@
 
 namespace fs = std::filesystem;
 using testsupport::ProgramRun;
+using testsupport::Slurp;
 
 namespace {
-
-std::string Slurp(const fs::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
 
 void Put(const fs::path& file, const std::string& text) {
     std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
