@@ -79,7 +79,7 @@ bool StartGame() {
         engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene");
     if (!scene) {
         std::cerr << "orbfuse: the scene SceneGo/MainScene is missing from "
-                  << engine::Resources::Instance().root() << "\n";
+                  << std::filesystem::path(engine::Resources::Instance().root()) << "\n";
         return false;
     }
     if (const std::string problem = RequiredAssets::Problem(); !problem.empty()) {

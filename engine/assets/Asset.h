@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <memory>
 #include <string>
 
@@ -23,7 +22,7 @@ public:
     std::string text;
     // A text asset is any of these; the first that exists wins.
     static constexpr const char* kExtensions[] = {".csv", ".txt", ".json", ".bytes", ""};
-    static std::unique_ptr<TextAsset> LoadFile(const std::filesystem::path& file);
+    static std::unique_ptr<TextAsset> LoadFile(const std::string& file);
 };
 
 }  // namespace engine

@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "engine/assets/EnumNames.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 

@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
+#include <filesystem>
 #include <fstream>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -22,7 +23,7 @@ static_assert(kMaxPrefabJsonDepth == kMaxJsonDepth, "every JSON file is held to 
 
 }  // namespace
 
-std::unique_ptr<TextAsset> TextAsset::LoadFile(const fs::path& file) {
+std::unique_ptr<TextAsset> TextAsset::LoadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return nullptr;
@@ -31,7 +32,7 @@ std::unique_ptr<TextAsset> TextAsset::LoadFile(const fs::path& file) {
     while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
         const auto n = static_cast<std::size_t>(in.gcount());
         if (text.size() + n > Resources::kMaxTextBytes) {
-            Log::Error("text asset " + file.string() + " is larger than " +
+            Log::Error("text asset " + file + " is larger than " +
                        std::to_string(Resources::kMaxTextBytes >> 20) + " MiB; not loaded");
             return nullptr;
         }
@@ -51,9 +52,9 @@ Resources& Resources::Instance() {
     return Runtime::Current().Get<Resources>();
 }
 
-std::optional<fs::path> Resources::FindDefaultRoot() {
+std::optional<std::string> Resources::FindDefaultRoot() {
     if (const char* env = std::getenv("ORBFUSE_ASSETS"); env && *env)
-        return fs::path(env);
+        return std::string(env);
     std::error_code ec;
     const auto holdsAssets = [&ec](const fs::path& dir) {
         return fs::is_directory(dir / "DataTables", ec);
@@ -65,25 +66,25 @@ std::optional<fs::path> Resources::FindDefaultRoot() {
         for (fs::path dir = exe.parent_path(); !dir.empty(); dir = dir.parent_path()) {
             for (const fs::path& candidate : {dir / "assets", dir / "share" / "orbfuse" / "assets"})
                 if (holdsAssets(candidate))
-                    return candidate;
+                    return candidate.string();
             if (dir == dir.root_path())
                 break;
         }
     }
     if (const fs::path here = fs::current_path(ec) / "assets"; !ec && holdsAssets(here))
-        return here;
+        return here.string();
     return std::nullopt;
 }
 
-fs::path Resources::DefaultRoot() {
+std::string Resources::DefaultRoot() {
     std::error_code ec;
-    return FindDefaultRoot().value_or(fs::current_path(ec) / "assets");
+    return FindDefaultRoot().value_or((fs::current_path(ec) / "assets").string());
 }
 
-void Resources::SetRoot(const fs::path& root) {
+void Resources::SetRoot(const std::string& root) {
     root_ = root;
     std::error_code ec;
-    canonicalRoot_ = fs::weakly_canonical(root, ec);
+    canonicalRoot_ = fs::weakly_canonical(root, ec).string();
     if (ec)
         canonicalRoot_ = root;
     cache_.clear();
@@ -100,8 +101,8 @@ bool Resources::IsConfined(std::string_view path) const {
     return true;
 }
 
-std::optional<fs::path> Resources::Resolve(std::string_view path,
-                                           std::span<const char* const> extensions) const {
+std::optional<std::string> Resources::Resolve(std::string_view path,
+                                              std::span<const char* const> extensions) const {
     if (!IsConfined(path)) {
         runtime_.log().Write(LogLevel::Error, "resource path refused (outside the asset root): " +
                                                   std::string(path));
@@ -109,7 +110,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
     }
     std::error_code ec;
     for (const char* ext : extensions) {
-        fs::path candidate = root_ / (std::string(path) + ext);
+        fs::path candidate = fs::path(root_) / (std::string(path) + ext);
         if (!fs::is_regular_file(candidate, ec))
             continue;
         // A link inside the tree must not lead out of it.
@@ -123,7 +124,7 @@ std::optional<fs::path> Resources::Resolve(std::string_view path,
                 "resource path refused (leads outside the asset root): " + std::string(path));
             return std::nullopt;
         }
-        return candidate;
+        return candidate.string();
     }
     return std::nullopt;
 }
@@ -136,7 +137,7 @@ std::vector<std::string> Resources::ListFolder(std::string_view folder,
                                                   std::string(folder));
         return out;
     }
-    const fs::path dir = root_ / std::string(folder);
+    const fs::path dir = fs::path(root_) / std::string(folder);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
         runtime_.log().Write(LogLevel::Warning,

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <optional>
@@ -20,7 +19,7 @@ class Runtime;
 // Loads authored content by resource path (no extension) from the asset root and keeps it for
 // the life of the runtime. A resource type T derives from Asset and provides
 //   static constexpr const char* kExtensions[]   the file extensions it loads from, in order
-//   static std::unique_ptr<T> LoadFile(const std::filesystem::path& file)
+//   static std::unique_ptr<T> LoadFile(const std::string& file)   (or taking a path made from it)
 // and may provide LoadResource with the same signature, loading only what the cached asset needs
 // up front (a texture: its size, the pixels waiting in the file until first drawn).
 // Resource paths never leave the asset root: absolute paths, ".." and links out are refused.
@@ -29,18 +28,20 @@ public:
     explicit Resources(Runtime& runtime);
     static Resources& Instance();
 
-    void SetRoot(const std::filesystem::path& root);
-    const std::filesystem::path& root() const { return root_; }
+    // Paths are plain strings here, so that the many units that load assets do not read
+    // <filesystem>; the unit behind this class does the path work.
+    void SetRoot(const std::string& root);
+    const std::string& root() const { return root_; }
     // The root used when none is given: ORBFUSE_ASSETS, else the first folder holding the
     // game's assets among assets/ and share/orbfuse/assets in the executable's folder and those
     // above it, else assets/ in the working folder. None when there is no such folder.
-    static std::optional<std::filesystem::path> FindDefaultRoot();
+    static std::optional<std::string> FindDefaultRoot();
     // FindDefaultRoot, or assets/ in the working folder when there is none.
-    static std::filesystem::path DefaultRoot();
+    static std::string DefaultRoot();
 
     // The file for a resource path with one of the extensions, or nullopt.
-    std::optional<std::filesystem::path> Resolve(std::string_view path,
-                                                 std::span<const char* const> extensions) const;
+    std::optional<std::string> Resolve(std::string_view path,
+                                       std::span<const char* const> extensions) const;
     bool IsConfined(std::string_view path) const;
 
     template <class T>
@@ -122,8 +123,8 @@ private:
     static std::string NameOf(std::string_view path);
 
     Runtime& runtime_;
-    std::filesystem::path root_;
-    std::filesystem::path canonicalRoot_;
+    std::string root_;
+    std::string canonicalRoot_;
     std::map<Key, std::unique_ptr<Asset>> cache_;
     std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs_;
     std::vector<std::string> loadingPrefabs_;  // guards against a prefab that nests itself

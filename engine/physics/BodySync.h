@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/SerialPool.h"
 #include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/PhysicsRecords.h"

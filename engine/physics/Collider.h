@@ -4,7 +4,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Lifetime.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/physics/PhysicMaterial.h"
 #include "engine/physics/PhysicsHandle.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/core/Lifetime.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/RaycastHit.h"
 

@@ -6,7 +6,7 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Ray.h"
 #include "engine/core/Rect.h"
 

@@ -7,7 +7,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/EnumNames.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 

@@ -6,7 +6,7 @@
 
 #include "engine/assets/FieldCodec.h"
 #include "engine/core/Bounds.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Rect.h"
 
 namespace engine {

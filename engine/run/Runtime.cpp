@@ -6,6 +6,8 @@
 #include <chrono>
 #include <stdexcept>
 
+#include "engine/core/Scene.h"
+
 namespace engine {
 
 namespace {
@@ -24,7 +26,8 @@ double SteadySeconds() {
 }
 }  // namespace
 
-Runtime::Runtime(const RuntimeOptions& options) : previous_(gCurrent), random_(options.seed) {
+Runtime::Runtime(const RuntimeOptions& options)
+    : previous_(gCurrent), random_(options.seed), scene_(std::make_unique<Scene>()) {
     MakeCurrent(this);
     log_.SetForced(options.log);
     time_.wallClock = SteadySeconds;
@@ -33,7 +36,7 @@ Runtime::Runtime(const RuntimeOptions& options) : previous_(gCurrent), random_(o
 
 Runtime::~Runtime() {
     // Scene objects go first: their OnDestroy may still talk to engine systems.
-    scene_.DestroyAll();
+    scene_->DestroyAll();
     for (auto it = creationOrder_.rbegin(); it != creationOrder_.rend(); ++it)
         Release(*it);
     MakeCurrent(previous_);
@@ -132,7 +135,7 @@ void Runtime::RunFrame(double realDelta) {
     time_.time += scaled;
 
     RunHooks(FramePhase::Input);
-    scene_.RunPendingStarts();
+    scene_->RunPendingStarts();
 
     fixedAccumulator_ += scaled;
     fixedStepsLastFrame_ = 0;
@@ -143,7 +146,7 @@ void Runtime::RunFrame(double realDelta) {
         time_.inFixedStep = true;
         time_.deltaTime = time_.fixedDeltaTime;
         time_.fixedTime += step;
-        scene_.FixedUpdate();
+        scene_->FixedUpdate();
         RunHooks(FramePhase::FixedUpdate);
         RunHooks(FramePhase::Physics);
         time_.inFixedStep = false;
@@ -152,15 +155,15 @@ void Runtime::RunFrame(double realDelta) {
         fixedAccumulator_ = 0;  // do not spiral
 
     time_.deltaTime = scaled;
-    scene_.RunPendingStarts();
-    scene_.Update();
+    scene_->RunPendingStarts();
+    scene_->Update();
     RunHooks(FramePhase::Update);
     RunHooks(FramePhase::Routines);
     RunHooks(FramePhase::Tweens);
-    scene_.LateUpdate();
+    scene_->LateUpdate();
     RunHooks(FramePhase::LateUpdate);
     RunHooks(FramePhase::Render);
-    scene_.FlushDestroys();
+    scene_->FlushDestroys();
     RunHooks(FramePhase::EndOfFrame);
 
     std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
@@ -171,20 +174,20 @@ void Runtime::SetPaused(bool paused) {
     if (paused_ == paused)
         return;
     paused_ = paused;
-    scene_.BroadcastPause(paused);
+    scene_->BroadcastPause(paused);
     for (std::size_t i = 0; i < onPause.size(); ++i)
         onPause[i](paused);
 }
 
 void Runtime::SetFocused(bool focused) {
-    scene_.BroadcastFocus(focused);
+    scene_->BroadcastFocus(focused);
 }
 
 void Runtime::Quit() {
     if (quitDelivered_)
         return;
     quitDelivered_ = true;
-    scene_.BroadcastQuit();
+    scene_->BroadcastQuit();
     for (std::size_t i = 0; i < onQuit.size(); ++i)
         onQuit[i]();
 }

@@ -8,10 +8,11 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/core/Scene.h"
 #include "engine/core/Time.h"
 
 namespace engine {
+
+class Scene;
 
 // Points in the frame where engine systems plug in, in the order they run.
 enum class FramePhase {
@@ -44,7 +45,7 @@ public:
     static Runtime& Current();
     static Runtime* CurrentOrNull();
 
-    Scene& scene() { return scene_; }
+    Scene& scene() { return *scene_; }
     Time& time() { return time_; }
     Log& log() { return log_; }
     Random& random() { return random_; }
@@ -129,7 +130,8 @@ private:
     Log log_;
     Time time_;
     Random random_;
-    Scene scene_;
+    // Held by pointer so that the runtime's includers do not read the whole object model.
+    std::unique_ptr<Scene> scene_;
     std::vector<Single> singles_;
     std::vector<std::size_t> creationOrder_;
     void InsertHook(std::unique_ptr<Hook> h);

@@ -2,7 +2,7 @@
 
 #include <functional>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/TweenHandle.h"
 

@@ -3,7 +3,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Rect.h"
 
 namespace engine {

@@ -7,7 +7,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Rect.h"
 
 // Where the parts of the play area were drawn in the last frame, in window pixels with the

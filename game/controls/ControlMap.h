@@ -2,7 +2,7 @@
 
 #include <span>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/input/Keys.h"
 
 // What the player can ask for with keys or a controller, whatever is on screen.

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Subscription.h"
 #include "game/controls/ControlMap.h"
 #include "game/controls/KeyHand.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 // The finger that the keyboard and the controller play with: it goes into the engine's touch
 // list as a person's finger does, so the game cannot tell it from one, and everything a touch

@@ -9,7 +9,7 @@
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/tween/TweenHandle.h"
 

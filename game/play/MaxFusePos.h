@@ -2,7 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Subscription.h"
 
 class SphereItem;

@@ -3,7 +3,7 @@
 #include <map>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 class GameObject;

@@ -2,7 +2,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Transient.h"
 #include "engine/run/DelayedCalls.h"

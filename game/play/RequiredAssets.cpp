@@ -7,8 +7,7 @@
 std::string RequiredAssets::Problem() {
     engine::Resources& resources = engine::Resources::Instance();
     const auto unusable = [&resources](const std::string& path) {
-        return "the resource " + path + " in " + resources.root().string() +
-               " is missing or cannot be read";
+        return "the resource " + path + " in " + resources.root() + " is missing or cannot be read";
     };
     for (int number = 2; number <= 4096; number *= 2) {
         const std::string path = "Sphere/" + std::to_string(number);
@@ -17,7 +16,7 @@ std::string RequiredAssets::Problem() {
             return unusable(path);
         const auto* item = sphere->GetComponent<SphereBase>();
         if (!item || item->sphereName != number)
-            return "the resource " + path + " in " + resources.root().string() + " is no sphere " +
+            return "the resource " + path + " in " + resources.root() + " is no sphere " +
                    std::to_string(number);
     }
     for (const char* path : {"Ground/Level", "UI/Camera", "UI/Canvas", "UI/EventSystem"}) {

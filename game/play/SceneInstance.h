@@ -5,6 +5,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/run/Runtime.h"
 
 // Where a single-instance scene component of the current runtime is kept (Runtime::Get of this

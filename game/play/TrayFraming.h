@@ -2,7 +2,7 @@
 
 #include "engine/core/Bounds.h"
 #include "engine/core/Lifetime.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Rect.h"
 #include "engine/run/Runtime.h"
 

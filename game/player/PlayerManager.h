@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "game/player/PlayerData.h"
 #include "game/player/SaveProblem.h"
 

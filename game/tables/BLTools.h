@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Transform.h"
 #include "game/tables/NumberText.h"
 

@@ -1,6 +1,7 @@
 #include "game/ui/LanguageMgr.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "engine/run/Runtime.h"
 #include "engine/ui/Localization.h"
 #include "game/play/GameManager.h"

@@ -4,7 +4,7 @@
 #include <span>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 class Input;

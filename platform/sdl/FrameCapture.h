@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace platform {
 

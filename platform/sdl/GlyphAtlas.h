@@ -6,7 +6,7 @@
 #include <unordered_map>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "platform/sdl/FontLocator.h"
 
 typedef struct _TTF_Font TTF_Font;

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <thread>
 #include <vector>
@@ -331,7 +332,8 @@ void SdlPlatform::Dispatch(const SDL_Event& e) {
 
 void SdlPlatform::SetIcon() {
     // Without it the window manager shows its own: worth a line, not worth failing.
-    const std::string file = (runtime_.Get<engine::Resources>().root() / kIconPath).string();
+    const std::string file =
+        (std::filesystem::path(runtime_.Get<engine::Resources>().root()) / kIconPath).string();
     SDL_Surface* icon = IMG_Load(file.c_str());
     if (!icon) {
         engine::Log::Warning("window: no icon from " + file + ": " + IMG_GetError());

@@ -3,7 +3,7 @@
 #include <array>
 #include <cstdint>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 union SDL_Event;
 struct SDL_Window;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <string>
 
+#include "engine/core/Math.h"
 #include "engine/render/Painter2D.h"
 #include "engine/ui/Localization.h"
 #include "services/adsdk/ExpressAd.h"

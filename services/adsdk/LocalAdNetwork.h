@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/AdNetwork.h"
 #include "services/adsdk/AdOverlayLayout.h"

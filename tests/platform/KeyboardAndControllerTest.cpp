@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"

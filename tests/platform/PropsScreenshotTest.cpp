@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"

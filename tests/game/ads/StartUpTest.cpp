@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
 #include "game/tables/Const.h"
 #include "tests/game/ads/AdsTestSupport.h"
 

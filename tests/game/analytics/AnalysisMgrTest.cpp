@@ -1,3 +1,4 @@
+#include "engine/core/GameObject.h"
 #include "game/analytics/AnalysisMgr.h"
 
 #include <gtest/gtest.h>

@@ -1,3 +1,4 @@
+#include "engine/core/Scene.h"
 #include "game/tables/BLTools.h"
 
 #include <gtest/gtest.h>
