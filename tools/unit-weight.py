@@ -8,7 +8,10 @@ heaviest units, the headers that bring the most lines into the build (a header's
 everything it includes, counted once per unit that reaches it), and the units that reach the JSON
 library.
 
-    tools/unit-weight.py [--build build] [--jobs 4] [--top 25]
+    tools/unit-weight.py [--build build] [--jobs 4] [--top 25] [--who HEADER]
+
+--who lists the files that first include a header (e.g. --who engine/core/Math.h, --who
+'<filesystem>' as printed), counted over the units that reach it.
 
 The build folder must have been configured (CMake writes compile_commands.json there).
 """
@@ -45,12 +48,13 @@ def preprocess_command(entry, plain):
     return out
 
 
-def inclusive_weights(text):
-    """Lines of the output under each file's inclusion, the file's own included ones counted with it.
+def inclusive_weights(text, unit):
+    """Lines of the output under each file's inclusion, the file's own included ones counted with
+    it, and which file included each one.
 
     A marker with flag 1 enters a file, one with flag 2 returns to the includer; a header entered
     again (one without a guard) adds its lines again."""
-    weights, stack = {}, []
+    weights, includers, stack = {}, {}, []
     lines = text.split(b"\n")
     for number, line in enumerate(lines):
         if not line.startswith(b"# "):
@@ -60,6 +64,7 @@ def inclusive_weights(text):
             continue
         name, flags = match.group(2).decode(errors="replace"), match.group(3).split()
         if b"1" in flags:
+            includers.setdefault(name, stack[-1][0] if stack else unit)
             stack.append((name, number))
         elif b"2" in flags:
             while stack and stack[-1][0] != name:
@@ -67,7 +72,7 @@ def inclusive_weights(text):
                 weights[entered] = weights.get(entered, 0) + number - start
     for entered, start in stack:
         weights[entered] = weights.get(entered, 0) + len(lines) - start
-    return weights
+    return weights, includers
 
 
 def weigh(entry):
@@ -78,7 +83,7 @@ def weigh(entry):
         raise RuntimeError(f"{entry['file']}: the preprocessor failed:\n"
                            f"{(marked.stderr or plain.stderr).decode(errors='replace')}")
     return (marked.stdout.count(b"\n"), plain.stdout.count(b"\n"),
-            inclusive_weights(marked.stdout))
+            *inclusive_weights(marked.stdout, entry["file"]))
 
 
 def short_name(path, source_root):
@@ -96,6 +101,8 @@ def main():
     parser.add_argument("--build", default="build", help="the configured build folder")
     parser.add_argument("--jobs", type=int, default=4, help="preprocessors run at once")
     parser.add_argument("--top", type=int, default=25, help="units and headers listed")
+    parser.add_argument("--who", action="append", default=[],
+                        help="list the files that include this header")
     options = parser.parse_args()
 
     database = os.path.join(options.build, "compile_commands.json")
@@ -128,18 +135,35 @@ def main():
     for name, result in sorted(results.items(), key=lambda item: -item[1][0])[:options.top]:
         print(f"  {result[0]:>9,} {result[1]:>9,}  {name}")
 
-    total, reach = {}, {}
-    for name, (_, _, weights) in results.items():
+    total, reach, brought_by = {}, {}, {}
+    for name, (_, _, weights, includers) in results.items():
         for header, lines in weights.items():
             key = short_name(header, source_root)
             total[key] = total.get(key, 0) + lines
             reach[key] = reach.get(key, 0) + 1
+            by = brought_by.setdefault(key, {})
+            includer = short_name(includers[header], source_root)
+            by[includer] = by.get(includer, 0) + 1
     print(f"\nheaders bringing the most lines, with what they include (sum over units / units reached):")
     headers = [key for key in total if not key.startswith("<built-in>") and key not in results]
     for key in sorted(headers, key=lambda key: -total[key])[:options.top]:
         print(f"  {total[key]:>11,} {reach[key]:>4}  {key}  ({total[key] // reach[key]:,} a unit)")
 
-    json_units = sorted(name for name, (_, _, weights) in results.items()
+    # A library header is first read where one of the game's own files includes it: those are the
+    # places to cut it off.
+    print(f"\nwho first includes the heaviest library headers (units):")
+    library = [key for key in headers if key.startswith("<") and reach[key] > 0]
+    for key in sorted(library, key=lambda key: -total[key] // reach[key] * reach[key])[:10]:
+        own = sorted(((count, by) for by, count in brought_by[key].items()
+                      if not by.startswith("<")), reverse=True)[:6]
+        print(f"  {key}: " + ", ".join(f"{by} {count}" for count, by in own))
+
+    for key in options.who:
+        print(f"\n{key} is included first by (units):")
+        for by, count in sorted(brought_by.get(key, {}).items(), key=lambda item: -item[1]):
+            print(f"  {count:>4}  {by}")
+
+    json_units = sorted(name for name, (_, _, weights, _) in results.items()
                         if any(header.endswith(JSON_HEADER) for header in weights))
     print(f"\n{len(json_units)} units reach {JSON_HEADER}:")
     for name in json_units:

@@ -1,9 +1,6 @@
 #pragma once
 
-#include <algorithm>
-#include <cmath>
-
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 
@@ -22,30 +19,16 @@ struct Bounds {
         center = (lo + hi) * 0.5f;
         extents = (hi - lo) * 0.5f;
     }
-    void Encapsulate(const Vector3& p) { SetMinMax(glm::min(min(), p), glm::max(max(), p)); }
-    void Encapsulate(const Bounds& b) {
-        SetMinMax(glm::min(min(), b.min()), glm::max(max(), b.max()));
-    }
+    void Encapsulate(const Vector3& p);
+    void Encapsulate(const Bounds& b);
     bool Contains(const Vector3& p) const {
         const Vector3 lo = min(), hi = max();
         return p.x >= lo.x && p.x <= hi.x && p.y >= lo.y && p.y <= hi.y && p.z >= lo.z &&
                p.z <= hi.z;
     }
-    bool Intersects(const Bounds& b) const {
-        const Vector3 d = glm::abs(center - b.center);
-        const Vector3 r = extents + b.extents;
-        return d.x <= r.x && d.y <= r.y && d.z <= r.z;
-    }
+    bool Intersects(const Bounds& b) const;
     // The axis-aligned box around this box carried through a transform (rotation, scale, shear).
-    Bounds Transformed(const Matrix4& m) const {
-        Bounds out;
-        out.center = Vector3(m * Vector4(center, 1));
-        const glm::mat3 a(m);
-        for (int i = 0; i < 3; ++i)
-            out.extents[i] = std::abs(a[0][i]) * extents.x + std::abs(a[1][i]) * extents.y +
-                             std::abs(a[2][i]) * extents.z;
-        return out;
-    }
+    Bounds Transformed(const Matrix4& m) const;
     bool operator==(const Bounds&) const = default;
 };
 

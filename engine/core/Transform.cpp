@@ -1,10 +1,34 @@
 #include "engine/core/Transform.h"
 
 #include <algorithm>
+#include <new>
+#include <type_traits>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 
 namespace engine {
+
+static_assert(sizeof(Quaternion) == 4 * sizeof(float) && alignof(Quaternion) <= alignof(float) &&
+              std::is_trivially_copyable_v<Quaternion> &&
+              std::is_trivially_destructible_v<Quaternion>);
+static_assert(sizeof(Matrix4) == 16 * sizeof(float) && alignof(Matrix4) <= alignof(float) &&
+              std::is_trivially_copyable_v<Matrix4> && std::is_trivially_destructible_v<Matrix4>);
+
+Transform::Transform(GameObject* owner) : gameObject_(owner) {
+    new (localRotation_) Quaternion(1, 0, 0, 0);
+    new (world_) Matrix4(1.0f);
+}
+
+const Quaternion& Transform::localRotation() const {
+    return *std::launder(reinterpret_cast<const Quaternion*>(localRotation_));
+}
+Quaternion& Transform::storedRotation() {
+    return *std::launder(reinterpret_cast<Quaternion*>(localRotation_));
+}
+Matrix4& Transform::storedWorld() const {
+    return *std::launder(reinterpret_cast<Matrix4*>(world_));
+}
 
 Transform* Transform::GetChild(int index) const {
     if (index < 0 || index >= childCount())
@@ -74,7 +98,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
         Vector3 parentScale = newParent ? newParent->lossyScale() : Vector3(1);
         for (int i = 0; i < 3; ++i)
             localScale_[i] = parentScale[i] != 0 ? worldScale[i] / parentScale[i] : worldScale[i];
-        localRotation_ = newParent ? glm::inverse(newParent->rotation()) * worldRot : worldRot;
+        storedRotation() = newParent ? glm::inverse(newParent->rotation()) * worldRot : worldRot;
         localPosition_ = newParent ? newParent->InverseTransformPoint(worldPos) : worldPos;
     }
     MarkDirty();
@@ -131,7 +155,7 @@ void Transform::SetLocalPosition(const Vector3& p) {
     MarkDirty();
 }
 void Transform::SetLocalRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(q);
+    storedRotation() = glm::normalize(q);
     MarkDirty();
 }
 void Transform::SetLocalScale(const Vector3& s) {
@@ -139,7 +163,7 @@ void Transform::SetLocalScale(const Vector3& s) {
     MarkDirty();
 }
 Vector3 Transform::localEulerAngles() const {
-    return EulerFromQuaternion(localRotation_);
+    return EulerFromQuaternion(localRotation());
 }
 void Transform::SetLocalEulerAngles(const Vector3& degrees) {
     SetLocalRotation(QuaternionFromEuler(degrees));
@@ -148,11 +172,11 @@ void Transform::SetLocalEulerAngles(const Vector3& degrees) {
 const Matrix4& Transform::localToWorldMatrix() const {
     if (worldDirty_) {
         Matrix4 local = glm::translate(Matrix4(1.0f), localPosition_) *
-                        glm::mat4_cast(localRotation_) * glm::scale(Matrix4(1.0f), localScale_);
-        world_ = parent_ ? parent_->localToWorldMatrix() * local : local;
+                        glm::mat4_cast(localRotation()) * glm::scale(Matrix4(1.0f), localScale_);
+        storedWorld() = parent_ ? parent_->localToWorldMatrix() * local : local;
         worldDirty_ = false;
     }
-    return world_;
+    return storedWorld();
 }
 Matrix4 Transform::worldToLocalMatrix() const {
     return glm::inverse(localToWorldMatrix());
@@ -162,7 +186,7 @@ Vector3 Transform::position() const {
     return Vector3(localToWorldMatrix()[3]);
 }
 Quaternion Transform::rotation() const {
-    return parent_ ? parent_->rotation() * localRotation_ : localRotation_;
+    return parent_ ? parent_->rotation() * localRotation() : localRotation();
 }
 Vector3 Transform::lossyScale() const {
     return parent_ ? parent_->lossyScale() * localScale_ : localScale_;
@@ -176,7 +200,7 @@ void Transform::SetPosition(const Vector3& p) {
     MarkDirty();
 }
 void Transform::SetRotation(const Quaternion& q) {
-    localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
+    storedRotation() = glm::normalize(parent_ ? glm::inverse(parent_->rotation()) * q : q);
     MarkDirty();
 }
 void Transform::SetEulerAngles(const Vector3& degrees) {
@@ -191,7 +215,7 @@ void Transform::Translate(const Vector3& delta) {
     SetPosition(position() + delta);
 }
 void Transform::Rotate(const Vector3& eulerDegrees) {
-    SetLocalRotation(localRotation_ * QuaternionFromEuler(eulerDegrees));
+    SetLocalRotation(localRotation() * QuaternionFromEuler(eulerDegrees));
 }
 
 Vector3 Transform::right() const {

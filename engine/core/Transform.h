@@ -1,10 +1,11 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 
@@ -13,7 +14,7 @@ class GameObject;
 // Position, rotation and scale of a game object relative to its parent, with ordered children.
 class Transform {
 public:
-    explicit Transform(GameObject* owner) : gameObject_(owner) {}
+    explicit Transform(GameObject* owner);
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -39,7 +40,7 @@ public:
     Transform* FindDeep(std::string_view name) const;
 
     const Vector3& localPosition() const { return localPosition_; }
-    const Quaternion& localRotation() const { return localRotation_; }
+    const Quaternion& localRotation() const;
     const Vector3& localScale() const { return localScale_; }
     void SetLocalPosition(const Vector3& p);
     void SetLocalRotation(const Quaternion& q);
@@ -77,14 +78,19 @@ private:
     friend class Scene;
     void MarkDirty();
     void DetachFromParent();
+    Quaternion& storedRotation();
+    Matrix4& storedWorld() const;
 
     GameObject* gameObject_;
     Transform* parent_ = nullptr;
     std::vector<Transform*> children_;
     Vector3 localPosition_{0, 0, 0};
-    Quaternion localRotation_{1, 0, 0, 0};
+    // The rotation and the cached world matrix live in storage of their size, made and read by
+    // Transform.cpp: glm defines its quaternion and 4x4 matrix with most of the library around
+    // them, several times the lines of all else a unit with a game object reads.
+    alignas(float) std::byte localRotation_[4 * sizeof(float)];
     Vector3 localScale_{1, 1, 1};
-    mutable Matrix4 world_{1.0f};
+    alignas(float) mutable std::byte world_[16 * sizeof(float)];
     mutable bool worldDirty_ = true;
     std::uint64_t version_ = 1;
 };

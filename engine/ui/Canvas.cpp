@@ -10,6 +10,7 @@
 #include "engine/run/Runtime.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Graphic.h"
+#include "engine/ui/PaintContext.h"
 #include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 

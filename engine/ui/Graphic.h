@@ -2,23 +2,14 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Rect.h"
 
 namespace engine {
 
 class Canvas;
-class Painter2D;
 class RectTransform;
-
-// What a graphic needs to draw itself: the painter, the matrix from the object's own space to
-// window pixels, and the alpha of the canvas groups above it.
-struct PaintContext {
-    Painter2D& painter;
-    Matrix4 toScreen{1.0f};
-    float alpha = 1;
-    float canvasScale = 1;  // window pixels per canvas unit
-};
+struct PaintContext;
 
 // Base of everything the canvas draws and hits: a colour and whether it is a raycast target.
 // The rectangle is the object's RectTransform (or its parent's, for an object without one).

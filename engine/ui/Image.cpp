@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Painter2D.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/PaintContext.h"
 #include "engine/ui/RectTransform.h"
 
 namespace engine {

@@ -7,6 +7,7 @@
 #include "engine/core/Utf8.h"
 #include "engine/render/RecordingPainter.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/PaintContext.h"
 
 namespace engine {
 

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Math.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 #include "tests/support/TempDir.h"
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
 
 #include "engine/core/Scene.h"
 #include "tests/engine/physics/PhysicsFixture.h"

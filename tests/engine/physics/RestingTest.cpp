@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Math.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physicstest {

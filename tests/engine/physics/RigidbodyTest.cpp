@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/Math.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physicstest {

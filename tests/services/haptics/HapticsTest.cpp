@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "services/haptics/HapticPresetPlayer.h"
