@@ -101,6 +101,8 @@ def main():
     parser.add_argument("--build", default="build", help="the configured build folder")
     parser.add_argument("--jobs", type=int, default=4, help="preprocessors run at once")
     parser.add_argument("--top", type=int, default=25, help="units and headers listed")
+    parser.add_argument("--dirs", nargs="+", default=list(PRODUCT_DIRS), metavar="DIR/",
+                        help="the folders whose units are weighed (default: the product's)")
     parser.add_argument("--who", action="append", default=[],
                         help="list the files that include this header")
     options = parser.parse_args()
@@ -115,17 +117,17 @@ def main():
     units = {}
     for entry in entries:
         name = os.path.relpath(os.path.normpath(entry["file"]), source_root)
-        if name.startswith(PRODUCT_DIRS) and name not in units:
+        if name.startswith(tuple(options.dirs)) and name not in units:
             units[name] = entry
     if not units:
-        sys.exit(f"unit-weight: no product units in {database}")
+        sys.exit(f"unit-weight: no units of {' '.join(options.dirs)} in {database}")
 
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
         results = dict(zip(units, pool.map(weigh, units.values())))
 
     marked = [result[0] for result in results.values()]
     plain = [result[1] for result in results.values()]
-    print(f"{len(results)} product units")
+    print(f"{len(results)} units in {' '.join(options.dirs)}")
     print(f"  with line markers (-E):    median {statistics.median(marked):>9,.0f}"
           f"   mean {statistics.mean(marked):>9,.0f}")
     print(f"  without markers (-E -P):   median {statistics.median(plain):>9,.0f}"
