@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ struct Ray {
     Vector3 direction{0, 0, 1};
 
     Ray() = default;
-    Ray(const Vector3& o, const Vector3& d) : origin(o), direction(glm::normalize(d)) {}
+    Ray(const Vector3& o, const Vector3& d);
     Vector3 GetPoint(float distance) const { return origin + direction * distance; }
 };
 

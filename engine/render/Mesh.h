@@ -4,7 +4,7 @@
 #include <utility>
 #include <vector>
 
-#include "engine/assets/FieldCodec.h"
+#include "engine/assets/EnumNames.h"
 #include "engine/core/Bounds.h"
 #include "engine/core/MathTypes.h"
 
