@@ -1,7 +1,6 @@
 #pragma once
 
 #include <memory>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/Prefab.h"
@@ -12,6 +11,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "tests/support/EngineTest.h"
+#include "tests/support/PrefabText.h"
 
 namespace testsupport {
 
@@ -30,8 +30,7 @@ protected:
 
     // Instantiates a tree written in the prefab format.
     engine::GameObject* Build(const std::string& json) {
-        prefabs_.push_back(engine::Prefab::FromJson(nlohmann::json::parse(json), "test",
-                                                    engine::Resources::Instance()));
+        prefabs_.push_back(testsupport::PrefabFromText(json, "test"));
         engine::GameObject* go = engine::Instantiate(prefabs_.back()->root());
         engine::Canvas::ForceUpdateCanvases();
         return go;

@@ -1,0 +1,14 @@
+#include "tests/support/PrefabText.h"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/assets/Resources.h"
+
+namespace testsupport {
+
+std::unique_ptr<engine::Prefab> PrefabFromText(const std::string& json, std::string_view file) {
+    return engine::Prefab::FromJson(nlohmann::json::parse(json), file,
+                                    engine::Resources::Instance());
+}
+
+}  // namespace testsupport
