@@ -154,11 +154,13 @@ def main():
     # A library header is first read where one of the game's own files includes it: those are the
     # places to cut it off.
     print(f"\nwho first includes the heaviest library headers (units):")
-    library = [key for key in headers if key.startswith("<") and reach[key] > 0]
-    for key in sorted(library, key=lambda key: -total[key] // reach[key] * reach[key])[:10]:
+    shown = 0
+    for key in sorted((key for key in headers if key.startswith("<")), key=lambda key: -total[key]):
         own = sorted(((count, by) for by, count in brought_by[key].items()
                       if not by.startswith("<")), reverse=True)[:6]
-        print(f"  {key}: " + ", ".join(f"{by} {count}" for count, by in own))
+        if own and shown < 10:
+            shown += 1
+            print(f"  {key}: " + ", ".join(f"{by} {count}" for count, by in own))
 
     for key in options.who:
         print(f"\n{key} is included first by (units):")
