@@ -1,8 +1,39 @@
 #include "engine/core/Log.h"
 
+#include <charconv>
 #include <cstdio>
 
+#include "engine/core/FloatChars.h"
+
 namespace engine {
+
+namespace detail {
+namespace {
+template <class T>
+void AppendNumber(std::string& out, T value) {
+    char buffer[32];
+    std::to_chars_result result;
+    if constexpr (std::is_floating_point_v<T>)
+        result = FloatToChars(buffer, buffer + sizeof buffer, value);
+    else
+        result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    out.append(buffer, result.ptr);
+}
+}  // namespace
+
+void AppendLogNumber(std::string& out, long long value) {
+    AppendNumber(out, value);
+}
+void AppendLogNumber(std::string& out, unsigned long long value) {
+    AppendNumber(out, value);
+}
+void AppendLogNumber(std::string& out, float value) {
+    AppendNumber(out, value);
+}
+void AppendLogNumber(std::string& out, double value) {
+    AppendNumber(out, value);
+}
+}  // namespace detail
 
 namespace {
 thread_local Log* gCurrentLog = nullptr;

@@ -1,13 +1,10 @@
 #pragma once
 
-#include <charconv>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
-
-#include "engine/core/FloatChars.h"
 
 namespace engine {
 
@@ -19,6 +16,14 @@ struct LogLine {
 };
 
 namespace detail {
+// Shortest text that reads back as the same number: 3, -2, 0.1, 1e+20. Written in Log.cpp, so
+// that the log's every includer does not read <charconv>; a whole number's text is the same at
+// any width.
+void AppendLogNumber(std::string& out, long long value);
+void AppendLogNumber(std::string& out, unsigned long long value);
+void AppendLogNumber(std::string& out, float value);
+void AppendLogNumber(std::string& out, double value);
+
 template <class T>
 void AppendLogPart(std::string& out, const T& part) {
     if constexpr (std::is_convertible_v<const T&, std::string_view>) {
@@ -26,14 +31,12 @@ void AppendLogPart(std::string& out, const T& part) {
     } else if constexpr (std::is_same_v<T, char>) {
         out.push_back(part);
     } else if constexpr (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>) {
-        // Shortest text that reads back as the same number: 3, -2, 0.1, 1e+20.
-        char buffer[32];
-        std::to_chars_result result;
         if constexpr (std::is_floating_point_v<T>)
-            result = FloatToChars(buffer, buffer + sizeof buffer, part);
+            AppendLogNumber(out, part);
+        else if constexpr (std::is_signed_v<T>)
+            AppendLogNumber(out, static_cast<long long>(part));
         else
-            result = std::to_chars(buffer, buffer + sizeof buffer, part);
-        out.append(buffer, result.ptr);
+            AppendLogNumber(out, static_cast<unsigned long long>(part));
     } else {
         static_assert(!sizeof(T), "a log part is text, a character or a number");
     }
