@@ -7,18 +7,6 @@
 #include "game/play/GameManager.h"
 #include "game/play/SceneInstance.h"
 
-namespace {
-
-// A callback appended during a raise waits for the next one.
-template <class... Args>
-void RaiseList(const std::vector<std::function<void(Args...)>>& list, Args... args) {
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-        list[i](args...);
-}
-
-}  // namespace
-
 AdsMgr& AdsMgr::Instance() {
     return *SceneInstance<AdsMgr>::Get("AdsMgr");
 }
@@ -29,11 +17,7 @@ void AdsMgr::OnDestroy() {
 
 void AdsMgr::Init() {
     if (GameManager* game = GameManager::Instance()) {
-        // The driver's list has no way out, so the handler checks that this facade still exists.
-        game->OnApplicationPauseEvemt.push_back([this, alive = lifetime().watch()](bool paused) {
-            if (alive.alive())
-                OnAppPause(paused);
-        });
+        pause_ = game->OnApplicationPauseEvemt.Connect([this](bool paused) { OnAppPause(paused); });
     } else {
         engine::Log::Warning("AdsMgr: no GameManager yet, a resume will not re-announce ads");
     }
@@ -53,11 +37,11 @@ bool AdsMgr::IsAdsReady(AdsType adsType) {
 }
 
 void AdsMgr::RewardedReadyChanged(bool isbool) {
-    RaiseList(OnRewardedReadyChanged, isbool);
+    OnRewardedReadyChanged.Raise(isbool);
 }
 
 void AdsMgr::OnAdsClose(AdsType adsType) {
-    RaiseList(OnAdsCloseEvent, adsType);
+    OnAdsCloseEvent.Raise(adsType);
 }
 
 void AdsMgr::PlayFullScreenAds() {

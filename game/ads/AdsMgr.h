@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -44,14 +43,15 @@ public:
     engine::Event<> OnPlayFullScreenAds;
     // When such a video has been closed or has failed while playing.
     engine::Event<> OnStopFullScreenAds;
-    // Plain lists: subscribers append themselves and stay for the whole run. An ad closed in a
-    // way that counts as watched.
-    std::vector<std::function<void(AdsType)>> OnAdsCloseEvent;
+    // An ad closed in a way that counts as watched.
+    engine::Event<AdsType> OnAdsCloseEvent;
     // Whether a rewarded video can be shown.
-    std::vector<std::function<void(bool)>> OnRewardedReadyChanged;
+    engine::Event<bool> OnRewardedReadyChanged;
 
     void OnDestroy() override;
 
 private:
     void OnAppPause(bool obj);
+
+    engine::Subscription pause_;
 };

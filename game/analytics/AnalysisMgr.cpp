@@ -77,21 +77,13 @@ void AnalysisMgr::InitEvent() {
     subscriptions_.push_back(
         UIManager::Instance()->OnAppOfScoreEvent.Connect([this](int num) { AppOfScore(num); }));
 
-    // Plain lists have no way out: each handler checks that this manager still exists.
     PropManager& props = PropManager::Instance();
-    props.OnUsePropEvent.push_back([this, alive = lifetime().watch()](PropManager::PropType t) {
-        if (alive.alive())
-            OnUseProp(t);
-    });
-    props.OnClickPropEvent.push_back([this, alive = lifetime().watch()](PropManager::PropType t) {
-        if (alive.alive())
-            OnClickProp(t);
-    });
-    AdsMgr::Instance().OnAdsCloseEvent.push_back(
-        [this, alive = lifetime().watch()](AdsMgr::AdsType type) {
-            if (alive.alive())
-                AdsCloseEvent(type);
-        });
+    subscriptions_.push_back(
+        props.OnUsePropEvent.Connect([this](PropManager::PropType t) { OnUseProp(t); }));
+    subscriptions_.push_back(
+        props.OnClickPropEvent.Connect([this](PropManager::PropType t) { OnClickProp(t); }));
+    subscriptions_.push_back(AdsMgr::Instance().OnAdsCloseEvent.Connect(
+        [this](AdsMgr::AdsType type) { AdsCloseEvent(type); }));
 }
 
 bool AnalysisMgr::IsInit() {

@@ -82,16 +82,11 @@ void GameManager::FixedUpdate() {
 }
 
 void GameManager::OnApplicationPause(bool paused) {
-    // Index walk over the count at the start: a handler appended now waits for the next raise.
-    const std::size_t count = OnApplicationPauseEvemt.size();
-    for (std::size_t i = 0; i < count; ++i)
-        OnApplicationPauseEvemt[i](paused);
+    OnApplicationPauseEvemt.Raise(paused);
 }
 
 void GameManager::OnApplicationQuit() {
-    const std::size_t count = OnApplicationQuitEvent.size();
-    for (std::size_t i = 0; i < count; ++i)
-        OnApplicationQuitEvent[i]();
+    OnApplicationQuitEvent.Raise();
 }
 
 void GameManager::ShowInterstitial() {

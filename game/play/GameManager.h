@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-#include <vector>
+#include <cstddef>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -27,9 +26,8 @@ public:
     static constexpr std::size_t kUpdateSubscribers = 256;
     engine::Event<> OnUpdate;
     engine::Event<> OnFixeUpdate;
-    // Plain lists: subscribers append themselves and stay for the whole run.
-    std::vector<std::function<void(bool)>> OnApplicationPauseEvemt;
-    std::vector<std::function<void()>> OnApplicationQuitEvent;
+    engine::Event<bool> OnApplicationPauseEvemt;
+    engine::Event<> OnApplicationQuitEvent;
 
     engine::Camera* GameCamera = nullptr;
 

@@ -45,13 +45,15 @@ void PlayManager::Init(GameManager* gameMgr) {
     _sphereGroup = engine::GameObject::Create("SphereGroup");
     subscriptions_.push_back(
         PlayerManager::Instance().FuseSphereNumEvent.Connect([this](int num) { IsUpgrade(num); }));
-    gameManager->OnApplicationPauseEvemt.push_back([this](bool paused) { OnAppPause(paused); });
-    gameManager->OnApplicationQuitEvent.push_back([this] { OnAppQuit(); });
+    subscriptions_.push_back(
+        gameManager->OnApplicationPauseEvemt.Connect([this](bool paused) { OnAppPause(paused); }));
+    subscriptions_.push_back(gameManager->OnApplicationQuitEvent.Connect([this] { OnAppQuit(); }));
     // The board a prop left reaches the file with the stock that paid for it.
-    PropManager::Instance().OnUsePropEndEvent.push_back([this](PropManager::PropType) {
-        if (restored_)
-            PlayerManager::Instance().EndPropUse(gameSphereList);
-    });
+    subscriptions_.push_back(
+        PropManager::Instance().OnUsePropEndEvent.Connect([this](PropManager::PropType) {
+            if (restored_)
+                PlayerManager::Instance().EndPropUse(gameSphereList);
+        }));
 }
 
 void PlayManager::GameStart() {

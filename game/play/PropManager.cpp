@@ -16,14 +16,8 @@ PropManager& PropManager::Instance() {
     return engine::Runtime::Current().Get<PropManager>();
 }
 
-void PropManager::Raise(const std::vector<std::function<void(PropType)>>& list, PropType type) {
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-        list[i](type);
-}
-
 void PropManager::ClickPropBtn(PropType name) {
-    Raise(OnClickPropEvent, name);
+    OnClickPropEvent.Raise(name);
 }
 
 void PropManager::UseBombProp(std::function<void()> Back) {
@@ -31,7 +25,7 @@ void PropManager::UseBombProp(std::function<void()> Back) {
     ObjectPool::Instance().GetPropBromEffect({0, 0, 0});
     engine::StopRoutine(bomb_);
     bomb_ = engine::StartRoutine(GameManager::Instance(), BombSequence(std::move(Back)));
-    Raise(OnUsePropEvent, PropType::Bomb);
+    OnUsePropEvent.Raise(PropType::Bomb);
 }
 
 engine::Routine PropManager::BombSequence(std::function<void()> back) {
@@ -65,7 +59,7 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
     play.isBronSphere = true;
     if (back)
         back();
-    Raise(OnUsePropEndEvent, PropType::Bomb);
+    OnUsePropEndEvent.Raise(PropType::Bomb);
     play.SphereBron();
 }
 
@@ -80,7 +74,7 @@ void PropManager::UseNeedleProp(std::function<void()> /*Back*/) {
     play.isBronSphere = false;
     play.DestroyCurrentSphere();
     NeedlePropItem* needle = ObjectPool::Instance().GetNeedleProp();
-    Raise(OnUsePropEvent, PropType::Needle);
+    OnUsePropEvent.Raise(PropType::Needle);
     // Without its resource no needle can end the use: play resumes at once.
     if (!needle) {
         engine::Log::Error("没有针道具资源 PropGo/NeedlePropItem");
@@ -93,5 +87,5 @@ void PropManager::UseNeedlePropEnd() {
     play.isGame = true;
     play.isBronSphere = true;
     play.SphereBron();
-    Raise(OnUsePropEndEvent, PropType::Needle);
+    OnUsePropEndEvent.Raise(PropType::Needle);
 }

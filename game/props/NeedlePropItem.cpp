@@ -45,17 +45,10 @@ void NeedlePropItem::Awake() {
     cam = game && game->GameCamera ? game->GameCamera : engine::Camera::main();
     if (!game)
         return;
-    // The driver's lists have no way out, so each handler checks that the needle still exists.
     // The needle is made when the pools fill, before the play controller joins these lists, so
     // a use given back here is in the profile before the board save writes it.
-    game->OnApplicationPauseEvemt.push_back([this, alive = lifetime().watch()](bool paused) {
-        if (alive.alive())
-            OnAppPause(paused);
-    });
-    game->OnApplicationQuitEvent.push_back([this, alive = lifetime().watch()] {
-        if (alive.alive())
-            OnAppQuit();
-    });
+    pause_ = game->OnApplicationPauseEvemt.Connect([this](bool paused) { OnAppPause(paused); });
+    quit_ = game->OnApplicationQuitEvent.Connect([this] { OnAppQuit(); });
 }
 
 void NeedlePropItem::Init() {

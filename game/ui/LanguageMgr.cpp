@@ -28,7 +28,7 @@ void LanguageMgr::Awake() {
 
 void LanguageMgr::Init() {
     if (GameManager* driver = GameManager::Instance())
-        driver->OnApplicationPauseEvemt.push_back([this](bool paused) { OnPause(paused); });
+        pause_ = driver->OnApplicationPauseEvemt.Connect([this](bool paused) { OnPause(paused); });
     Select();
 }
 

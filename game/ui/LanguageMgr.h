@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Subscription.h"
 
 // Chinese or English, following the device's system language: chosen at start-up and again
 // whenever the game comes back to the foreground with the system language changed.
@@ -22,4 +23,6 @@ public:
 private:
     static std::string Wanted();
     void Select();
+
+    engine::Subscription pause_;
 };

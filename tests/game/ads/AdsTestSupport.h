@@ -82,11 +82,11 @@ protected:
     void Listen(AdsMgr& ads) {
         play_ = ads.OnPlayFullScreenAds.Connect([this] { heard.push_back("play"); });
         stop_ = ads.OnStopFullScreenAds.Connect([this] { heard.push_back("stop"); });
-        ads.OnAdsCloseEvent.push_back([this](AdsMgr::AdsType t) {
+        ads.OnAdsCloseEvent.Subscribe([this](AdsMgr::AdsType t) {
             heard.push_back(t == AdsMgr::AdsType::Rewarded ? "close Rewarded"
                                                            : "close Interstitial");
         });
-        ads.OnRewardedReadyChanged.push_back(
+        ads.OnRewardedReadyChanged.Subscribe(
             [this](bool ready) { heard.push_back(ready ? "ready true" : "ready false"); });
     }
     CSJAdsMgr& mgr() { return CSJAdsMgr::Instance(); }

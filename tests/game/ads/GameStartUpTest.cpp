@@ -24,7 +24,7 @@ TEST_F(GameStartUpTest, TheDriverStartsTheAdsInItsOrder) {
         "LoadRewardVideoAd 948215302", "LoadFullScreenVideoAd 948215303"};
     EXPECT_EQ(net.calls, expected);
     EXPECT_EQ(mgr()._adsMgr, &AdsMgr::Instance());
-    EXPECT_FALSE(GameManager::Instance()->OnApplicationPauseEvemt.empty());
+    EXPECT_FALSE(GameManager::Instance()->OnApplicationPauseEvemt.Empty());
 }
 
 struct ResumeCase {
