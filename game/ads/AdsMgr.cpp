@@ -3,24 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "game/ads/CSJAdsMgr.h"
-#include "game/play/GameManager.h"
-#include "game/play/SceneInstance.h"
 
 AdsMgr& AdsMgr::Instance() {
-    return *SceneInstance<AdsMgr>::Get("AdsMgr");
+    return engine::SceneInstance<AdsMgr>::Get();
 }
 
 void AdsMgr::OnDestroy() {
-    SceneInstance<AdsMgr>::Forget(this);
+    engine::SceneInstance<AdsMgr>::Forget(this);
 }
 
 void AdsMgr::Init() {
-    if (GameManager* game = GameManager::Instance()) {
-        pause_ = game->OnApplicationPauseEvemt.Connect([this](bool paused) { OnAppPause(paused); });
-    } else {
-        engine::Log::Warning("AdsMgr: no GameManager yet, a resume will not re-announce ads");
-    }
     CSJAdsMgr::Instance().Init(*this);
 }
 
@@ -50,6 +44,10 @@ void AdsMgr::PlayFullScreenAds() {
 
 void AdsMgr::StopFullScreenAds() {
     OnStopFullScreenAds.Raise();
+}
+
+void AdsMgr::ListenToPause(engine::Event<bool>& applicationPause) {
+    pause_ = applicationPause.Connect([this](bool paused) { OnAppPause(paused); });
 }
 
 void AdsMgr::OnAppPause(bool obj) {

@@ -22,9 +22,11 @@ public:
     // "AdsMgr" object with the component.
     static AdsMgr& Instance();
 
-    // Once, at its turn in the start-up order: hears the application's resume through the
-    // driver's pause list and starts the ad network manager, which requests the first ads.
+    // Once, at its turn in the start-up order: starts the ad network manager, which requests
+    // the first ads.
     void Init();
+    // The driver's pause list, through which the facade hears the application's resume.
+    void ListenToPause(engine::Event<bool>& applicationPause);
 
     // The reward runs at most once, after a video watched to its end has been closed, never
     // inside this call; with no rewarded video ready nothing at all happens.

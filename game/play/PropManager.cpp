@@ -4,16 +4,17 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "game/play/EventManager.h"
-#include "game/play/GameManager.h"
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
 
 PropManager& PropManager::Instance() {
-    return engine::Runtime::Current().Get<PropManager>();
+    return engine::Single<PropManager>::Get();
 }
 
 void PropManager::ClickPropBtn(PropType name) {
@@ -24,7 +25,8 @@ void PropManager::UseBombProp(std::function<void()> Back) {
     PlayManager::Instance().isGame = false;
     ObjectPool::Instance().GetPropBromEffect({0, 0, 0});
     engine::StopRoutine(bomb_);
-    bomb_ = engine::StartRoutine(GameManager::Instance(), BombSequence(std::move(Back)));
+    bomb_ = engine::StartRoutine(&engine::Driver::Current().RoutineHost(),
+                                 BombSequence(std::move(Back)));
     OnUsePropEvent.Raise(PropType::Bomb);
 }
 

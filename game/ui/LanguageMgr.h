@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
 
 // Chinese or English, following the device's system language: chosen at start-up and again
@@ -18,6 +19,8 @@ public:
     void Awake() override;
     // Once, right after the interface is built.
     void Init();
+    // The driver's pause list: a resume re-checks the system language.
+    void ListenToPause(engine::Event<bool>& applicationPause);
     void OnPause(bool isPause);
 
 private:

@@ -9,6 +9,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Subscription.h"
+#include "engine/run/SceneInstance.h"
 #include "game/ads/AdsMgr.h"
 #include "game/ads/CSJAdsMgr.h"
 #include "services/adsdk/AdSdk.h"
@@ -74,7 +75,8 @@ protected:
 
     // The facade's start-up step, heard from before it.
     AdsMgr& Start() {
-        AdsMgr& ads = AdsMgr::Instance();
+        AdsMgr& ads = engine::SceneInstance<AdsMgr>::Create("AdsMgr");
+        engine::SceneInstance<CSJAdsMgr>::Create("CSJAdsMgr");
         Listen(ads);
         ads.Init();
         return ads;

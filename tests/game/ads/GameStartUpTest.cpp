@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/play/GameManager.h"
+#include "engine/run/SceneInstance.h"
+#include "game/main/GameManager.h"
 #include "game/player/PlayerManager.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
@@ -11,7 +12,7 @@ namespace {
 class GameStartUpTest : public adstest::AdsTest {
 protected:
     void StartGame() {
-        Listen(AdsMgr::Instance());
+        Listen(engine::SceneInstance<AdsMgr>::Create("AdsMgr"));
         GameManager::Init();
         StepFrames(1);
     }

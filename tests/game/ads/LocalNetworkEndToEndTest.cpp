@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "game/ads/AdsMgr.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "services/adsdk/LocalAdNetwork.h"
 #include "services/store/AndroidStandIns.h"
 #include "tests/support/EngineTest.h"

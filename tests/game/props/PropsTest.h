@@ -12,7 +12,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/PropManager.h"
