@@ -18,8 +18,7 @@ public:
     // A copy is a facade of its own, with no subscribers.
     AdsMgr(const AdsMgr& other) : ComponentOf(other) {}
 
-    // The facade of the current runtime: the known one, else one found in the scene, else a new
-    // "AdsMgr" object with the component.
+    // The facade of the current runtime, made by the driver at start-up.
     static AdsMgr& Instance();
 
     // Once, at its turn in the start-up order: starts the ad network manager, which requests

@@ -19,7 +19,7 @@
 // current-score one in memory for the run.
 class AnalysisMgr : public engine::ComponentOf<AnalysisMgr> {
 public:
-    // The one of the scene, else a new "AnalysisMgr" object with the component.
+    // The one of the scene, made by the driver at start-up.
     static AnalysisMgr& Instance();
 
     static constexpr const char* kPlayerLevelKey = "playerLevel";

@@ -11,7 +11,7 @@
 // whenever the game comes back to the foreground with the system language changed.
 class LanguageMgr : public engine::ComponentOf<LanguageMgr> {
 public:
-    // The scene's LanguageMgr, or a new "LanguageMgr" object carrying one.
+    // The scene's LanguageMgr, made by the driver at start-up.
     static LanguageMgr* Instance();
 
     std::string languageStr;  // "Chinese" or "English"; empty before the first choice

@@ -31,7 +31,7 @@ class UITop;
 // HUD's buttons and the rating prompt reach the rest of the game through its events.
 class UIManager : public engine::ComponentOf<UIManager> {
 public:
-    // The scene's UIManager, or a new "UIManager" object carrying one.
+    // The scene's UIManager, made by the driver at start-up.
     static UIManager* Instance();
 
     engine::Event<> OnUIInited;
