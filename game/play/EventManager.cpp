@@ -1,7 +1,8 @@
 #include "game/play/EventManager.h"
 
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
-#include "game/play/GameManager.h"
+#include "engine/run/Single.h"
 #include "game/play/PlayManager.h"
 
 EventManager::EventManager() {
@@ -10,7 +11,7 @@ EventManager::EventManager() {
 }
 
 EventManager& EventManager::Instance() {
-    return engine::Runtime::Current().Get<EventManager>();
+    return engine::Single<EventManager>::Get();
 }
 
 void EventManager::AddHintQueue(std::function<void()> action) {
@@ -20,7 +21,8 @@ void EventManager::AddHintQueue(std::function<void()> action) {
         return;
     isHintQueueing = true;
     engine::StopRoutine(eventQueueCoroutine);
-    eventQueueCoroutine = engine::StartRoutine(GameManager::Instance(), DelayedStart());
+    eventQueueCoroutine =
+        engine::StartRoutine(&engine::Driver::Current().RoutineHost(), DelayedStart());
 }
 
 engine::Routine EventManager::DelayedStart() {

@@ -11,10 +11,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "engine/tween/Tween.h"
 #include "game/play/MaxFusePos.h"
 #include "game/play/PlayManager.h"
-#include "game/play/SceneInstance.h"
 #include "game/play/SphereItem.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/ModelManager.h"
@@ -48,11 +48,11 @@ void CollectActive(engine::Transform* t, std::vector<engine::Transform*>& out) {
 }  // namespace
 
 GroundManager* GroundManager::Instance() {
-    return SceneInstance<GroundManager>::Get("GroundManager", "Ground/Level");
+    return &engine::SceneInstance<GroundManager>::Get();
 }
 
 void GroundManager::Awake() {
-    SceneInstance<GroundManager>::Register(this);
+    engine::SceneInstance<GroundManager>::Register(this);
 }
 
 void GroundManager::Init() {

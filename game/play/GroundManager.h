@@ -26,7 +26,7 @@ class SphereItem;
 // spheres to the top-sphere holder.
 class GroundManager : public engine::ComponentOf<GroundManager> {
 public:
-    // The tray of the scene; "Ground/Level" is instantiated when there is none.
+    // The tray of the scene, which the driver makes from the resource "Ground/Level".
     static GroundManager* Instance();
 
     const float topTfy = 2;

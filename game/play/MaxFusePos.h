@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
@@ -22,6 +24,9 @@ public:
     SphereItem* sphereMax = nullptr;
     SphereItem* top = nullptr;
     SphereItem* bom = nullptr;
+    // Where the HUD's top-sphere counter is in the tray's world at depth z: what the new top
+    // sphere flies to. Set by whoever wires the game together, since the HUD lives above play.
+    std::function<engine::Vector3(float z)> counterAt;
 
     // Where the holder comes forward to, and the steps' lengths.
     static constexpr engine::Vector3 kShowPos{0, 0, -3};

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "game/play/ASPoint.h"
 #include "game/play/BromEffect.h"
 #include "game/play/PropBromEffect.h"
@@ -14,7 +15,7 @@
 #include "game/props/NeedlePropItem.h"
 
 ObjectPool& ObjectPool::Instance() {
-    return engine::Runtime::Current().Get<ObjectPool>();
+    return engine::Single<ObjectPool>::Get();
 }
 
 void ObjectPool::Init() {

@@ -11,10 +11,12 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
+#include "engine/ui/CanvasSpace.h"
 #include "game/play/AudioManager.h"
 #include "game/play/EventManager.h"
-#include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
 #include "game/play/MaxFusePos.h"
 #include "game/play/ObjectPool.h"
@@ -25,33 +27,34 @@
 #include "game/tables/BLTools.h"
 #include "game/tables/GetAwardModel.h"
 #include "game/tables/ModelManager.h"
-#include "game/ui/GameTools.h"
 
 using engine::TouchPhase;
 
 namespace {}  // namespace
 
 PlayManager& PlayManager::Instance() {
-    return engine::Runtime::Current().Get<PlayManager>();
+    return engine::Single<PlayManager>::Get();
 }
 
-void PlayManager::Init(GameManager* gameMgr) {
+void PlayManager::Init(engine::Driver* gameMgr) {
     isOnUI = false;
     gameManager = gameMgr;
     collidersTmp.reserve(SphereItem::kOverlapRoom);
     // Room for every sphere the pools hold, so the board never grows its list in play.
     gameSphereList.reserve(kBoardRoom);
-    subscriptions_.push_back(gameManager->OnUpdate.Connect([this] { OnUpdate(); }));
+    subscriptions_.push_back(gameManager->FrameUpdate().Connect([this] { OnUpdate(); }));
     _sphereGroup = engine::GameObject::Create("SphereGroup");
     subscriptions_.push_back(
         PlayerManager::Instance().FuseSphereNumEvent.Connect([this](int num) { IsUpgrade(num); }));
-    gameManager->OnApplicationPauseEvemt.push_back([this](bool paused) { OnAppPause(paused); });
-    gameManager->OnApplicationQuitEvent.push_back([this] { OnAppQuit(); });
+    subscriptions_.push_back(
+        gameManager->ApplicationPause().Connect([this](bool paused) { OnAppPause(paused); }));
+    subscriptions_.push_back(gameManager->ApplicationQuit().Connect([this] { OnAppQuit(); }));
     // The board a prop left reaches the file with the stock that paid for it.
-    PropManager::Instance().OnUsePropEndEvent.push_back([this](PropManager::PropType) {
-        if (restored_)
-            PlayerManager::Instance().EndPropUse(gameSphereList);
-    });
+    subscriptions_.push_back(
+        PropManager::Instance().OnUsePropEndEvent.Connect([this](PropManager::PropType) {
+            if (restored_)
+                PlayerManager::Instance().EndPropUse(gameSphereList);
+        }));
 }
 
 void PlayManager::GameStart() {
@@ -94,7 +97,7 @@ void PlayManager::OnClickScreen() {
     if (isOnUI || input.touchCount() != 1)
         return;
     const engine::Touch& touch = input.GetTouch(0);
-    if (touch.phase == TouchPhase::Began && GameTools::IsPointerOverGameObject(touch.position)) {
+    if (touch.phase == TouchPhase::Began && engine::IsPointerOverInterface(touch.position)) {
         engine::Log::Info("点击在了UI上");
         isOnUI = true;
     }
@@ -126,7 +129,7 @@ void PlayManager::MoveSphere() {
         return;
     const engine::Touch& last = input.GetTouch(count - 1);
     if (last.phase == TouchPhase::Moved) {
-        sphereTmp->Move(GameTools::DragToWorld(last.deltaPosition.x));
+        sphereTmp->Move(engine::DragToWorld(last.deltaPosition.x));
     }
 }
 

@@ -5,15 +5,15 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "game/player/SceneSphereData.h"
 
 namespace engine {
 class Collider;
+class Driver;
 class GameObject;
 }  // namespace engine
-class GameManager;
 class SphereBase;
 class SphereItem;
-struct SceneSphereData;
 
 // Runs the game on the board: which sphere comes next, touches turned into aiming and dropping,
 // the board list, fusions, loss, revive and restart, and saving and restoring the board. The
@@ -22,14 +22,12 @@ class PlayManager {
 public:
     static PlayManager& Instance();
     static constexpr std::size_t kBoardRoom = 256;
-    // Many times what the tray holds: a saved board beyond it is none this game wrote, and placing
-    // it all would not leave a playable start.
-    static constexpr std::size_t kBoardLimit = 1000;
+    static constexpr std::size_t kBoardLimit = kSavedBoardLimit;
 
     engine::GameObject* _sphereGroup = nullptr;
     int currentBronIndex = 0;
     int nextBronIndex = 0;
-    GameManager* gameManager = nullptr;
+    engine::Driver* gameManager = nullptr;
     const std::array<int, 4> sphereIndex{2, 4, 8, 16};
     SphereBase* sphereTmp = nullptr;
     bool isGame = true;
@@ -57,7 +55,8 @@ public:
     engine::Event<> OnCloseShowGet;
     engine::Event<int> OnMaxSphereFuseEvent;
 
-    void Init(GameManager* gameMgr);
+    // Given the driver whose frame, pause and quit lists it follows.
+    void Init(engine::Driver* gameMgr);
     void GameStart();
     void GetBronIndex();
     void SphereBron();

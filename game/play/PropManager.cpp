@@ -4,34 +4,30 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "game/play/EventManager.h"
-#include "game/play/GameManager.h"
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
 
 PropManager& PropManager::Instance() {
-    return engine::Runtime::Current().Get<PropManager>();
-}
-
-void PropManager::Raise(const std::vector<std::function<void(PropType)>>& list, PropType type) {
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-        list[i](type);
+    return engine::Single<PropManager>::Get();
 }
 
 void PropManager::ClickPropBtn(PropType name) {
-    Raise(OnClickPropEvent, name);
+    OnClickPropEvent.Raise(name);
 }
 
 void PropManager::UseBombProp(std::function<void()> Back) {
     PlayManager::Instance().isGame = false;
     ObjectPool::Instance().GetPropBromEffect({0, 0, 0});
     engine::StopRoutine(bomb_);
-    bomb_ = engine::StartRoutine(GameManager::Instance(), BombSequence(std::move(Back)));
-    Raise(OnUsePropEvent, PropType::Bomb);
+    bomb_ = engine::StartRoutine(&engine::Driver::Current().RoutineHost(),
+                                 BombSequence(std::move(Back)));
+    OnUsePropEvent.Raise(PropType::Bomb);
 }
 
 engine::Routine PropManager::BombSequence(std::function<void()> back) {
@@ -65,7 +61,7 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
     play.isBronSphere = true;
     if (back)
         back();
-    Raise(OnUsePropEndEvent, PropType::Bomb);
+    OnUsePropEndEvent.Raise(PropType::Bomb);
     play.SphereBron();
 }
 
@@ -80,7 +76,7 @@ void PropManager::UseNeedleProp(std::function<void()> /*Back*/) {
     play.isBronSphere = false;
     play.DestroyCurrentSphere();
     NeedlePropItem* needle = ObjectPool::Instance().GetNeedleProp();
-    Raise(OnUsePropEvent, PropType::Needle);
+    OnUsePropEvent.Raise(PropType::Needle);
     // Without its resource no needle can end the use: play resumes at once.
     if (!needle) {
         engine::Log::Error("没有针道具资源 PropGo/NeedlePropItem");
@@ -93,5 +89,5 @@ void PropManager::UseNeedlePropEnd() {
     play.isGame = true;
     play.isBronSphere = true;
     play.SphereBron();
-    Raise(OnUsePropEndEvent, PropType::Needle);
+    OnUsePropEndEvent.Raise(PropType::Needle);
 }

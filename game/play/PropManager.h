@@ -1,8 +1,8 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/run/Routine.h"
 
 // Runs the two props: the bomb clears every sphere of 64 or less, newest first, while the rest
@@ -16,9 +16,9 @@ public:
 
     const engine::WaitSeconds ForSeconds005f{0.05f};
     const engine::WaitSeconds ForSeconds05f{0.5f};
-    std::vector<std::function<void(PropType)>> OnClickPropEvent;
-    std::vector<std::function<void(PropType)>> OnUsePropEvent;
-    std::vector<std::function<void(PropType)>> OnUsePropEndEvent;
+    engine::Event<PropType> OnClickPropEvent;
+    engine::Event<PropType> OnUsePropEvent;
+    engine::Event<PropType> OnUsePropEndEvent;
 
     void ClickPropBtn(PropType name);
     void UseBombProp(std::function<void()> Back);
@@ -28,7 +28,6 @@ public:
     void StopBomb();
 
 private:
-    static void Raise(const std::vector<std::function<void(PropType)>>& list, PropType type);
     engine::Routine BombSequence(std::function<void()> back);
 
     engine::RoutineHandle bomb_;

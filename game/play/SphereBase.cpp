@@ -8,9 +8,9 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/Tween.h"
-#include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
 
 using engine::CollisionDetectionMode;
@@ -32,7 +32,7 @@ void SphereBase::DrawInFront(bool inFront) {
 }
 
 void SphereBase::SubscribeUpdate() {
-    updateSubscription_ = GameManager::Instance()->OnUpdate.Connect([this] { OnUpdate(); });
+    updateSubscription_ = engine::Driver::Current().FrameUpdate().Connect([this] { OnUpdate(); });
 }
 
 void SphereBase::UnsubscribeUpdate() {

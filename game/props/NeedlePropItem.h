@@ -68,6 +68,8 @@ private:
     engine::Subscription update_;
     engine::Subscription restGame_;
     engine::Subscription reviveGame_;
+    engine::Subscription pause_;
+    engine::Subscription quit_;
     engine::Transient<engine::TweenHandle> poke_;
     // The paid use went back into the stock while the application was away, so that it is not
     // lost if the application is closed there; a resume takes it out again.

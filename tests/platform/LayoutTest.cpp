@@ -13,7 +13,7 @@
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "game/bot/LayoutReport.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/GameTools.h"
 #include "game/ui/UIManager.h"

@@ -11,7 +11,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereItem.h"
 #include "game/player/PlayerManager.h"
