@@ -9,9 +9,9 @@
 #include "engine/run/Runtime.h"
 #include "game/play/ASPoint.h"
 #include "game/play/BromEffect.h"
+#include "game/play/PooledProp.h"
 #include "game/play/PropBromEffect.h"
-#include "game/play/SphereItem.h"
-#include "game/props/NeedlePropItem.h"
+#include "game/play/SphereBase.h"
 
 ObjectPool& ObjectPool::Instance() {
     return engine::Runtime::Current().Get<ObjectPool>();
@@ -66,8 +66,8 @@ void ObjectPool::Init() {
         props.push_back(GetPropBromEffect(endPos));
     for (PropBromEffect* p : props)
         p->DestroyBromEffect();
-    if (NeedlePropItem* needle = GetNeedleProp())
-        needle->DestroyNeedle();
+    if (PooledProp* needle = GetNeedleProp())
+        needle->PutAway();
 }
 
 template <class T>
@@ -184,9 +184,9 @@ void ObjectPool::DestroyAsPoint(ASPoint* point) {
     Keep(asPointsQueue, kAsPointCap, point);
 }
 
-NeedlePropItem* ObjectPool::GetNeedleProp() {
+PooledProp* ObjectPool::GetNeedleProp() {
     if (!needlePropItem) {
-        needlePropItem = Make<NeedlePropItem>(needlePropGo, propParent);
+        needlePropItem = Make<PooledProp>(needlePropGo, propParent);
         if (!needlePropItem)
             return nullptr;
     }
@@ -195,6 +195,6 @@ NeedlePropItem* ObjectPool::GetNeedleProp() {
     return needlePropItem;
 }
 
-void ObjectPool::DestroyNeedleProp(NeedlePropItem* needle) {
+void ObjectPool::DestroyNeedleProp(PooledProp* needle) {
     needle->gameObject()->SetActive(false);
 }

@@ -11,7 +11,7 @@ class Transform;
 }  // namespace engine
 class ASPoint;
 class BromEffect;
-class NeedlePropItem;
+class PooledProp;
 class PropBromEffect;
 class SphereBase;
 
@@ -34,8 +34,8 @@ public:
     ASPoint* GetAsPoint();
     void DestroyAsPoint(ASPoint* point);
     // The one needle, prepared for a use and shown; null when its resource is missing.
-    NeedlePropItem* GetNeedleProp();
-    void DestroyNeedleProp(NeedlePropItem* needle);
+    PooledProp* GetNeedleProp();
+    void DestroyNeedleProp(PooledProp* needle);
 
     // Idle objects, for tests and the benchmarks.
     std::size_t IdleSpheres(int sphereName) const;
@@ -68,7 +68,7 @@ private:
     std::vector<BromEffect*> bromEffectQueue;
     std::vector<PropBromEffect*> propBromEffectQueue;
     std::vector<ASPoint*> asPointsQueue;
-    NeedlePropItem* needlePropItem = nullptr;
+    PooledProp* needlePropItem = nullptr;
     engine::Transform* sphereParent = nullptr;
     engine::Transform* effectParent = nullptr;
     engine::Transform* propParent = nullptr;

@@ -13,6 +13,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/run/Runtime.h"
 #include "game/play/AudioManager.h"
+#include "game/play/Board.h"
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
@@ -29,7 +30,7 @@
 
 using engine::TouchPhase;
 
-namespace {}  // namespace
+PlayManager::PlayManager() : gameSphereList(Board::Instance().spheres()) {}
 
 PlayManager& PlayManager::Instance() {
     return engine::Runtime::Current().Get<PlayManager>();
@@ -39,10 +40,19 @@ void PlayManager::Init(GameManager* gameMgr) {
     isOnUI = false;
     gameManager = gameMgr;
     collidersTmp.reserve(SphereItem::kOverlapRoom);
-    // Room for every sphere the pools hold, so the board never grows its list in play.
-    gameSphereList.reserve(kBoardRoom);
     subscriptions_.push_back(gameManager->OnUpdate.Connect([this] { OnUpdate(); }));
     _sphereGroup = engine::GameObject::Create("SphereGroup");
+    Board& board = Board::Instance();
+    board.Init(_sphereGroup->transform());
+    subscriptions_.push_back(board.OnLanded.Connect([this] { SphereBron(); }));
+    subscriptions_.push_back(board.OnBlocked.Connect([this](SphereBase* waiting) {
+        if (DieJudge(waiting))
+            GameDie();
+    }));
+    subscriptions_.push_back(
+        board.OnFuse.Connect([this](SphereItem* top, SphereItem* bom) { FuseSphere(top, bom); }));
+    subscriptions_.push_back(board.OnFuseTop.Connect(
+        [this](SphereItem* top, SphereItem* bom) { FuseMaxSphere(top, bom); }));
     subscriptions_.push_back(
         PlayerManager::Instance().FuseSphereNumEvent.Connect([this](int num) { IsUpgrade(num); }));
     gameManager->OnApplicationPauseEvemt.push_back([this](bool paused) { OnAppPause(paused); });
@@ -107,8 +117,7 @@ void PlayManager::MoveSphere() {
     const int count = input.touchCount();
     if (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended) {
         if (sphereTmp->GetIsDown()) {
-            sphereTmp->transform()->SetParent(_sphereGroup->transform(), true);
-            AddGameSphere(sphereTmp);
+            Board::Instance().Drop(sphereTmp);
             AudioManager::Instance()->PlayDown();
             sphereTmp->Down();
             sphereTmp = nullptr;
@@ -148,22 +157,20 @@ void PlayManager::ExitClickScreen() {
 }
 
 bool PlayManager::OnBoard(const SphereBase* sphere) const {
-    // Only placed spheres are on the list: putting away takes them off.
-    return sphere &&
-           std::find(gameSphereList.begin(), gameSphereList.end(), sphere) != gameSphereList.end();
+    return Board::Instance().Contains(sphere);
+}
+
+bool PlayManager::IsBoardHeld() const {
+    return Board::Instance().held();
 }
 
 void PlayManager::FuseSphere(SphereItem* top, SphereItem* bom) {
+    Board& board = Board::Instance();
     // A restart or a prop may have put one of the pair away during its short move: no product
     // then, and a partner still on the board is freed to play on.
-    if (!OnBoard(top) || !OnBoard(bom)) {
-        for (SphereItem* s : {top, bom}) {
-            if (OnBoard(s)) {
-                s->isAttack = false;
-                s->isFuse = false;
-                s->OpenPhysics();
-            }
-        }
+    if (!board.Contains(top) || !board.Contains(bom)) {
+        for (SphereItem* s : {top, bom})
+            board.Unclaim(s, true);
         return;
     }
     const int sum = top->sphereName + bom->sphereName;
@@ -175,14 +182,9 @@ void PlayManager::FuseSphere(SphereItem* top, SphereItem* bom) {
     AudioManager::Instance()->PlayFuse();
     ObjectPool::Instance().GetBromEffect(at);
     player.AddCurrentScore(sum);
-    SphereBase* product = ObjectPool::Instance().GetSphere(sum);
-    if (product) {
-        product->transform()->SetParent(_sphereGroup->transform(), true);
-        product->Init(at);
-        AddGameSphere(product);
-    }
-    top->SphereDestroy();
-    bom->SphereDestroy();
+    SphereBase* product = board.PlaceFused(sum, at);
+    board.PutAway(top);
+    board.PutAway(bom);
     if (product)
         product->Down();
 }
@@ -191,20 +193,17 @@ void PlayManager::FuseMaxSphere(SphereItem* top, SphereItem* bom) {
     if (top->sphereName + bom->sphereName != 4096)
         return;
     CloseAllSpherePhysics();
-    boardHeld_ = true;
     EventManager::Instance().AddHintQueue([this, top, bom] {
         // As for any fusion, the pair is checked again when its turn comes: a restart during the
         // wait has put both away, and the new game must not get their top sphere.
-        const auto claimed = [this](const SphereItem* s) { return OnBoard(s) && s->isFuse; };
-        if (claimed(top) && claimed(bom)) {
+        Board& board = Board::Instance();
+        if (board.Claimed(top) && board.Claimed(bom)) {
             GroundManager::Instance()->Fuse4069(top, bom);
             return;
         }
         for (SphereItem* s : {top, bom}) {
-            if (claimed(s)) {
-                s->isAttack = false;
-                s->isFuse = false;
-            }
+            if (board.Claimed(s))
+                board.Unclaim(s, false);
         }
         RecoverAllSpherePhysics();
         EventManager::Instance().CallHintQueueBack();
@@ -278,7 +277,7 @@ void PlayManager::ReviveGame() {
 void PlayManager::RestGame() {
     PropManager::Instance().StopBomb();
     RemoveAllGameSphere();
-    boardHeld_ = false;
+    Board::Instance().ForgetHold();
     firstDraw_ = true;
     DestroyCurrentSphere();
     PlayerManager& player = PlayerManager::Instance();
@@ -292,39 +291,23 @@ void PlayManager::RestGame() {
 }
 
 void PlayManager::AddGameSphere(SphereBase* sphereItem) {
-    if (std::find(gameSphereList.begin(), gameSphereList.end(), sphereItem) !=
-        gameSphereList.end()) {
-        engine::Log::Error("已经有这个球了");
-        return;
-    }
-    gameSphereList.push_back(sphereItem);
+    Board::Instance().Add(sphereItem);
 }
 
 void PlayManager::RemoveGameSphere(SphereItem* sphereItem) {
-    auto it = std::find(gameSphereList.begin(), gameSphereList.end(), sphereItem);
-    if (it == gameSphereList.end()) {
-        engine::Log::Error("没有这个球");
-        return;
-    }
-    gameSphereList.erase(it);
+    Board::Instance().Remove(sphereItem);
 }
 
 void PlayManager::RemoveAllGameSphere() {
-    for (std::size_t i = gameSphereList.size(); i-- > 0;) {
-        if (i < gameSphereList.size())
-            gameSphereList[i]->SphereDestroy();
-    }
+    Board::Instance().PutAwayAll();
 }
 
 void PlayManager::CloseAllSpherePhysics() {
-    for (std::size_t i = gameSphereList.size(); i-- > 0;)
-        gameSphereList[i]->ClosePhysics();
+    Board::Instance().Hold();
 }
 
 void PlayManager::RecoverAllSpherePhysics() {
-    boardHeld_ = false;
-    for (std::size_t i = gameSphereList.size(); i-- > 0;)
-        gameSphereList[i]->OpenPhysics();
+    Board::Instance().Release();
 }
 
 void PlayManager::SetGamePuse() {
@@ -373,23 +356,11 @@ void PlayManager::RecoveryScene() {
     // the tray on the play plane (a board saved during the top-sphere sequence has two spheres
     // in the holder, in front of the tray). One that cannot be placed is kept for the next save.
     for (const SceneSphereData& entry : *sceneDic) {
-        SphereBase* sphere = ObjectPool::Instance().GetSphere(entry.name);
-        if (!sphere) {
+        if (!Board::Instance().Restore(entry.name, BLTools::ToVec3(entry.pos, ','))) {
             engine::Log::Error("restore: a sphere ", entry.name,
                                " cannot be placed; it stays in the saved board");
             player.KeepUnplaced(entry);
-            continue;
         }
-        sphere->transform()->SetParent(_sphereGroup->transform(), true);
-        sphere->RecoveryInit(InsideTray(*sphere, BLTools::ToVec3(entry.pos, ',')));
-        AddGameSphere(sphere);
-        sphere->Down();
     }
     restored_ = true;
-}
-
-engine::Vector3 PlayManager::InsideTray(const SphereBase& sphere, const engine::Vector3& saved) {
-    const auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
-    return {std::clamp(finite(saved.x), sphere.minX, sphere.maxX),
-            std::min(finite(saved.y), sphere.topY), 0.0f};
 }

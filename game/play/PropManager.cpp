@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
+#include "game/play/Board.h"
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/MBVibrations.h"
@@ -36,8 +37,10 @@ void PropManager::UseBombProp(std::function<void()> Back) {
 
 engine::Routine PropManager::BombSequence(std::function<void()> back) {
     PlayManager& play = PlayManager::Instance();
+    Board& board = Board::Instance();
     co_await ForSeconds05f;
-    std::vector<SphereBase*>& list = play.gameSphereList;
+    // Walked from the newest down: a sphere put away leaves every lower index as it was.
+    const std::vector<SphereBase*>& list = board.spheres();
     for (SphereBase* s : list)
         s->ClosePhysics();
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
@@ -54,7 +57,7 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
         co_await ForSeconds005f;
     }
     // A top sphere in the making keeps the board still until its end, revive or not.
-    if (!play.IsBoardHeld()) {
+    if (!board.held()) {
         for (SphereBase* s : list)
             s->OpenPhysics();
     }
@@ -79,7 +82,7 @@ void PropManager::UseNeedleProp(std::function<void()> /*Back*/) {
     play.isGame = false;
     play.isBronSphere = false;
     play.DestroyCurrentSphere();
-    NeedlePropItem* needle = ObjectPool::Instance().GetNeedleProp();
+    const PooledProp* needle = ObjectPool::Instance().GetNeedleProp();
     Raise(OnUsePropEvent, PropType::Needle);
     // Without its resource no needle can end the use: play resumes at once.
     if (!needle) {
