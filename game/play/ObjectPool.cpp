@@ -95,8 +95,12 @@ T* ObjectPool::TakeOldest(std::vector<T*>& queue) {
 
 template <class T>
 T* ObjectPool::Take(std::vector<T*>& queue, const engine::GameObject* resource) {
-    T* idle = TakeOldest(queue);
-    return idle ? idle : Make<T>(resource, effectParent);
+    if (T* idle = TakeOldest(queue))
+        return idle;
+    T* made = Make<T>(resource, effectParent);
+    if (made)
+        made->SetHome(this);
+    return made;
 }
 
 template <class T>

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Math.h"
+#include "game/play/PoolHome.h"
 
 namespace engine {
 class GameObject;
@@ -18,7 +19,9 @@ class SphereBase;
 // Keeps every object that comes and goes during play (spheres, bursts, audio points, the needle)
 // so that ordinary play creates none: all are made at start-up and reused. The caps bound idle
 // objects; a request to an empty pool makes a new one.
-class ObjectPool {
+class ObjectPool final : public PoolHome<BromEffect>,
+                         public PoolHome<PropBromEffect>,
+                         public PoolHome<ASPoint> {
 public:
     static ObjectPool& Instance();
 
@@ -52,6 +55,9 @@ public:
     static constexpr std::size_t kAsPointCap = 15;
 
 private:
+    void TakeBack(BromEffect* effect) override { DestoryBromEffect(effect); }
+    void TakeBack(PropBromEffect* effect) override { DestoryPropBromEffect(effect); }
+    void TakeBack(ASPoint* point) override { DestroyAsPoint(point); }
     template <class T>
     T* Make(const engine::GameObject* resource, engine::Transform* parent);
     template <class T>
