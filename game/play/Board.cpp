@@ -14,6 +14,10 @@ Board& Board::Instance() {
     return engine::Runtime::Current().Get<Board>();
 }
 
+SphereHome& SphereHome::Current() {
+    return Board::Instance();
+}
+
 Board::Board() {
     spheres_.reserve(kRoom);
     // The play controller and the needle's helpers listen all through play; their joining

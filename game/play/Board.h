@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/Math.h"
+#include "game/play/SphereHome.h"
 
 namespace engine {
 class Transform;
@@ -17,7 +18,7 @@ class SphereItem;
 // spheres tell the board what happens to them; the play controller hears of a landing and of a
 // claimed pair through the events below and does the rest (the next sphere, the score, the
 // product), so a fusion runs one way from the contact to the score.
-class Board {
+class Board final : public SphereHome {
 public:
     static Board& Instance();
     // Room for every sphere the pools hold, so the list never grows in play.
@@ -44,14 +45,12 @@ public:
     // animation, and free. Null when the pools have no sphere of that number.
     SphereBase* Restore(int number, const engine::Vector3& saved);
 
-    // A dropped sphere's first touch of the floor or of another sphere.
-    void Landed();
-    // The waiting sphere refused over a sphere of another number: the play controller judges
-    // at once whether the round is lost.
-    void Blocked(SphereBase* waiting);
-    // `top` claims the pair: both are marked and frozen. A pair of 2048 goes on at once to the
-    // top sphere; any other pair after the top sphere's short move to the contact point.
-    void Claim(SphereItem* top, SphereItem* bom, const engine::Vector3& contact);
+    void Landed() override;
+    // The play controller judges at once whether the round is lost.
+    void Blocked(SphereBase* waiting) override;
+    // Both are marked and frozen. A pair of 2048 goes on at once to the top sphere; any other
+    // pair after the top sphere's short move to the contact point.
+    void Claim(SphereItem* top, SphereItem* bom, const engine::Vector3& contact) override;
     // Whether the sphere is still on the board as one of a claimed pair.
     bool Claimed(const SphereItem* sphere) const;
     // A claim that cannot end in its fusion: the sphere, if still on the board, is no longer
@@ -60,7 +59,7 @@ public:
 
     // Off the list (logged when it was not on it), back into its pool, physics off. Once per
     // placing: putting away again does nothing.
-    void PutAway(SphereBase* sphere);
+    void PutAway(SphereBase* sphere) override;
     // Every sphere, newest first.
     void PutAwayAll();
     // Freezes every sphere, newest first, and holds the board still until it is released.

@@ -51,6 +51,10 @@ GroundManager* GroundManager::Instance() {
     return SceneInstance<GroundManager>::Get("GroundManager", "Ground/Level");
 }
 
+Tray& Tray::Current() {
+    return *GroundManager::Instance();
+}
+
 void GroundManager::Awake() {
     SceneInstance<GroundManager>::Register(this);
 }

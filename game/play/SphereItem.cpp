@@ -8,9 +8,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
-#include "game/play/Board.h"
-#include "game/play/GroundManager.h"
 #include "game/play/MBVibrations.h"
+#include "game/play/SphereHome.h"
+#include "game/play/Tray.h"
 
 using engine::Vector3;
 
@@ -28,10 +28,10 @@ void SphereItem::Awake() {
     const Vector3 size = renderer->bounds().size();
     radiusx = size.x / 2;
     radiusy = size.y / 2;
-    const GroundManager* ground = GroundManager::Instance();
-    minX = ground->leftTfx + radiusx;
-    maxX = ground->rightTfx - radiusx;
-    topY = ground->topTfy - radiusy;
+    const Tray& tray = Tray::Current();
+    minX = tray.LeftSide() + radiusx;
+    maxX = tray.RightSide() - radiusx;
+    topY = tray.TopEdge() - radiusy;
 }
 
 void SphereItem::Init() {
@@ -58,7 +58,7 @@ bool SphereItem::GetIsDown() {
         const engine::GameObject* other = c->gameObject();
         if (!other->CompareTag("Sphere") || other->name == gameObject()->name)
             continue;
-        Board::Instance().Blocked(this);
+        SphereHome::Current().Blocked(this);
         return false;
     }
     return true;
@@ -75,7 +75,7 @@ void SphereItem::OnUpdate() {
 }
 
 void SphereItem::SphereDestroy() {
-    Board::Instance().PutAway(this);
+    SphereHome::Current().PutAway(this);
 }
 
 void SphereItem::SphereRest() {
@@ -98,14 +98,14 @@ void SphereItem::OnCollisionEnter(const engine::Collision& collision) {
     SphereItem* partner = otherSphereItemTmp;
     if (!partner || partner->sphereName != sphereName || partner->isAttack || partner->isFuse)
         return;
-    Board::Instance().Claim(this, partner, collision.GetContact(0).point);
+    SphereHome::Current().Claim(this, partner, collision.GetContact(0).point);
 }
 
 void SphereItem::NewSphereBrom(const engine::Collision& collision) {
     const engine::GameObject* other = collision.gameObject;
     if ((other->CompareTag("Ground") || other->CompareTag("Sphere")) && isNewSphere) {
         isNewSphere = false;
-        Board::Instance().Landed();
+        SphereHome::Current().Landed();
     }
 }
 
