@@ -2,7 +2,6 @@
 
 #include "engine/run/Runtime.h"
 #include "game/play/GameManager.h"
-#include "game/play/PlayManager.h"
 
 EventManager::EventManager() {
     // A level-up, an award and a top sphere may wait at once; more is rare and still fine.
@@ -14,7 +13,7 @@ EventManager& EventManager::Instance() {
 }
 
 void EventManager::AddHintQueue(std::function<void()> action) {
-    PlayManager::Instance().SetGamePuse();
+    OnPausePlay.Raise();
     EventQueue.push_back(std::move(action));
     if (isHintQueueing)
         return;
@@ -43,5 +42,5 @@ void EventManager::CallHintQueueBack() {
     }
     isHintQueueing = false;
     OnCallEventEnd.Raise();
-    PlayManager::Instance().SetGamePlay();
+    OnResumePlay.Raise();
 }

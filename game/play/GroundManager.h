@@ -19,7 +19,7 @@ class GameObject;
 class Material;
 class Transform;
 }  // namespace engine
-class MaxFusePos;
+class TopSphereHolder;
 class SphereItem;
 
 // The walled tray: the bounds of the waiting sphere, the spawn rows the death test probes, the
@@ -41,7 +41,7 @@ public:
     engine::Material* di = nullptr;
     engine::Material* mian = nullptr;
     engine::Transform* maxFusePos = nullptr;
-    MaxFusePos* maxFuse = nullptr;
+    TopSphereHolder* maxFuse = nullptr;
     engine::RaycastHit hit;
 
     void Awake() override;

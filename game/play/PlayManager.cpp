@@ -17,10 +17,10 @@
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
-#include "game/play/MaxFusePos.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PropManager.h"
 #include "game/play/SphereItem.h"
+#include "game/play/TopSphereHolder.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/TableManager.h"
 #include "game/tables/BLTools.h"
@@ -53,6 +53,9 @@ void PlayManager::Init(GameManager* gameMgr) {
         board.OnFuse.Connect([this](SphereItem* top, SphereItem* bom) { FuseSphere(top, bom); }));
     subscriptions_.push_back(board.OnFuseTop.Connect(
         [this](SphereItem* top, SphereItem* bom) { FuseMaxSphere(top, bom); }));
+    EventManager& hints = EventManager::Instance();
+    subscriptions_.push_back(hints.OnPausePlay.Connect([this] { SetGamePuse(); }));
+    subscriptions_.push_back(hints.OnResumePlay.Connect([this] { SetGamePlay(); }));
     subscriptions_.push_back(
         PlayerManager::Instance().FuseSphereNumEvent.Connect([this](int num) { IsUpgrade(num); }));
     gameManager->OnApplicationPauseEvemt.push_back([this](bool paused) { OnAppPause(paused); });
@@ -270,6 +273,7 @@ void PlayManager::GameDie(bool byChoice) {
 void PlayManager::ReviveGame() {
     PropManager::Instance().UseBombProp([this] {
         isDie = false;
+        GroundManager::Instance()->CloseSubline();
         OnReviveGame.Raise();
     });
 }
@@ -283,6 +287,7 @@ void PlayManager::RestGame() {
     PlayerManager& player = PlayerManager::Instance();
     player.SetCurrentScore(0);
     player.SetFuseNum(0);
+    GroundManager::Instance()->CloseSubline();
     OnRestGame.Raise();
     isDie = false;
     isGame = true;
@@ -343,7 +348,7 @@ void PlayManager::SaveBoard() {
     }
     // A top sphere in the making is saved as made: its pair is not on the board any more, and
     // its flight may never end if the game is not resumed.
-    if (MaxFusePos* holder = GroundManager::Instance()->maxFuse)
+    if (TopSphereHolder* holder = GroundManager::Instance()->maxFuse)
         holder->CountNow();
     PlayerManager::Instance().SaveGameScene(gameSphereList);
 }
