@@ -14,11 +14,11 @@
 #include "engine/run/Runtime.h"
 #include "game/play/AudioManager.h"
 #include "game/play/Board.h"
+#include "game/play/BombClearing.h"
 #include "game/play/EventManager.h"
 #include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
 #include "game/play/ObjectPool.h"
-#include "game/play/PropManager.h"
 #include "game/play/SphereItem.h"
 #include "game/play/TopSphereHolder.h"
 #include "game/player/PlayerManager.h"
@@ -60,11 +60,6 @@ void PlayManager::Init(GameManager* gameMgr) {
         PlayerManager::Instance().FuseSphereNumEvent.Connect([this](int num) { IsUpgrade(num); }));
     gameManager->OnApplicationPauseEvemt.push_back([this](bool paused) { OnAppPause(paused); });
     gameManager->OnApplicationQuitEvent.push_back([this] { OnAppQuit(); });
-    // The board a prop left reaches the file with the stock that paid for it.
-    PropManager::Instance().OnUsePropEndEvent.push_back([this](PropManager::PropType) {
-        if (restored_)
-            PlayerManager::Instance().EndPropUse(gameSphereList);
-    });
 }
 
 void PlayManager::GameStart() {
@@ -271,7 +266,7 @@ void PlayManager::GameDie(bool byChoice) {
 }
 
 void PlayManager::ReviveGame() {
-    PropManager::Instance().UseBombProp([this] {
+    BombClearing::Current().UseBombProp([this] {
         isDie = false;
         GroundManager::Instance()->CloseSubline();
         OnReviveGame.Raise();
@@ -279,7 +274,7 @@ void PlayManager::ReviveGame() {
 }
 
 void PlayManager::RestGame() {
-    PropManager::Instance().StopBomb();
+    BombClearing::Current().StopBomb();
     RemoveAllGameSphere();
     Board::Instance().ForgetHold();
     firstDraw_ = true;

@@ -12,9 +12,14 @@
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
+#include "game/player/PlayerManager.h"
 
 PropManager& PropManager::Instance() {
     return engine::Runtime::Current().Get<PropManager>();
+}
+
+BombClearing& BombClearing::Current() {
+    return PropManager::Instance();
 }
 
 void PropManager::Raise(const std::vector<std::function<void(PropType)>>& list, PropType type) {
@@ -69,6 +74,7 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
     if (back)
         back();
     Raise(OnUsePropEndEvent, PropType::Bomb);
+    SaveBoardAfterUse();
     play.SphereBron();
 }
 
@@ -97,4 +103,10 @@ void PropManager::UseNeedlePropEnd() {
     play.isBronSphere = true;
     play.SphereBron();
     Raise(OnUsePropEndEvent, PropType::Needle);
+    SaveBoardAfterUse();
+}
+
+void PropManager::SaveBoardAfterUse() {
+    if (PlayManager::Instance().restored())
+        PlayerManager::Instance().EndPropUse(Board::Instance().spheres());
 }
