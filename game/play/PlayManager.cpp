@@ -1,7 +1,5 @@
 #include "game/play/PlayManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
