@@ -59,14 +59,17 @@ void Board::Drop(SphereBase* waiting) {
     Add(waiting);
 }
 
-SphereBase* Board::PlaceFused(int number, const engine::Vector3& at) {
+void Board::ReplacePair(SphereItem* top, SphereItem* bom, int number, const engine::Vector3& at) {
     SphereBase* product = ObjectPool::Instance().GetSphere(number);
-    if (!product)
-        return nullptr;
-    product->transform()->SetParent(group_, true);
-    product->Init(at);
-    Add(product);
-    return product;
+    if (product) {
+        product->transform()->SetParent(group_, true);
+        product->Init(at);
+        Add(product);
+    }
+    PutAway(top);
+    PutAway(bom);
+    if (product)
+        product->Down();
 }
 
 SphereBase* Board::Restore(int number, const engine::Vector3& saved) {

@@ -38,9 +38,10 @@ public:
 
     // The waiting sphere let go: under the group and on the list; the caller frees it.
     void Drop(SphereBase* waiting);
-    // A fusion's product at `at`, spinning and popping in, on the list but not yet free: it is
-    // freed once its pair is put away. Null when the pools have no sphere of that number.
-    SphereBase* PlaceFused(int number, const engine::Vector3& at);
+    // A fused pair gives way to its product of `number` at `at`, spinning and popping in: the
+    // product joins the list, the pair is put away, top first, and then the product is freed.
+    // Without a sphere of that number in the pools the pair is put away all the same.
+    void ReplacePair(SphereItem* top, SphereItem* bom, int number, const engine::Vector3& at);
     // A saved sphere put back where it was, kept inside the tray on the play plane, without
     // animation, and free. Null when the pools have no sphere of that number.
     SphereBase* Restore(int number, const engine::Vector3& saved);

@@ -178,11 +178,7 @@ void PlayManager::FuseSphere(SphereItem* top, SphereItem* bom) {
     AudioManager::Instance()->PlayFuse();
     ObjectPool::Instance().GetBromEffect(at);
     player.AddCurrentScore(sum);
-    SphereBase* product = board.PlaceFused(sum, at);
-    board.PutAway(top);
-    board.PutAway(bom);
-    if (product)
-        product->Down();
+    board.ReplacePair(top, bom, sum, at);
 }
 
 void PlayManager::FuseMaxSphere(SphereItem* top, SphereItem* bom) {
