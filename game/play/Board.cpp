@@ -20,12 +20,6 @@ SphereHome& SphereHome::Current() {
 
 Board::Board() {
     spheres_.reserve(kRoom);
-    // The play controller and the needle's helpers listen all through play; their joining
-    // must not grow the lists once play runs.
-    OnLanded.Reserve(2);
-    OnBlocked.Reserve(2);
-    OnFuse.Reserve(2);
-    OnFuseTop.Reserve(2);
 }
 
 void Board::Init(engine::Transform* group) {

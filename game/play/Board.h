@@ -50,7 +50,7 @@ public:
     // The play controller judges at once whether the round is lost.
     void Blocked(SphereBase* waiting) override;
     // Both are marked and frozen. A pair of 2048 goes on at once to the top sphere; any other
-    // pair after the top sphere's short move to the contact point.
+    // pair after the upper sphere's short move to the contact point.
     void Claim(SphereItem* top, SphereItem* bom, const engine::Vector3& contact) override;
     // Whether the sphere is still on the board as one of a claimed pair.
     bool Claimed(const SphereItem* sphere) const;
@@ -71,7 +71,9 @@ public:
     // Ends a hold without touching the spheres (a restart has put them all away).
     void ForgetHold() { held_ = false; }
 
+    // A dropped sphere's first landing.
     engine::Event<> OnLanded;
+    // The waiting sphere refused over a sphere of another number.
     engine::Event<SphereBase*> OnBlocked;
     // A claimed pair after its short move, for its fusion.
     engine::Event<SphereItem*, SphereItem*> OnFuse;
