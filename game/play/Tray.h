@@ -6,7 +6,7 @@ class Transform;
 
 // What a sphere asks of the tray it lies in, the play field: the bounds of the waiting sphere
 // and the guide line below it. The spheres know the field only as this, so that they sit below
-// it and what it hands the top sphere to.
+// it (the field reads the sphere resources and hands two 2048 spheres to the top sphere).
 class Tray {
 public:
     // The current runtime's play field.
