@@ -15,6 +15,7 @@
 #include "game/analytics/TouTiaoTongJi.h"
 #include "game/controls/GameControls.h"
 #include "game/play/AudioManager.h"
+#include "game/play/Board.h"
 #include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
 #include "game/play/GroundManager.h"
@@ -97,6 +98,8 @@ void GameManager::Awake() {
     player.Init();
     Single<TableManager>::Create();
     UIManager& ui = SceneInstance<UIManager>::Create("UIManager");
+    // The board before the play controller that runs the game on it.
+    Single<Board>::Create();
     PlayManager& play = Single<PlayManager>::Create();
     // The freshly built interface is filled with every stored value; a new round re-arms the
     // award flags.
@@ -134,7 +137,7 @@ void GameManager::Awake() {
 
 // The calls from the play field and the interface up into the subsystems above them.
 void GameManager::Wire() {
-    if (MaxFusePos* holder = GroundManager::Instance()->maxFuse) {
+    if (auto* holder = dynamic_cast<MaxFusePos*>(GroundManager::Instance()->maxFuse)) {
         holder->counterAt = [](float z) {
             return GameTools::UI2WorldPos(UIManager::Instance()->GetMaxSphereUIPos(), z);
         };

@@ -3,7 +3,6 @@
 #include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
 #include "engine/run/Single.h"
-#include "game/play/PlayManager.h"
 
 EventManager::EventManager() {
     // A level-up, an award and a top sphere may wait at once; more is rare and still fine.
@@ -15,7 +14,7 @@ EventManager& EventManager::Instance() {
 }
 
 void EventManager::AddHintQueue(std::function<void()> action) {
-    PlayManager::Instance().SetGamePuse();
+    OnPausePlay.Raise();
     EventQueue.push_back(std::move(action));
     if (isHintQueueing)
         return;
@@ -45,5 +44,5 @@ void EventManager::CallHintQueueBack() {
     }
     isHintQueueing = false;
     OnCallEventEnd.Raise();
-    PlayManager::Instance().SetGamePlay();
+    OnResumePlay.Raise();
 }

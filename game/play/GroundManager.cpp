@@ -13,9 +13,8 @@
 #include "engine/run/Runtime.h"
 #include "engine/run/SceneInstance.h"
 #include "engine/tween/Tween.h"
-#include "game/play/MaxFusePos.h"
-#include "game/play/PlayManager.h"
 #include "game/play/SphereItem.h"
+#include "game/play/TopSphereHolder.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/ModelManager.h"
 #include "game/tables/SkinDataModel.h"
@@ -51,6 +50,10 @@ GroundManager* GroundManager::Instance() {
     return &engine::SceneInstance<GroundManager>::Get();
 }
 
+Tray& Tray::Current() {
+    return *GroundManager::Instance();
+}
+
 void GroundManager::Awake() {
     engine::SceneInstance<GroundManager>::Register(this);
 }
@@ -59,7 +62,7 @@ void GroundManager::Init() {
     engine::Transform* root = transform();
     maxFusePos = root->FindDeep("4096Pos");
     if (maxFusePos) {
-        maxFuse = maxFusePos->gameObject()->GetComponent<MaxFusePos>();
+        maxFuse = maxFusePos->gameObject()->GetComponent<TopSphereHolder>();
         if (maxFuse)
             maxFuse->Init();
     }
@@ -79,9 +82,6 @@ void GroundManager::Init() {
     }
     BuildSpawnRows();
 
-    PlayManager& play = PlayManager::Instance();
-    subscriptions_.push_back(play.OnRestGame.Connect([this] { CloseSubline(); }));
-    subscriptions_.push_back(play.OnReviveGame.Connect([this] { CloseSubline(); }));
     subscriptions_.push_back(PlayerManager::Instance().CurrentSkinChangedEvent.Connect(
         [this](int skin) { SetSkin(skin); }));
 }

@@ -5,6 +5,7 @@
 #include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/Tween.h"
+#include "game/play/Board.h"
 #include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
 #include "game/play/MBVibrations.h"
@@ -119,10 +120,10 @@ void MaxFusePos::CountNow() {
     if (!running_ || counted_)
         return;
     Count();
-    PlayManager& play = PlayManager::Instance();
+    Board& board = Board::Instance();
     for (SphereItem* s : {top, bom})
-        if (s && play.OnBoard(s))
-            play.RemoveGameSphere(s);
+        if (s && board.Contains(s))
+            board.Remove(s);
 }
 
 void MaxFusePos::StopFuse() {

@@ -6,6 +6,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Math.h"
 #include "engine/core/Subscription.h"
+#include "game/play/TopSphereHolder.h"
 
 class SphereItem;
 
@@ -13,7 +14,7 @@ class SphereItem;
 // spinning faster and faster, slide into each other, and a 4096 pops out with a burst, flies to
 // the HUD's top-sphere counter and shrinks away. Only then is the top sphere counted, the board
 // unfrozen and the hint queue released. The queue runs one sequence at a time.
-class MaxFusePos : public engine::ComponentOf<MaxFusePos> {
+class MaxFusePos : public engine::ComponentOf<MaxFusePos, TopSphereHolder> {
 public:
     bool IsRot = false;
     const float rotSpeedInit = 500;  // degrees per second
@@ -43,8 +44,8 @@ public:
     MaxFusePos(const MaxFusePos& o) : ComponentOf(o) {}
 
     // Joins the driver's per-frame list for the whole run, and ends a sequence with its round.
-    void Init();
-    void StarFuse(SphereItem* top, SphereItem* bom);
+    void Init() override;
+    void StarFuse(SphereItem* top, SphereItem* bom) override;
     void OnUpdate();
     void Fuse();
     void FuseBack();
@@ -55,7 +56,7 @@ public:
     // for a board saved before its flight ends, and takes its pair off the board, so that the
     // save holds the merged sphere rather than two loose 2048 or nothing. The flight goes on
     // and counts nothing more.
-    void CountNow();
+    void CountNow() override;
     // Ends a sequence whose round is over: nothing is counted, what it holds goes back to the
     // pools and the hint queue hears back, so that play and the hints after it go on.
     void StopFuse();

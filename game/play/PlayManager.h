@@ -16,12 +16,13 @@ class SphereBase;
 class SphereItem;
 
 // Runs the game on the board: which sphere comes next, touches turned into aiming and dropping,
-// the board list, fusions, loss, revive and restart, and saving and restoring the board. The
-// rest of the game follows the board through the events below.
+// fusions, loss, revive and restart, and saving and restoring the board. The spheres' lives on
+// the tray (the board list among them) are the Board's; the operations on the list here hand
+// over to it. The rest of the game follows the board through the events below.
 class PlayManager {
 public:
+    PlayManager();
     static PlayManager& Instance();
-    static constexpr std::size_t kBoardRoom = 256;
     static constexpr std::size_t kBoardLimit = kSavedBoardLimit;
 
     engine::GameObject* _sphereGroup = nullptr;
@@ -41,7 +42,8 @@ public:
     std::vector<engine::Collider*> collidersTmp;
     engine::Vector3 dieVt3{0};
     bool isDieTmp = false;
-    std::vector<SphereBase*> gameSphereList;
+    // The Board's list, in the order spheres were added.
+    const std::vector<SphereBase*>& gameSphereList;
     std::vector<SceneSphereData>* sceneDic = nullptr;
 
     engine::Event<> OnGameStart;
@@ -82,9 +84,9 @@ public:
     void SetGamePuse();
     void SetGamePlay();
     void DestroyCurrentSphere();
-    std::vector<SphereBase*>& GetGameSphere() { return gameSphereList; }
+    const std::vector<SphereBase*>& GetGameSphere() const { return gameSphereList; }
     // The top-sphere sequence holds the board still, from the claim of its pair to its end.
-    bool IsBoardHeld() const { return boardHeld_; }
+    bool IsBoardHeld() const;
     // Whether the sphere is on the board list, by address alone: safe for a sphere already
     // put away or destroyed.
     bool OnBoard(const SphereBase* sphere) const;
@@ -99,10 +101,8 @@ public:
 private:
     void RefuseDrop();
     void SaveBoard();
-    static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;
     bool restored_ = false;
-    bool boardHeld_ = false;
     std::vector<engine::Subscription> subscriptions_;
 };

@@ -7,14 +7,20 @@
 #include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
 #include "engine/run/Single.h"
+#include "game/play/Board.h"
 #include "game/play/EventManager.h"
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
+#include "game/player/PlayerManager.h"
 
 PropManager& PropManager::Instance() {
     return engine::Single<PropManager>::Get();
+}
+
+BombClearing& BombClearing::Current() {
+    return PropManager::Instance();
 }
 
 void PropManager::ClickPropBtn(PropType name) {
@@ -32,8 +38,10 @@ void PropManager::UseBombProp(std::function<void()> Back) {
 
 engine::Routine PropManager::BombSequence(std::function<void()> back) {
     PlayManager& play = PlayManager::Instance();
+    Board& board = Board::Instance();
     co_await ForSeconds05f;
-    std::vector<SphereBase*>& list = play.gameSphereList;
+    // Walked from the newest down: a sphere put away leaves every lower index as it was.
+    const std::vector<SphereBase*>& list = board.spheres();
     for (SphereBase* s : list)
         s->ClosePhysics();
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
@@ -50,7 +58,7 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
         co_await ForSeconds005f;
     }
     // A top sphere in the making keeps the board still until its end, revive or not.
-    if (!play.IsBoardHeld()) {
+    if (!board.held()) {
         for (SphereBase* s : list)
             s->OpenPhysics();
     }
@@ -62,6 +70,7 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
     if (back)
         back();
     OnUsePropEndEvent.Raise(PropType::Bomb);
+    SaveBoardAfterUse();
     play.SphereBron();
 }
 
@@ -75,7 +84,7 @@ void PropManager::UseNeedleProp(std::function<void()> /*Back*/) {
     play.isGame = false;
     play.isBronSphere = false;
     play.DestroyCurrentSphere();
-    NeedlePropItem* needle = ObjectPool::Instance().GetNeedleProp();
+    const PooledProp* needle = ObjectPool::Instance().GetNeedleProp();
     OnUsePropEvent.Raise(PropType::Needle);
     // Without its resource no needle can end the use: play resumes at once.
     if (!needle) {
@@ -90,4 +99,10 @@ void PropManager::UseNeedlePropEnd() {
     play.isBronSphere = true;
     play.SphereBron();
     OnUsePropEndEvent.Raise(PropType::Needle);
+    SaveBoardAfterUse();
+}
+
+void PropManager::SaveBoardAfterUse() {
+    if (PlayManager::Instance().restored())
+        PlayerManager::Instance().EndPropUse(Board::Instance().spheres());
 }

@@ -4,11 +4,12 @@
 
 #include "engine/core/Event.h"
 #include "engine/run/Routine.h"
+#include "game/play/BombClearing.h"
 
 // Runs the two props: the bomb clears every sphere of 64 or less, newest first, while the rest
 // of the board is frozen (a revive runs the same sequence); the needle pops one chosen sphere.
 // Play stops around both and starts again when they end.
-class PropManager {
+class PropManager final : public BombClearing {
 public:
     enum class PropType { Bomb = 0, Needle = 1 };
 
@@ -21,13 +22,14 @@ public:
     engine::Event<PropType> OnUsePropEndEvent;
 
     void ClickPropBtn(PropType name);
-    void UseBombProp(std::function<void()> Back);
+    void UseBombProp(std::function<void()> Back) override;
     void UseNeedleProp(std::function<void()> Back);
     void UseNeedlePropEnd();
-    // A restart ends a bomb still running, so its end cannot later reopen play on a new round.
-    void StopBomb();
+    void StopBomb() override;
 
 private:
+    // The board a prop left reaches the file with the stock that paid for it.
+    static void SaveBoardAfterUse();
     engine::Routine BombSequence(std::function<void()> back);
 
     engine::RoutineHandle bomb_;

@@ -11,7 +11,7 @@
 #include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/Tween.h"
-#include "game/play/GroundManager.h"
+#include "game/play/Tray.h"
 
 using engine::CollisionDetectionMode;
 using engine::Vector3;
@@ -85,7 +85,7 @@ void SphereBase::Down() {
     DrawInFront(false);
     SetPhysics(true, false);
     isSunline = false;
-    GroundManager::Instance()->CloseSubline();
+    Tray::Current().CloseSubline();
 }
 
 void SphereBase::ClosePhysics() {
@@ -112,7 +112,7 @@ void SphereBase::SphereRest() {
 
 void SphereBase::OnUpdate() {
     if (isSunline)
-        GroundManager::Instance()->ShowSubline(transform());
+        Tray::Current().ShowSubline(transform());
     if (isHighlight)
         Rot();
 }

@@ -14,6 +14,7 @@
 #include "engine/run/Runtime.h"
 #include "engine/tween/Tween.h"
 #include "engine/ui/CanvasSpace.h"
+#include "game/play/Board.h"
 #include "game/play/GroundManager.h"
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
@@ -35,7 +36,7 @@ constexpr int kNeedleId = static_cast<int>(PropManager::PropType::Needle);
 // sphere the pool holds again is no sphere of the board at all.
 bool InPlay(const SphereItem* sphere) {
     // Looked up by address first, so a sphere the pools have let go of is never touched.
-    return PlayManager::Instance().OnBoard(sphere) && sphere->placed() && !sphere->isFuse;
+    return Board::Instance().Contains(sphere) && sphere->placed() && !sphere->isFuse;
 }
 
 }  // namespace
@@ -162,7 +163,7 @@ void NeedlePropItem::Select(SphereItem* candidate) {
     if (candidate == sphereItemTmp1)
         return;
     // Off the board it was put away, which ended its highlight, or is gone altogether.
-    if (PlayManager::Instance().OnBoard(sphereItemTmp1))
+    if (Board::Instance().Contains(sphereItemTmp1))
         sphereItemTmp1->HighlightingDisable();
     sphereItemTmp1 = candidate;
     if (sphereItemTmp1)

@@ -152,7 +152,7 @@ TEST_F(HudScreenshotTest, TheTopSphereOnItsWayToTheCounter) {
         for (int i = 0; i < static_cast<int>(s * 60); ++i)
             window->Step();
     };
-    MaxFusePos& holder = *GroundManager::Instance()->maxFuse;
+    auto& holder = static_cast<MaxFusePos&>(*GroundManager::Instance()->maxFuse);
     const engine::Vector2 counter = ScreenCentre("Top/maxSphereNum/Image");
     EXPECT_EQ(TextOf("Top/maxSphereNum/Text"), "x2");
 
