@@ -41,6 +41,10 @@ public:
 
 private:
     struct alignas(16) Body {
+        // Every field is set where a record is made: left alone here, so that making one does
+        // not clear it first.
+        Body() {}
+
         btVector3 v;     // linear velocity, this step's forces included
         btVector3 w;     // angular velocity
         btVector3 push;  // split-impulse velocities, for this step's position only
@@ -57,6 +61,8 @@ private:
     // linA.vA + angA.wA - linA.vB + angB.wB; an impulse j changes the velocities by j times the
     // responses.
     struct alignas(16) Row {
+        Row() {}  // as Body's
+
         btVector3 linA;
         btVector3 angA;
         btVector3 angB;
