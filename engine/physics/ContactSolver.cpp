@@ -99,23 +99,22 @@ bool ContactSolver::NeedsResponse(const btPersistentManifold& m) {
            (Moves(a) || Moves(b));
 }
 
-bool ContactSolver::Plain(int numConstraints, const btContactSolverInfo& info) const {
+bool ContactSolver::Plain(int numConstraints, const btContactSolverInfo& info) {
     const int mode = info.m_solverMode;
     if (numConstraints > 0 || (mode & SOLVER_ENABLE_FRICTION_DIRECTION_CACHING))
         return false;
-    if ((mode & SOLVER_USE_2_FRICTION_DIRECTIONS) &&
-        !(mode & SOLVER_DISABLE_IMPLICIT_CONE_FRICTION))
+    return !(mode & SOLVER_USE_2_FRICTION_DIRECTIONS) ||
+           (mode & SOLVER_DISABLE_IMPLICIT_CONE_FRICTION);
+}
+
+bool ContactSolver::Plain(const btPersistentManifold& m) {
+    if (m.getBody0()->hasAnisotropicFriction() || m.getBody1()->hasAnisotropicFriction())
         return false;
-    for (int i = 0; i < touching_.size(); ++i) {
-        const btPersistentManifold& m = *touching_[i];
-        if (m.getBody0()->hasAnisotropicFriction() || m.getBody1()->hasAnisotropicFriction())
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        if (p.m_contactPointFlags != 0 || p.m_combinedRollingFriction > 0 ||
+            p.m_combinedSpinningFriction > 0)
             return false;
-        for (int j = 0; j < m.getNumContacts(); ++j) {
-            const btManifoldPoint& p = m.getContactPoint(j);
-            if (p.m_contactPointFlags != 0 || p.m_combinedRollingFriction > 0 ||
-                p.m_combinedSpinningFriction > 0)
-                return false;
-        }
     }
     return true;
 }
@@ -169,7 +168,7 @@ int ContactSolver::BodyIndex(btCollisionObject* o, const btContactSolverInfo& in
     return index;
 }
 
-void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
+inline void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
                             const btVector3& relB, btScalar cfm,
                             const btContactSolverInfo& info) const {
     const Body& a = bodies_[static_cast<std::size_t>(r.a)];
@@ -314,10 +313,16 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     for (int i = 0; i < numBodies; ++i)
         if (Moves(bodies[i]))
             moving_.push_back(bodies[i]);
-    for (int i = 0; i < numManifolds; ++i)
-        if (NeedsResponse(*manifolds[i]))
+    // Whether the contacts are plain is learnt on the same pass that picks them, while each
+    // manifold is at hand.
+    bool plain = Plain(numConstraints, info);
+    for (int i = 0; i < numManifolds; ++i) {
+        if (NeedsResponse(*manifolds[i])) {
             touching_.push_back(manifolds[i]);
-    if (!Plain(numConstraints, info))
+            plain = plain && Plain(*manifolds[i]);
+        }
+    }
+    if (!plain)
         return btSequentialImpulseConstraintSolver::solveGroup(
             moving_.size() ? &moving_[0] : nullptr, moving_.size(),
             touching_.size() ? &touching_[0] : nullptr, touching_.size(), constraints,

@@ -87,7 +87,9 @@ private:
 
     static bool Moves(const btCollisionObject* object);
     static bool NeedsResponse(const btPersistentManifold& manifold);
-    bool Plain(int numConstraints, const btContactSolverInfo& info) const;
+    // Settings, and a group's contacts, that this solver handles itself.
+    static bool Plain(int numConstraints, const btContactSolverInfo& info);
+    static bool Plain(const btPersistentManifold& manifold);
     int BodyIndex(btCollisionObject* object, const btContactSolverInfo& info);
     void AddContact(btManifoldPoint& point, int a, int b, const btContactSolverInfo& info);
     void MakeRow(Row& row, const btVector3& dir, const btVector3& relA, const btVector3& relB,
