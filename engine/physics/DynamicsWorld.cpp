@@ -2,6 +2,7 @@
 
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
+#include <LinearMath/btTransformUtil.h>
 
 namespace engine {
 
@@ -58,6 +59,33 @@ void DynamicsWorld::createPredictiveContacts(btScalar timeStep) {
     }
     if (fast_.size() > 0)
         createPredictiveContactsInternal(&fast_[0], fast_.size(), timeStep);
+}
+
+void DynamicsWorld::integrateTransforms(btScalar timeStep) {
+    if (m_applySpeculativeContactRestitution) {
+        btDiscreteDynamicsWorld::integrateTransforms(timeStep);
+        return;
+    }
+    const bool continuous = getDispatchInfo().m_useContinuous;
+    for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+        btRigidBody* body = m_nonStaticRigidBodies[i];
+        body->setHitFraction(1);
+        if (!body->isActive() || body->isStaticOrKinematicObject())
+            continue;
+        btTransform predicted;
+        btTransformUtil::integrateTransform(body->getWorldTransform(), body->getLinearVelocity(),
+                                            body->getAngularVelocity(), timeStep, predicted);
+        const btScalar threshold = body->getCcdSquareMotionThreshold();
+        const btScalar motion =
+            (predicted.getOrigin() - body->getWorldTransform().getOrigin()).length2();
+        if (continuous && threshold != 0 && threshold < motion &&
+            body->getCollisionShape()->isConvex()) {
+            // Too fast for its sweep: Bullet's integration, which clamps it at the first hit.
+            integrateTransformsInternal(&body, 1, timeStep);
+            continue;
+        }
+        body->proceedToTransform(predicted);
+    }
 }
 
 }  // namespace engine

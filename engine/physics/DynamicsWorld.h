@@ -9,7 +9,9 @@ namespace engine {
 // how far a body moves in a step is its velocity times the step, so only bodies fast enough for
 // their sweep are handed to it. And the motion predicted before the collision pass, which only
 // widens the bounds the broadphase sees, turned every sphere too, though a sphere's bounds are
-// the same at every turn.
+// the same at every turn. Moving bodies to where their velocities take them is done here too,
+// with Bullet's own arithmetic compiled in, so that a step does not call into the library twice
+// per body for it.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
@@ -18,6 +20,7 @@ public:
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
     void createPredictiveContacts(btScalar timeStep) override;
+    void integrateTransforms(btScalar timeStep) override;
 
 private:
     // The share of a velocity a damping keeps over a step, for the last damping and step asked.
