@@ -1,6 +1,9 @@
 #include "engine/physics/DynamicsWorld.h"
 
+#include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
+#include <BulletCollision/CollisionShapes/btSphereShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btTransformUtil.h>
 
@@ -86,6 +89,49 @@ void DynamicsWorld::integrateTransforms(btScalar timeStep) {
         }
         body->proceedToTransform(predicted);
     }
+}
+
+void DynamicsWorld::updateAabbs() {
+    for (int i = 0; i < m_collisionObjects.size(); ++i) {
+        btCollisionObject* object = m_collisionObjects[i];
+        if (!m_forceUpdateAllAabbs && !object->isActive())
+            continue;
+        if (object->getCollisionShape()->getShapeType() == SPHERE_SHAPE_PROXYTYPE)
+            SphereAabb(object);
+        else
+            updateSingleAabb(object);
+    }
+}
+
+// Bullet's bounds of a sphere (the engine's spheres are plain btSphereShapes, whose margin is
+// their radius), widened by the contact threshold and, for a moving body, over the motion
+// predicted for the step.
+void DynamicsWorld::SphereAabb(btCollisionObject* object) {
+    const btScalar radius = static_cast<const btSphereShape*>(object->getCollisionShape())->getRadius();
+    const btVector3 extent(radius, radius, radius);
+    const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
+                              gContactBreakingThreshold);
+    const btVector3& center = object->getWorldTransform().getOrigin();
+    btVector3 lower = center - extent;
+    btVector3 upper = center + extent;
+    lower -= threshold;
+    upper += threshold;
+    if (getDispatchInfo().m_useContinuous &&
+        object->getInternalType() == btCollisionObject::CO_RIGID_BODY &&
+        !object->isStaticOrKinematicObject()) {
+        const btVector3& predicted = object->getInterpolationWorldTransform().getOrigin();
+        btVector3 lower2 = predicted - extent;
+        btVector3 upper2 = predicted + extent;
+        lower2 -= threshold;
+        upper2 += threshold;
+        lower.setMin(lower2);
+        upper.setMax(upper2);
+    }
+    if (!object->isStaticObject() && !((upper - lower).length2() < btScalar(1e12))) {
+        updateSingleAabb(object);  // Bullet's handling of a body gone astray
+        return;
+    }
+    m_broadphasePairCache->setAabb(object->getBroadphaseHandle(), lower, upper, m_dispatcher1);
 }
 
 }  // namespace engine

@@ -4,18 +4,21 @@
 
 namespace engine {
 
-// Bullet's world, minus two costs every body paid on every step. The search for continuous
-// contacts integrated each body's motion just to learn that it moves too little to need one:
-// how far a body moves in a step is its velocity times the step, so only bodies fast enough for
-// their sweep are handed to it. And the motion predicted before the collision pass, which only
-// widens the bounds the broadphase sees, turned every sphere too, though a sphere's bounds are
-// the same at every turn. Moving bodies to where their velocities take them is done here too,
-// with Bullet's own arithmetic compiled in, so that a step does not call into the library twice
-// per body for it.
+// Bullet's world, minus costs every body paid on every step:
+// - The search for continuous contacts integrated each body's motion just to learn that it moves
+//   too little to need one: how far a body moves in a step is its velocity times the step, so
+//   only bodies fast enough for their sweep are handed to it.
+// - The motion predicted before the collision pass, which only widens the bounds the broadphase
+//   sees, turned every sphere too, though a sphere's bounds are the same at every turn.
+// - Moving a body to where its velocities take it, and a sphere's bounds, went through calls
+//   into the library (virtual ones for the bounds) per body; the same arithmetic is compiled in
+//   here, and only a body too fast for its sweep still goes through Bullet's integration.
 class DynamicsWorld : public btDiscreteDynamicsWorld {
 public:
     DynamicsWorld(btDispatcher* dispatcher, btBroadphaseInterface* broadphase,
                   btConstraintSolver* solver, btCollisionConfiguration* configuration);
+
+    void updateAabbs() override;
 
 protected:
     void predictUnconstraintMotion(btScalar timeStep) override;
@@ -23,6 +26,8 @@ protected:
     void integrateTransforms(btScalar timeStep) override;
 
 private:
+    void SphereAabb(btCollisionObject* object);
+
     // The share of a velocity a damping keeps over a step, for the last damping and step asked.
     class Keep {
     public:
