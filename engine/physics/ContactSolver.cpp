@@ -169,8 +169,7 @@ int ContactSolver::BodyIndex(btCollisionObject* o, const btContactSolverInfo& in
 }
 
 inline void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
-                            const btVector3& relB, btScalar cfm,
-                            const btContactSolverInfo& info) const {
+                                   const btVector3& relB, btScalar cfm) const {
     const Body& a = bodies_[static_cast<std::size_t>(r.a)];
     const Body& b = bodies_[static_cast<std::size_t>(r.b)];
     const __m128 d = Load(dir);
@@ -189,10 +188,15 @@ inline void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3
     Store(r.responseAngB, respB);
     r.linear = Dot(angA, angA) < kNoLever && Dot(angB, angB) < kNoLever;
     r.response = Dot(d, linA) + Dot(angA, respA) - Dot(d, linB) + Dot(angB, respB);
+    r.cfm = cfm;
+}
+
+// Apart from the making of the rows, where each division held up the next row.
+inline void ContactSolver::Weigh(Row& r, btScalar sor) {
     // A direction along which both bodies are locked (a frozen axis, a frozen turn) takes no
     // impulse at all.
-    r.mass = r.response > SIMD_EPSILON ? info.m_sor / (r.response + cfm) : 0;
-    r.cfm = cfm * r.mass;
+    r.mass = r.response > SIMD_EPSILON ? sor / (r.response + r.cfm) : 0;
+    r.cfm = r.cfm * r.mass;
 }
 
 void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
@@ -202,14 +206,13 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     const btVector3& n = cp.m_normalWorldOnB;  // from B towards A
     const btVector3 relA = cp.getPositionWorldOnA() - a.object->getWorldTransform().getOrigin();
     const btVector3 relB = cp.getPositionWorldOnB() - b.object->getWorldTransform().getOrigin();
-    const btScalar invDt = btScalar(1) / info.m_timeStep;
-    const btScalar cfm = info.m_globalCfm * invDt;
+    const btScalar invDt = invDt_;
     const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
 
     Row& r = normals_.emplace_back();
     r.a = ia;
     r.b = ib;
-    MakeRow(r, n, relA, relB, cfm, info);
+    MakeRow(r, n, relA, relB, info.m_globalCfm * invDt);
     r.friction = cp.m_combinedFriction;
     r.impulse = warm ? cp.m_appliedImpulse * info.m_warmstartingFactor : 0;
     r.pushImpulse = 0;
@@ -260,7 +263,7 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
         Row& f = frictions_.emplace_back();
         f.a = ia;
         f.b = ib;
-        MakeRow(f, dir[k], relA, relB, 0, info);
+        MakeRow(f, dir[k], relA, relB, 0);
         f.target = 0;
         f.pushTarget = 0;
         f.friction = cp.m_combinedFriction;
@@ -332,6 +335,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     frictions_.clear();
     points_.clear();
 
+    invDt_ = btScalar(1) / info.m_timeStep;
     for (int i = 0; i < moving_.size(); ++i)
         BodyIndex(moving_[i], info);
     for (int i = 0; i < touching_.size(); ++i) {
@@ -348,6 +352,7 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
     // Last step's impulses, all applied before the first iteration.
     for (std::vector<Row>* rows : {&normals_, &frictions_}) {
         for (Row& r : *rows) {
+            Weigh(r, info.m_sor);
             Body& a = bodies_[static_cast<std::size_t>(r.a)];
             Body& b = bodies_[static_cast<std::size_t>(r.b)];
             const __m128 d = _mm_set1_ps(r.impulse);

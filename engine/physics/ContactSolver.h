@@ -76,7 +76,7 @@ private:
         float mass;      // its inverse times the relaxation; zero when nothing can move along it
         float target;    // relative velocity the row aims for
         float pushTarget;
-        float cfm;
+        float cfm;  // as made, the constraint force mixing; once weighed, times the mass
         float impulse;
         float pushImpulse;
         float friction;  // friction rows: coefficient; bounds follow the normal impulse
@@ -93,7 +93,8 @@ private:
     int BodyIndex(btCollisionObject* object, const btContactSolverInfo& info);
     void AddContact(btManifoldPoint& point, int a, int b, const btContactSolverInfo& info);
     void MakeRow(Row& row, const btVector3& dir, const btVector3& relA, const btVector3& relB,
-                 btScalar cfm, const btContactSolverInfo& info) const;
+                 btScalar cfm) const;
+    static void Weigh(Row& row, btScalar sor);
     template <btVector3 Body::*linear, btVector3 Body::*angular>
     float Solve(Row& row, float target, float& accumulated, float lower, float upper);
     // Each returns the impulse it added.
@@ -103,6 +104,7 @@ private:
 
     int pushIterations_ = 10;
     btScalar maxPush_ = 0.05f;
+    btScalar invDt_ = 0;  // of the step being solved
     btAlignedObjectArray<btCollisionObject*> moving_;
     btAlignedObjectArray<btPersistentManifold*> touching_;
     std::vector<Body> bodies_;
