@@ -46,6 +46,12 @@ inline void Store(btVector3& v, __m128 x) {
     _mm_storeu_ps(v.m_floats, x);
 }
 
+// A vector Bullet's scalar code has just written, taken lane by lane: loaded whole, it would
+// wait for the scalar stores to reach the cache instead of being forwarded from them.
+inline __m128 LoadFresh(const btVector3& v) {
+    return _mm_set_ps(0, v.z(), v.y(), v.x());
+}
+
 // Squared lever arm (a tenth of a millimetre) below which a row is taken to pass through the
 // centres: rounding leaves a sphere's normal some micrometres off them.
 constexpr btScalar kNoLever = 1e-8f;
@@ -74,7 +80,7 @@ __m128 AngularResponse(const Body& body, __m128 axis) {
                           Load(body.angularFactor));
     btVector3 a;
     Store(a, axis);
-    return Load((body.invInertia * a) * body.angularFactor);
+    return LoadFresh((body.invInertia * a) * body.angularFactor);
 }
 
 }  // namespace
@@ -168,13 +174,13 @@ int ContactSolver::BodyIndex(btCollisionObject* o, const btContactSolverInfo& in
     return index;
 }
 
-inline void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
-                                   const btVector3& relB, btScalar cfm) const {
+template <class Vector>
+inline void ContactSolver::MakeRow(Row& r, Vector d, Vector relA, Vector relB,
+                                   btScalar cfm) const {
     const Body& a = bodies_[static_cast<std::size_t>(r.a)];
     const Body& b = bodies_[static_cast<std::size_t>(r.b)];
-    const __m128 d = Load(dir);
-    const __m128 angA = Cross(Load(relA), d);
-    const __m128 angB = Cross(d, Load(relB));
+    const __m128 angA = Cross(relA, d);
+    const __m128 angB = Cross(d, relB);
     const __m128 linA = _mm_mul_ps(d, Load(a.invMass));
     const __m128 linB = _mm_mul_ps(_mm_xor_ps(d, _mm_set1_ps(-0.0f)), Load(b.invMass));
     const __m128 respA = AngularResponse(a, angA);
@@ -204,15 +210,21 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     const Body& a = bodies_[static_cast<std::size_t>(ia)];
     const Body& b = bodies_[static_cast<std::size_t>(ib)];
     const btVector3& n = cp.m_normalWorldOnB;  // from B towards A
-    const btVector3 relA = cp.getPositionWorldOnA() - a.object->getWorldTransform().getOrigin();
-    const btVector3 relB = cp.getPositionWorldOnB() - b.object->getWorldTransform().getOrigin();
+    const __m128 relA4 =
+        _mm_sub_ps(Load(cp.getPositionWorldOnA()), Load(a.object->getWorldTransform().getOrigin()));
+    const __m128 relB4 =
+        _mm_sub_ps(Load(cp.getPositionWorldOnB()), Load(b.object->getWorldTransform().getOrigin()));
+    btVector3 relA;
+    btVector3 relB;
+    Store(relA, relA4);
+    Store(relB, relB4);
     const btScalar invDt = invDt_;
     const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
 
     Row& r = normals_.emplace_back();
     r.a = ia;
     r.b = ib;
-    MakeRow(r, n, relA, relB, info.m_globalCfm * invDt);
+    MakeRow(r, Load(n), relA4, relB4, info.m_globalCfm * invDt);
     r.friction = cp.m_combinedFriction;
     r.impulse = warm ? cp.m_appliedImpulse * info.m_warmstartingFactor : 0;
     r.pushImpulse = 0;
@@ -263,7 +275,7 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
         Row& f = frictions_.emplace_back();
         f.a = ia;
         f.b = ib;
-        MakeRow(f, dir[k], relA, relB, 0);
+        MakeRow(f, LoadFresh(dir[k]), relA4, relB4, 0);
         f.target = 0;
         f.pushTarget = 0;
         f.friction = cp.m_combinedFriction;

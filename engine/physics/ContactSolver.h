@@ -92,8 +92,10 @@ private:
     static bool Plain(const btPersistentManifold& manifold);
     int BodyIndex(btCollisionObject* object, const btContactSolverInfo& info);
     void AddContact(btManifoldPoint& point, int a, int b, const btContactSolverInfo& info);
-    void MakeRow(Row& row, const btVector3& dir, const btVector3& relA, const btVector3& relB,
-                 btScalar cfm) const;
+    // Along dir at a point relA from A's centre and relB from B's; a template over the vector
+    // type, as Solve over the body's vectors, so that this header needs none.
+    template <class Vector>
+    void MakeRow(Row& row, Vector dir, Vector relA, Vector relB, btScalar cfm) const;
     static void Weigh(Row& row, btScalar sor);
     template <btVector3 Body::*linear, btVector3 Body::*angular>
     float Solve(Row& row, float target, float& accumulated, float lower, float upper);
