@@ -1,9 +1,11 @@
 #include "engine/physics/DynamicsWorld.h"
 
 #include <BulletCollision/BroadphaseCollision/btBroadphaseInterface.h>
+#include <BulletCollision/CollisionDispatch/btSimulationIslandManager.h>
 #include <BulletCollision/CollisionShapes/btCollisionShape.h>
 #include <BulletCollision/CollisionShapes/btSphereShape.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
+#include <BulletDynamics/ConstraintSolver/btConstraintSolver.h>
 #include <BulletDynamics/Dynamics/btRigidBody.h>
 #include <LinearMath/btTransformUtil.h>
 
@@ -132,6 +134,61 @@ void DynamicsWorld::SphereAabb(btCollisionObject* object) {
         return;
     }
     m_broadphasePairCache->setAabb(object->getBroadphaseHandle(), lower, upper, m_dispatcher1);
+}
+
+void DynamicsWorld::SeeWhoSleeps() {
+    allAwake_ = m_constraints.size() == 0 && !getSimulationIslandManager()->getSplitIslands();
+    kinematicAwake_ = false;
+    for (int i = 0; allAwake_ && i < m_collisionObjects.size(); ++i) {
+        const btCollisionObject* object = m_collisionObjects[i];
+        const int state = object->getActivationState();
+        if (object->isKinematicObject())
+            kinematicAwake_ |= state != ISLAND_SLEEPING;
+        else if (!object->isStaticObject())
+            allAwake_ = state == ACTIVE_TAG || state == DISABLE_DEACTIVATION;
+    }
+}
+
+void DynamicsWorld::calculateSimulationIslands() {
+    SeeWhoSleeps();
+    if (!allAwake_)
+        btDiscreteDynamicsWorld::calculateSimulationIslands();
+}
+
+// As the island pass does it, over every manifold in the dispatcher's order.
+void DynamicsWorld::WakeWhatKinematicsTouch() {
+    const bool deterministic = getDispatchInfo().m_deterministicOverlappingPairs;
+    for (int i = 0; i < m_dispatcher1->getNumManifolds(); ++i) {
+        const btPersistentManifold* m = m_dispatcher1->getManifoldByIndexInternal(i);
+        if (deterministic && m->getNumContacts() == 0)
+            continue;
+        btCollisionObject* a = const_cast<btCollisionObject*>(m->getBody0());
+        btCollisionObject* b = const_cast<btCollisionObject*>(m->getBody1());
+        if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING)
+            continue;
+        if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING &&
+            a->hasContactResponse())
+            b->activate();
+        if (b->isKinematicObject() && b->getActivationState() != ISLAND_SLEEPING &&
+            b->hasContactResponse())
+            a->activate();
+    }
+}
+
+void DynamicsWorld::solveConstraints(btContactSolverInfo& solverInfo) {
+    if (!allAwake_ || m_collisionObjects.size() == 0) {
+        btDiscreteDynamicsWorld::solveConstraints(solverInfo);
+        return;
+    }
+    if (kinematicAwake_)
+        WakeWhatKinematicsTouch();
+    // The world whole, as the island manager hands it over when it does not split it.
+    m_constraintSolver->prepareSolve(m_collisionObjects.size(), m_dispatcher1->getNumManifolds());
+    m_constraintSolver->solveGroup(&m_collisionObjects[0], m_collisionObjects.size(),
+                                   m_dispatcher1->getInternalManifoldPointer(),
+                                   m_dispatcher1->getNumManifolds(), nullptr, 0, solverInfo,
+                                   m_debugDrawer, m_dispatcher1);
+    m_constraintSolver->allSolved(solverInfo, m_debugDrawer);
 }
 
 }  // namespace engine
