@@ -175,8 +175,7 @@ int ContactSolver::BodyIndex(btCollisionObject* o, const btContactSolverInfo& in
 }
 
 template <class Vector>
-inline void ContactSolver::MakeRow(Row& r, Vector d, Vector relA, Vector relB,
-                                   btScalar cfm) const {
+inline void ContactSolver::MakeRow(Row& r, Vector d, Vector relA, Vector relB, btScalar cfm) const {
     const Body& a = bodies_[static_cast<std::size_t>(r.a)];
     const Body& b = bodies_[static_cast<std::size_t>(r.b)];
     const __m128 angA = Cross(relA, d);

@@ -81,8 +81,8 @@ private:
     const SerialPool<PhysicsColliderRecord>& colliders_;
     std::vector<PairKey> contacts_;  // sorted: pairs in contact after the last step
     std::vector<PairKey> nextContacts_;
-    std::vector<Seen> seen_;  // in the dispatcher's order
-    std::vector<SeenAt> lastSeen_;  // the sequence order_ was made for
+    std::vector<Seen> seen_;          // in the dispatcher's order
+    std::vector<SeenAt> lastSeen_;    // the sequence order_ was made for
     std::vector<std::size_t> order_;  // of seen_, by key
     std::vector<Contact> entered_;
 };

@@ -109,7 +109,8 @@ void DynamicsWorld::updateAabbs() {
 // their radius), widened by the contact threshold and, for a moving body, over the motion
 // predicted for the step.
 void DynamicsWorld::SphereAabb(btCollisionObject* object) {
-    const btScalar radius = static_cast<const btSphereShape*>(object->getCollisionShape())->getRadius();
+    const btScalar radius =
+        static_cast<const btSphereShape*>(object->getCollisionShape())->getRadius();
     const btVector3 extent(radius, radius, radius);
     const btVector3 threshold(gContactBreakingThreshold, gContactBreakingThreshold,
                               gContactBreakingThreshold);
@@ -164,7 +165,8 @@ void DynamicsWorld::WakeWhatKinematicsTouch() {
             continue;
         btCollisionObject* a = const_cast<btCollisionObject*>(m->getBody0());
         btCollisionObject* b = const_cast<btCollisionObject*>(m->getBody1());
-        if (a->getActivationState() == ISLAND_SLEEPING && b->getActivationState() == ISLAND_SLEEPING)
+        if (a->getActivationState() == ISLAND_SLEEPING &&
+            b->getActivationState() == ISLAND_SLEEPING)
             continue;
         if (a->isKinematicObject() && a->getActivationState() != ISLAND_SLEEPING &&
             a->hasContactResponse())

@@ -57,8 +57,8 @@ TEST_F(PhysicsTest, APairThatTakesAnEndedOnesPlaceIsHeardAndTheRestingOnesAreNot
     const float xs[] = {2.4f, -2.4f, 0.8f, -0.8f};
     std::vector<GameObject*> balls;
     for (int i = 0; i < 4; ++i) {
-        balls.push_back(Ball(std::string(1, static_cast<char>('a' + i)),
-                             {xs[i], kFloorY + 0.32f, 0}, 0.3f));
+        balls.push_back(
+            Ball(std::string(1, static_cast<char>('a' + i)), {xs[i], kFloorY + 0.32f, 0}, 0.3f));
         Listen(balls.back());
     }
     StepSeconds(1);
