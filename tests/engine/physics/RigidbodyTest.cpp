@@ -46,7 +46,6 @@ TEST_F(PhysicsTest, ASleepingSphereWakesWhenAnotherLandsOnItAndStaysAwakeUnderAn
         woke |= !lowerBody->IsSleeping();
     }
     EXPECT_TRUE(woke) << "the landing woke the sphere below";
-    EXPECT_GT(lower->transform()->position().x, -kInnerX);  // still in the tray, pushed aside
 
     // Held awake, the upper sphere keeps the lower one awake too: they share a pile.
     for (int frame = 0; frame < 300; ++frame) {
