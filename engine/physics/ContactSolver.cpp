@@ -284,6 +284,16 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     }
 }
 
+void ContactSolver::AddContacts(btPersistentManifold& m, const btContactSolverInfo& info) {
+    const int a = BodyIndex(const_cast<btCollisionObject*>(m.getBody0()), info);
+    const int b = BodyIndex(const_cast<btCollisionObject*>(m.getBody1()), info);
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        btManifoldPoint& cp = m.getContactPoint(j);
+        if (cp.getDistance() <= m.getContactProcessingThreshold())
+            AddContact(cp, a, b, info);
+    }
+}
+
 // The relative velocity along a row and the change an impulse makes, for the velocities or the
 // push: `linear` and `angular` pick which of the body's vectors.
 template <btVector3 ContactSolver::Body::*linear, btVector3 ContactSolver::Body::*angular>
@@ -324,40 +334,38 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                    btDispatcher* dispatcher) {
     moving_.resizeNoInitialize(0);
     touching_.resizeNoInitialize(0);
-    for (int i = 0; i < numBodies; ++i)
-        if (Moves(bodies[i]))
-            moving_.push_back(bodies[i]);
-    // Whether the contacts are plain is learnt on the same pass that picks them, while each
-    // manifold is at hand.
-    bool plain = Plain(numConstraints, info);
-    for (int i = 0; i < numManifolds; ++i) {
-        if (NeedsResponse(*manifolds[i])) {
-            touching_.push_back(manifolds[i]);
-            plain = plain && Plain(*manifolds[i]);
-        }
-    }
-    if (!plain)
-        return btSequentialImpulseConstraintSolver::solveGroup(
-            moving_.size() ? &moving_[0] : nullptr, moving_.size(),
-            touching_.size() ? &touching_[0] : nullptr, touching_.size(), constraints,
-            numConstraints, info, debugDrawer, dispatcher);
     bodies_.clear();
     normals_.clear();
     frictions_.clear();
     points_.clear();
-
     invDt_ = btScalar(1) / info.m_timeStep;
-    for (int i = 0; i < moving_.size(); ++i)
-        BodyIndex(moving_[i], info);
-    for (int i = 0; i < touching_.size(); ++i) {
-        btPersistentManifold& m = *touching_[i];
-        const int a = BodyIndex(const_cast<btCollisionObject*>(m.getBody0()), info);
-        const int b = BodyIndex(const_cast<btCollisionObject*>(m.getBody1()), info);
-        for (int j = 0; j < m.getNumContacts(); ++j) {
-            btManifoldPoint& cp = m.getContactPoint(j);
-            if (cp.getDistance() <= m.getContactProcessingThreshold())
-                AddContact(cp, a, b, info);
-        }
+    // The records are made on the passes that pick the bodies and the manifolds and learn
+    // whether the contacts are plain, while each is at hand; should one not be, those made so
+    // far are let go and Bullet's solver takes the group.
+    bool plain = Plain(numConstraints, info);
+    for (int i = 0; i < numBodies; ++i) {
+        if (!Moves(bodies[i]))
+            continue;
+        moving_.push_back(bodies[i]);
+        if (plain)
+            BodyIndex(bodies[i], info);
+    }
+    for (int i = 0; i < numManifolds; ++i) {
+        btPersistentManifold& m = *manifolds[i];
+        if (!NeedsResponse(m))
+            continue;
+        touching_.push_back(&m);
+        plain = plain && Plain(m);
+        if (plain)
+            AddContacts(m, info);
+    }
+    if (!plain) {
+        for (const Body& b : bodies_)
+            b.object->setCompanionId(-1);
+        return btSequentialImpulseConstraintSolver::solveGroup(
+            moving_.size() ? &moving_[0] : nullptr, moving_.size(),
+            touching_.size() ? &touching_[0] : nullptr, touching_.size(), constraints,
+            numConstraints, info, debugDrawer, dispatcher);
     }
 
     // Last step's impulses, all applied before the first iteration.

@@ -91,6 +91,7 @@ private:
     static bool Plain(int numConstraints, const btContactSolverInfo& info);
     static bool Plain(const btPersistentManifold& manifold);
     int BodyIndex(btCollisionObject* object, const btContactSolverInfo& info);
+    void AddContacts(btPersistentManifold& manifold, const btContactSolverInfo& info);
     void AddContact(btManifoldPoint& point, int a, int b, const btContactSolverInfo& info);
     // Along dir at a point relA from A's centre and relB from B's; a template over the vector
     // type, as Solve over the body's vectors, so that this header needs none.
