@@ -18,7 +18,7 @@
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/LayoutReport.h"
 #include "game/bot/RunStats.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/RequiredAssets.h"
 #include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"

@@ -2,6 +2,7 @@
 
 #include "bench/AllocationCounter.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "game/analytics/TouTiaoTongJi.h"
 #include "services/analytics/AnalyticsService.h"
 
@@ -12,7 +13,7 @@ namespace {
 void BM_AnalyticsReadinessPoll(benchmark::State& state) {
     engine::Runtime runtime;
     services::AnalyticsService::Install(runtime, -1);
-    TouTiaoTongJi& bridge = TouTiaoTongJi::Instance();
+    TouTiaoTongJi& bridge = engine::SceneInstance<TouTiaoTongJi>::Create("TouTiaoTongJi");
     bridge.Init();
     for (int i = 0; i < 10; ++i)
         bridge.GetIsInit();

@@ -9,17 +9,20 @@
 #include "bench/AllocationCounter.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/device/DataFolder.h"
 #include "engine/input/Input.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/Screen.h"
 #include "engine/run/Runtime.h"
 #include "game/bot/AutoPlayer.h"
+#include "game/main/GameManager.h"
 #include "game/play/EventManager.h"
-#include "game/play/GameManager.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
+#include "game/play/SphereItem.h"
 #include "game/player/PlayerManager.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "platform/sdl/SdlPlatform.h"
@@ -82,9 +85,14 @@ struct Game {
     }
 };
 
-// Keeps a crowded board while the built-in player plays (it drops and answers every panel):
-// tops the board up from the pools to at least `crowd` spheres, and fills it again after a
-// restart.
+// Keeps a crowded board in live play while the built-in player plays (it drops, fuses and
+// answers every panel). It tops the board up from the pools towards `crowd` spheres while the
+// pile leaves room, and when the pile reaches the line under the waiting spheres it puts the
+// highest sphere back into its pool, as the bomb and the needle put spheres away in play, only
+// without the pause they bring. So the tray stays as full as it can be with every drop still
+// going in, and the round is not lost over a full tray: what is measured is live play, not
+// the revive panel, the restart and the refill that a lost round brings. Should the player lose
+// a round all the same, it answers the panels and the board is filled again after the restart.
 class CrowdDriver {
 public:
     explicit CrowdDriver(int crowd) : crowd_(crowd) {
@@ -121,10 +129,16 @@ public:
         if (quietFrames_ > 0)
             --quietFrames_;
         ++frame_;
-        // Topped up slowly, as drops would: a sphere every ten frames at most.
-        if (frame_ % 10 == 0 && play.gameSphereList.size() < static_cast<std::size_t>(crowd_))
+        const float top = PileTop(play);
+        if (top > kFullTop) {
+            PutAwayHighest(play);
+        } else if (frame_ % 10 == 0 && top < kTopUpTop &&
+                   play.gameSphereList.size() < static_cast<std::size_t>(crowd_)) {
+            // Topped up slowly, as drops would: a sphere every ten frames at most.
             TopUp(play);
+        }
     }
+    int putAway() const { return putAway_; }
 
     // The crowd to begin with: rows of small spheres, no two equal neighbours.
     void Fill(PlayManager& play) {
@@ -165,6 +179,32 @@ private:
             }
         }
     }
+    // The pile is what lies at rest: a sphere still falling or on its way to a fusion is not
+    // part of it yet, nor a dropped one before it lands, even at the top of its fall (its
+    // landing brings the next sphere).
+    static bool Resting(const SphereBase& s) {
+        const auto* item = dynamic_cast<const SphereItem*>(&s);
+        return item && !item->isFuse && !item->isNewSphere &&
+               glm::length(s._rigidbody->velocity()) < kRestingSpeed;
+    }
+    static float Top(const SphereBase& s) { return s.transform()->position().y + s.radiusy; }
+    static float PileTop(const PlayManager& play) {
+        float top = -1e9f;
+        for (const SphereBase* s : play.gameSphereList)
+            if (Resting(*s))
+                top = std::max(top, Top(*s));
+        return top;
+    }
+    void PutAwayHighest(const PlayManager& play) {
+        SphereBase* highest = nullptr;
+        for (SphereBase* s : play.gameSphereList)
+            if (Resting(*s) && (!highest || Top(*s) > Top(*highest)))
+                highest = s;
+        if (!highest)
+            return;
+        highest->SphereDestroy();
+        ++putAway_;
+    }
     static bool Free(const PlayManager& play, const Vector3& at) {
         for (const SphereBase* s : play.gameSphereList) {
             const Vector3 d = s->transform()->position() - at;
@@ -182,6 +222,12 @@ private:
         s->Down();
     }
 
+    // The pile's top goes no higher: a waiting sphere hangs above it over nearly all the tray
+    // (only a 16's bottom, at 1.38, dips below), so its drop goes in.
+    static constexpr float kFullTop = 1.45f;
+    // Topped up only below this, so that the pile grows towards the full line by drops too.
+    static constexpr float kTopUpTop = 1.3f;
+    static constexpr float kRestingSpeed = 0.05f;
     static constexpr int kColumns = 7;
     static constexpr float kTopUpY = 1.3f;
     // Room for the biggest number it tops up with, a 16.
@@ -209,6 +255,7 @@ private:
     engine::Subscription subscriptions_[4];
     int frame_ = 0;
     int placed_ = 0;
+    int putAway_ = 0;
 };
 
 // One whole frame (input, fixed steps, per-frame steps, routines, tweens; no drawing) with a
@@ -217,8 +264,10 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     Game game;
     CrowdDriver driver(static_cast<int>(state.range(0)));
     driver.Fill(PlayManager::Instance());
-    // Warm-up: the pile forms, pools and lists reach their size, and a round is lost and
-    // played again, so every path of steady play has run once.
+    // Warm-up: the pile forms, pools and lists reach their size, an award panel comes up with
+    // the longest texts any award has (its first showing makes their buffers) and is taken,
+    // and a round is lost and played again, so every path of steady play has run once.
+    PlayManager::Instance().ShowGetPanel(4096);
     for (int i = 0; i < 600; ++i) {
         driver.BeforeFrame();
         game.Step();
@@ -231,6 +280,9 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     // From here a seasoned player: a level takes 64 fusions, so level-ups (played in the warm-up
     // at the first levels) seldom pause play.
     PlayerManager::Instance().SetLevel(30);
+    // The counts below are of the measured frames.
+    const int warmRestarts = driver.restarts(), warmFusions = driver.fusions(),
+              warmPutAway = driver.putAway();
     std::size_t board = 0;
     std::uint64_t steadyAllocations = 0;
     int reportFrames = 0;
@@ -263,10 +315,12 @@ void BM_CrowdedTrayFrame(benchmark::State& state) {
     // The share of the frames measured in live play, where spheres drop and fuse.
     state.counters["live play"] =
         benchmark::Counter(static_cast<double>(liveFrames), benchmark::Counter::kAvgIterations);
-    state.counters["restarts"] = driver.restarts();
+    state.counters["restarts"] = driver.restarts() - warmRestarts;
+    // Spheres put back from the top of a full pile.
+    state.counters["put away"] = driver.putAway() - warmPutAway;
     state.counters["report or save frames"] = reportFrames;
     state.counters["pool growth frames"] = growthFrames;
-    state.counters["fusions"] = driver.fusions();
+    state.counters["fusions"] = driver.fusions() - warmFusions;
     state.counters["board spheres"] =
         benchmark::Counter(static_cast<double>(board), benchmark::Counter::kAvgIterations);
 }

@@ -24,7 +24,8 @@ file(GLOB_RECURSE code_srcs CONFIGURE_DEPENDS
      ${CMAKE_SOURCE_DIR}/game/*.cpp ${CMAKE_SOURCE_DIR}/platform/headless/*.cpp
      ${CMAKE_SOURCE_DIR}/platform/sdl/*.cpp ${CMAKE_SOURCE_DIR}/platform/web/*.cpp)
 # The browser has no fontconfig: platform/web's FontLocator takes the packed font instead.
-list(REMOVE_ITEM code_srcs ${CMAKE_SOURCE_DIR}/platform/sdl/FontLocator.cpp)
+list(REMOVE_ITEM code_srcs ${CMAKE_SOURCE_DIR}/platform/sdl/FontLocator.cpp
+     ${CMAKE_SOURCE_DIR}/platform/sdl/X11ErrorGuard.cpp)
 
 # Every layer in one object library, for the program and the tests alike.
 add_library(orbfuse_web_code OBJECT ${code_srcs})

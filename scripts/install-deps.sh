@@ -9,7 +9,7 @@ set -euo pipefail
 GAME=(
   build-essential cmake pkg-config git file ccache dpkg-dev
   libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev
-  libepoxy-dev libgl1-mesa-dri
+  libepoxy-dev libgl1-mesa-dri libx11-dev
   libbullet-dev libglm-dev nlohmann-json3-dev libcli11-dev
   libfontconfig-dev fonts-wqy-microhei fonts-dejavu-core libssl-dev
   libpng-dev libvorbis-dev
@@ -17,7 +17,7 @@ GAME=(
 TESTS=(
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
-  xvfb xauth mesa-utils libx11-dev
+  xvfb xauth mesa-utils
 )
 
 PACKAGES=("${GAME[@]}")

@@ -46,6 +46,12 @@ inline void Store(btVector3& v, __m128 x) {
     _mm_storeu_ps(v.m_floats, x);
 }
 
+// A vector Bullet's scalar code has just written, taken lane by lane: loaded whole, it would
+// wait for the scalar stores to reach the cache instead of being forwarded from them.
+inline __m128 LoadFresh(const btVector3& v) {
+    return _mm_set_ps(0, v.z(), v.y(), v.x());
+}
+
 // Squared lever arm (a tenth of a millimetre) below which a row is taken to pass through the
 // centres: rounding leaves a sphere's normal some micrometres off them.
 constexpr btScalar kNoLever = 1e-8f;
@@ -74,7 +80,7 @@ __m128 AngularResponse(const Body& body, __m128 axis) {
                           Load(body.angularFactor));
     btVector3 a;
     Store(a, axis);
-    return Load((body.invInertia * a) * body.angularFactor);
+    return LoadFresh((body.invInertia * a) * body.angularFactor);
 }
 
 }  // namespace
@@ -99,23 +105,22 @@ bool ContactSolver::NeedsResponse(const btPersistentManifold& m) {
            (Moves(a) || Moves(b));
 }
 
-bool ContactSolver::Plain(int numConstraints, const btContactSolverInfo& info) const {
+bool ContactSolver::Plain(int numConstraints, const btContactSolverInfo& info) {
     const int mode = info.m_solverMode;
     if (numConstraints > 0 || (mode & SOLVER_ENABLE_FRICTION_DIRECTION_CACHING))
         return false;
-    if ((mode & SOLVER_USE_2_FRICTION_DIRECTIONS) &&
-        !(mode & SOLVER_DISABLE_IMPLICIT_CONE_FRICTION))
+    return !(mode & SOLVER_USE_2_FRICTION_DIRECTIONS) ||
+           (mode & SOLVER_DISABLE_IMPLICIT_CONE_FRICTION);
+}
+
+bool ContactSolver::Plain(const btPersistentManifold& m) {
+    if (m.getBody0()->hasAnisotropicFriction() || m.getBody1()->hasAnisotropicFriction())
         return false;
-    for (int i = 0; i < touching_.size(); ++i) {
-        const btPersistentManifold& m = *touching_[i];
-        if (m.getBody0()->hasAnisotropicFriction() || m.getBody1()->hasAnisotropicFriction())
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        const btManifoldPoint& p = m.getContactPoint(j);
+        if (p.m_contactPointFlags != 0 || p.m_combinedRollingFriction > 0 ||
+            p.m_combinedSpinningFriction > 0)
             return false;
-        for (int j = 0; j < m.getNumContacts(); ++j) {
-            const btManifoldPoint& p = m.getContactPoint(j);
-            if (p.m_contactPointFlags != 0 || p.m_combinedRollingFriction > 0 ||
-                p.m_combinedSpinningFriction > 0)
-                return false;
-        }
     }
     return true;
 }
@@ -169,14 +174,12 @@ int ContactSolver::BodyIndex(btCollisionObject* o, const btContactSolverInfo& in
     return index;
 }
 
-void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
-                            const btVector3& relB, btScalar cfm,
-                            const btContactSolverInfo& info) const {
+template <class Vector>
+inline void ContactSolver::MakeRow(Row& r, Vector d, Vector relA, Vector relB, btScalar cfm) const {
     const Body& a = bodies_[static_cast<std::size_t>(r.a)];
     const Body& b = bodies_[static_cast<std::size_t>(r.b)];
-    const __m128 d = Load(dir);
-    const __m128 angA = Cross(Load(relA), d);
-    const __m128 angB = Cross(d, Load(relB));
+    const __m128 angA = Cross(relA, d);
+    const __m128 angB = Cross(d, relB);
     const __m128 linA = _mm_mul_ps(d, Load(a.invMass));
     const __m128 linB = _mm_mul_ps(_mm_xor_ps(d, _mm_set1_ps(-0.0f)), Load(b.invMass));
     const __m128 respA = AngularResponse(a, angA);
@@ -190,10 +193,15 @@ void ContactSolver::MakeRow(Row& r, const btVector3& dir, const btVector3& relA,
     Store(r.responseAngB, respB);
     r.linear = Dot(angA, angA) < kNoLever && Dot(angB, angB) < kNoLever;
     r.response = Dot(d, linA) + Dot(angA, respA) - Dot(d, linB) + Dot(angB, respB);
+    r.cfm = cfm;
+}
+
+// Apart from the making of the rows, where each division held up the next row.
+inline void ContactSolver::Weigh(Row& r, btScalar sor) {
     // A direction along which both bodies are locked (a frozen axis, a frozen turn) takes no
     // impulse at all.
-    r.mass = r.response > SIMD_EPSILON ? info.m_sor / (r.response + cfm) : 0;
-    r.cfm = cfm * r.mass;
+    r.mass = r.response > SIMD_EPSILON ? sor / (r.response + r.cfm) : 0;
+    r.cfm = r.cfm * r.mass;
 }
 
 void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
@@ -201,16 +209,21 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
     const Body& a = bodies_[static_cast<std::size_t>(ia)];
     const Body& b = bodies_[static_cast<std::size_t>(ib)];
     const btVector3& n = cp.m_normalWorldOnB;  // from B towards A
-    const btVector3 relA = cp.getPositionWorldOnA() - a.object->getWorldTransform().getOrigin();
-    const btVector3 relB = cp.getPositionWorldOnB() - b.object->getWorldTransform().getOrigin();
-    const btScalar invDt = btScalar(1) / info.m_timeStep;
-    const btScalar cfm = info.m_globalCfm * invDt;
+    const __m128 relA4 =
+        _mm_sub_ps(Load(cp.getPositionWorldOnA()), Load(a.object->getWorldTransform().getOrigin()));
+    const __m128 relB4 =
+        _mm_sub_ps(Load(cp.getPositionWorldOnB()), Load(b.object->getWorldTransform().getOrigin()));
+    btVector3 relA;
+    btVector3 relB;
+    Store(relA, relA4);
+    Store(relB, relB4);
+    const btScalar invDt = invDt_;
     const bool warm = info.m_solverMode & SOLVER_USE_WARMSTARTING;
 
     Row& r = normals_.emplace_back();
     r.a = ia;
     r.b = ib;
-    MakeRow(r, n, relA, relB, cfm, info);
+    MakeRow(r, Load(n), relA4, relB4, info.m_globalCfm * invDt);
     r.friction = cp.m_combinedFriction;
     r.impulse = warm ? cp.m_appliedImpulse * info.m_warmstartingFactor : 0;
     r.pushImpulse = 0;
@@ -261,13 +274,23 @@ void ContactSolver::AddContact(btManifoldPoint& cp, int ia, int ib,
         Row& f = frictions_.emplace_back();
         f.a = ia;
         f.b = ib;
-        MakeRow(f, dir[k], relA, relB, 0, info);
+        MakeRow(f, LoadFresh(dir[k]), relA4, relB4, 0);
         f.target = 0;
         f.pushTarget = 0;
         f.friction = cp.m_combinedFriction;
         f.frictions = 0;
         f.impulse = warm ? lateral[k] * info.m_warmstartingFactor : 0;
         f.pushImpulse = 0;
+    }
+}
+
+void ContactSolver::AddContacts(btPersistentManifold& m, const btContactSolverInfo& info) {
+    const int a = BodyIndex(const_cast<btCollisionObject*>(m.getBody0()), info);
+    const int b = BodyIndex(const_cast<btCollisionObject*>(m.getBody1()), info);
+    for (int j = 0; j < m.getNumContacts(); ++j) {
+        btManifoldPoint& cp = m.getContactPoint(j);
+        if (cp.getDistance() <= m.getContactProcessingThreshold())
+            AddContact(cp, a, b, info);
     }
 }
 
@@ -311,38 +334,44 @@ btScalar ContactSolver::solveGroup(btCollisionObject** bodies, int numBodies,
                                    btDispatcher* dispatcher) {
     moving_.resizeNoInitialize(0);
     touching_.resizeNoInitialize(0);
-    for (int i = 0; i < numBodies; ++i)
-        if (Moves(bodies[i]))
-            moving_.push_back(bodies[i]);
-    for (int i = 0; i < numManifolds; ++i)
-        if (NeedsResponse(*manifolds[i]))
-            touching_.push_back(manifolds[i]);
-    if (!Plain(numConstraints, info))
-        return btSequentialImpulseConstraintSolver::solveGroup(
-            moving_.size() ? &moving_[0] : nullptr, moving_.size(),
-            touching_.size() ? &touching_[0] : nullptr, touching_.size(), constraints,
-            numConstraints, info, debugDrawer, dispatcher);
     bodies_.clear();
     normals_.clear();
     frictions_.clear();
     points_.clear();
-
-    for (int i = 0; i < moving_.size(); ++i)
-        BodyIndex(moving_[i], info);
-    for (int i = 0; i < touching_.size(); ++i) {
-        btPersistentManifold& m = *touching_[i];
-        const int a = BodyIndex(const_cast<btCollisionObject*>(m.getBody0()), info);
-        const int b = BodyIndex(const_cast<btCollisionObject*>(m.getBody1()), info);
-        for (int j = 0; j < m.getNumContacts(); ++j) {
-            btManifoldPoint& cp = m.getContactPoint(j);
-            if (cp.getDistance() <= m.getContactProcessingThreshold())
-                AddContact(cp, a, b, info);
-        }
+    invDt_ = btScalar(1) / info.m_timeStep;
+    // The records are made on the passes that pick the bodies and the manifolds and learn
+    // whether the contacts are plain, while each is at hand; should one not be, those made so
+    // far are let go and Bullet's solver takes the group.
+    bool plain = Plain(numConstraints, info);
+    for (int i = 0; i < numBodies; ++i) {
+        if (!Moves(bodies[i]))
+            continue;
+        moving_.push_back(bodies[i]);
+        if (plain)
+            BodyIndex(bodies[i], info);
+    }
+    for (int i = 0; i < numManifolds; ++i) {
+        btPersistentManifold& m = *manifolds[i];
+        if (!NeedsResponse(m))
+            continue;
+        touching_.push_back(&m);
+        plain = plain && Plain(m);
+        if (plain)
+            AddContacts(m, info);
+    }
+    if (!plain) {
+        for (const Body& b : bodies_)
+            b.object->setCompanionId(-1);
+        return btSequentialImpulseConstraintSolver::solveGroup(
+            moving_.size() ? &moving_[0] : nullptr, moving_.size(),
+            touching_.size() ? &touching_[0] : nullptr, touching_.size(), constraints,
+            numConstraints, info, debugDrawer, dispatcher);
     }
 
     // Last step's impulses, all applied before the first iteration.
     for (std::vector<Row>* rows : {&normals_, &frictions_}) {
         for (Row& r : *rows) {
+            Weigh(r, info.m_sor);
             Body& a = bodies_[static_cast<std::size_t>(r.a)];
             Body& b = bodies_[static_cast<std::size_t>(r.b)];
             const __m128 d = _mm_set1_ps(r.impulse);

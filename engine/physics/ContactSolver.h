@@ -41,6 +41,10 @@ public:
 
 private:
     struct alignas(16) Body {
+        // Every field is set where a record is made: left alone here, so that making one does
+        // not clear it first.
+        Body() {}
+
         btVector3 v;     // linear velocity, this step's forces included
         btVector3 w;     // angular velocity
         btVector3 push;  // split-impulse velocities, for this step's position only
@@ -57,6 +61,8 @@ private:
     // linA.vA + angA.wA - linA.vB + angB.wB; an impulse j changes the velocities by j times the
     // responses.
     struct alignas(16) Row {
+        Row() {}  // as Body's
+
         btVector3 linA;
         btVector3 angA;
         btVector3 angB;
@@ -70,7 +76,7 @@ private:
         float mass;      // its inverse times the relaxation; zero when nothing can move along it
         float target;    // relative velocity the row aims for
         float pushTarget;
-        float cfm;
+        float cfm;  // as made, the constraint force mixing; once weighed, times the mass
         float impulse;
         float pushImpulse;
         float friction;  // friction rows: coefficient; bounds follow the normal impulse
@@ -81,11 +87,17 @@ private:
 
     static bool Moves(const btCollisionObject* object);
     static bool NeedsResponse(const btPersistentManifold& manifold);
-    bool Plain(int numConstraints, const btContactSolverInfo& info) const;
+    // Settings, and a group's contacts, that this solver handles itself.
+    static bool Plain(int numConstraints, const btContactSolverInfo& info);
+    static bool Plain(const btPersistentManifold& manifold);
     int BodyIndex(btCollisionObject* object, const btContactSolverInfo& info);
+    void AddContacts(btPersistentManifold& manifold, const btContactSolverInfo& info);
     void AddContact(btManifoldPoint& point, int a, int b, const btContactSolverInfo& info);
-    void MakeRow(Row& row, const btVector3& dir, const btVector3& relA, const btVector3& relB,
-                 btScalar cfm, const btContactSolverInfo& info) const;
+    // Along dir at a point relA from A's centre and relB from B's; a template over the vector
+    // type, as Solve over the body's vectors, so that this header needs none.
+    template <class Vector>
+    void MakeRow(Row& row, Vector dir, Vector relA, Vector relB, btScalar cfm) const;
+    static void Weigh(Row& row, btScalar sor);
     template <btVector3 Body::*linear, btVector3 Body::*angular>
     float Solve(Row& row, float target, float& accumulated, float lower, float upper);
     // Each returns the impulse it added.
@@ -95,6 +107,7 @@ private:
 
     int pushIterations_ = 10;
     btScalar maxPush_ = 0.05f;
+    btScalar invDt_ = 0;  // of the step being solved
     btAlignedObjectArray<btCollisionObject*> moving_;
     btAlignedObjectArray<btPersistentManifold*> touching_;
     std::vector<Body> bodies_;

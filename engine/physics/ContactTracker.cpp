@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <numeric>
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/PhysicsRecords.h"
@@ -34,6 +35,8 @@ ContactTracker::ContactTracker(const btCollisionDispatcher& dispatcher,
                                const SerialPool<PhysicsColliderRecord>& colliders)
     : dispatcher_(dispatcher), colliders_(colliders) {
     seen_.reserve(256);
+    lastSeen_.reserve(256);
+    order_.reserve(256);
     entered_.reserve(64);
     contacts_.reserve(256);
     nextContacts_.reserve(256);
@@ -97,19 +100,17 @@ void ContactTracker::Collect() {
             entry->minDistance = std::min(entry->minDistance, pt.getDistance());
         }
     }
-    std::sort(seen_.begin(), seen_.end(), [](const Seen& x, const Seen& y) {
-        return x.key == y.key ? x.manifold < y.manifold : x.key < y.key;
-    });
+    Order();
 
     nextContacts_.clear();
     entered_.clear();
     auto previous = contacts_.begin();
-    for (std::size_t k = 0; k < seen_.size();) {
-        const PairKey key = seen_[k].key;
+    for (std::size_t k = 0; k < order_.size();) {
+        const PairKey key = seen_[order_[k]].key;
         const Seen* touching = nullptr;
-        for (; k < seen_.size() && seen_[k].key == key; ++k)
-            if (!touching && seen_[k].minDistance <= kTouchDistance)
-                touching = &seen_[k];
+        for (; k < order_.size() && seen_[order_[k]].key == key; ++k)
+            if (!touching && seen_[order_[k]].minDistance <= kTouchDistance)
+                touching = &seen_[order_[k]];
         while (previous != contacts_.end() && *previous < key)
             ++previous;
         if (previous != contacts_.end() && *previous == key) {
@@ -120,6 +121,28 @@ void ContactTracker::Collect() {
         }
     }
     contacts_.swap(nextContacts_);
+}
+
+// The pairs seen, by key and, within a pair, by manifold. The dispatcher keeps its manifolds in
+// the same order from step to step while no pair begins or ends, so the last order holds for as
+// long as the pairs come in the same sequence: sorting them afresh took a tenth of a resting
+// pile's step.
+void ContactTracker::Order() {
+    bool same = seen_.size() == lastSeen_.size();
+    for (std::size_t k = 0; same && k < seen_.size(); ++k)
+        same = seen_[k].key == lastSeen_[k].key && seen_[k].manifold == lastSeen_[k].manifold;
+    if (same)
+        return;
+    lastSeen_.clear();
+    for (const Seen& s : seen_)
+        lastSeen_.push_back({s.key, s.manifold});
+    order_.resize(seen_.size());
+    std::iota(order_.begin(), order_.end(), std::size_t{0});
+    std::sort(order_.begin(), order_.end(), [this](std::size_t i, std::size_t j) {
+        const Seen& x = seen_[i];
+        const Seen& y = seen_[j];
+        return x.key == y.key ? x.manifold < y.manifold : x.key < y.key;
+    });
 }
 
 // The points of a pair that just began to touch.

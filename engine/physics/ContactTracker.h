@@ -53,6 +53,11 @@ private:
         int manifold;  // in the dispatcher's list
         float minDistance;
     };
+    // Where a pair was seen, to tell whether the same pairs came in the same sequence.
+    struct SeenAt {
+        PairKey key;
+        int manifold;
+    };
     // The contact of a pair that began to touch in this step.
     struct Contact {
         PhysicsHandle a;
@@ -66,6 +71,7 @@ private:
     PhysicsColliderRecord* Resolve(const btCollisionObject* o, int index) const;
     bool Pair(const btPersistentManifold& m, const btManifoldPoint& pt, PhysicsColliderRecord*& a,
               PhysicsColliderRecord*& b, bool& swapped) const;
+    void Order();
     Contact Read(const Seen& s) const;
     static bool Live(const PhysicsColliderRecord* r);
     static void Deliver(const Contact& e, const PhysicsColliderRecord& self,
@@ -75,7 +81,9 @@ private:
     const SerialPool<PhysicsColliderRecord>& colliders_;
     std::vector<PairKey> contacts_;  // sorted: pairs in contact after the last step
     std::vector<PairKey> nextContacts_;
-    std::vector<Seen> seen_;
+    std::vector<Seen> seen_;          // in the dispatcher's order
+    std::vector<SeenAt> lastSeen_;    // the sequence order_ was made for
+    std::vector<std::size_t> order_;  // of seen_, by key
     std::vector<Contact> entered_;
 };
 

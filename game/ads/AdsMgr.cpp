@@ -3,40 +3,18 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "game/ads/CSJAdsMgr.h"
-#include "game/play/GameManager.h"
-#include "game/play/SceneInstance.h"
-
-namespace {
-
-// A callback appended during a raise waits for the next one.
-template <class... Args>
-void RaiseList(const std::vector<std::function<void(Args...)>>& list, Args... args) {
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-        list[i](args...);
-}
-
-}  // namespace
 
 AdsMgr& AdsMgr::Instance() {
-    return *SceneInstance<AdsMgr>::Get("AdsMgr");
+    return engine::SceneInstance<AdsMgr>::Get();
 }
 
 void AdsMgr::OnDestroy() {
-    SceneInstance<AdsMgr>::Forget(this);
+    engine::SceneInstance<AdsMgr>::Forget(this);
 }
 
 void AdsMgr::Init() {
-    if (GameManager* game = GameManager::Instance()) {
-        // The driver's list has no way out, so the handler checks that this facade still exists.
-        game->OnApplicationPauseEvemt.push_back([this, alive = lifetime().watch()](bool paused) {
-            if (alive.alive())
-                OnAppPause(paused);
-        });
-    } else {
-        engine::Log::Warning("AdsMgr: no GameManager yet, a resume will not re-announce ads");
-    }
     CSJAdsMgr::Instance().Init(*this);
 }
 
@@ -53,11 +31,11 @@ bool AdsMgr::IsAdsReady(AdsType adsType) {
 }
 
 void AdsMgr::RewardedReadyChanged(bool isbool) {
-    RaiseList(OnRewardedReadyChanged, isbool);
+    OnRewardedReadyChanged.Raise(isbool);
 }
 
 void AdsMgr::OnAdsClose(AdsType adsType) {
-    RaiseList(OnAdsCloseEvent, adsType);
+    OnAdsCloseEvent.Raise(adsType);
 }
 
 void AdsMgr::PlayFullScreenAds() {
@@ -66,6 +44,10 @@ void AdsMgr::PlayFullScreenAds() {
 
 void AdsMgr::StopFullScreenAds() {
     OnStopFullScreenAds.Raise();
+}
+
+void AdsMgr::ListenToPause(engine::Event<bool>& applicationPause) {
+    pause_ = applicationPause.Connect([this](bool paused) { OnAppPause(paused); });
 }
 
 void AdsMgr::OnAppPause(bool obj) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
@@ -19,13 +18,14 @@ public:
     // A copy is a facade of its own, with no subscribers.
     AdsMgr(const AdsMgr& other) : ComponentOf(other) {}
 
-    // The facade of the current runtime: the known one, else one found in the scene, else a new
-    // "AdsMgr" object with the component.
+    // The facade of the current runtime, made by the driver at start-up.
     static AdsMgr& Instance();
 
-    // Once, at its turn in the start-up order: hears the application's resume through the
-    // driver's pause list and starts the ad network manager, which requests the first ads.
+    // Once, at its turn in the start-up order: starts the ad network manager, which requests
+    // the first ads.
     void Init();
+    // The driver's pause list, through which the facade hears the application's resume.
+    void ListenToPause(engine::Event<bool>& applicationPause);
 
     // The reward runs at most once, after a video watched to its end has been closed, never
     // inside this call; with no rewarded video ready nothing at all happens.
@@ -44,14 +44,15 @@ public:
     engine::Event<> OnPlayFullScreenAds;
     // When such a video has been closed or has failed while playing.
     engine::Event<> OnStopFullScreenAds;
-    // Plain lists: subscribers append themselves and stay for the whole run. An ad closed in a
-    // way that counts as watched.
-    std::vector<std::function<void(AdsType)>> OnAdsCloseEvent;
+    // An ad closed in a way that counts as watched.
+    engine::Event<AdsType> OnAdsCloseEvent;
     // Whether a rewarded video can be shown.
-    std::vector<std::function<void(bool)>> OnRewardedReadyChanged;
+    engine::Event<bool> OnRewardedReadyChanged;
 
     void OnDestroy() override;
 
 private:
     void OnAppPause(bool obj);
+
+    engine::Subscription pause_;
 };

@@ -8,6 +8,7 @@
 #include "engine/device/JavaClass.h"
 #include "engine/run/DelayedCalls.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "game/ads/CSExpressAdListener.h"
 #include "game/ads/CSJExpressAdDislikeCallback.h"
 #include "game/ads/CSJExpressAdInteractionListener.h"
@@ -16,7 +17,6 @@
 #include "game/ads/CSJVideoAdListener.h"
 #include "game/ads/DrawFeedAdListener.h"
 #include "game/ads/FeedAdListener.h"
-#include "game/play/SceneInstance.h"
 #include "game/tables/Const.h"
 #include "services/adsdk/AdErrorCodes.h"
 #include "services/adsdk/AdNative.h"
@@ -31,11 +31,11 @@ constexpr std::array kRetryCodes{-11, -10, -8, -5, -2, -1, 101, 105, 106, 107, 5
 }  // namespace
 
 CSJAdsMgr& CSJAdsMgr::Instance() {
-    return *SceneInstance<CSJAdsMgr>::Get("CSJAdsMgr");
+    return engine::SceneInstance<CSJAdsMgr>::Get();
 }
 
 void CSJAdsMgr::OnDestroy() {
-    SceneInstance<CSJAdsMgr>::Forget(this);
+    engine::SceneInstance<CSJAdsMgr>::Forget(this);
 }
 
 void CSJAdsMgr::Init(AdsMgr& adsMgr) {

@@ -42,8 +42,7 @@ public:
     // A copy is a manager of its own: no slots, no loader, nothing pending.
     CSJAdsMgr(const CSJAdsMgr& other) : ComponentOf(other) {}
 
-    // The manager of the current runtime: the known one, else one found in the scene, else a new
-    // "CSJAdsMgr" object with the component.
+    // The manager of the current runtime, made by the driver at start-up.
     static CSJAdsMgr& Instance();
 
     // Keeps the facade, takes the slot lists, and requests every banner, rewarded and

@@ -6,10 +6,10 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/device/Preferences.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
-#include "game/play/GameManager.h"
+#include "engine/run/SceneInstance.h"
 #include "game/play/PlayManager.h"
-#include "game/play/SceneInstance.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/UIManager.h"
 
@@ -31,11 +31,11 @@ int NextMilestone(int m, int step) {
 }  // namespace
 
 AnalysisMgr& AnalysisMgr::Instance() {
-    return *SceneInstance<AnalysisMgr>::Get("AnalysisMgr");
+    return engine::SceneInstance<AnalysisMgr>::Get();
 }
 
 void AnalysisMgr::Awake() {
-    SceneInstance<AnalysisMgr>::Register(this);
+    engine::SceneInstance<AnalysisMgr>::Register(this);
 }
 
 void AnalysisMgr::OnDestroy() {
@@ -52,7 +52,7 @@ void AnalysisMgr::Init() {
         prefs.SetInt(kMaxScoreKey, scoreLevel);
     InitEvent();
     TouTiaoTongJi::Instance().Init();
-    test_ = engine::StartRoutine(GameManager::Instance(), Test());
+    test_ = engine::StartRoutine(&engine::Driver::Current().RoutineHost(), Test());
 }
 
 void AnalysisMgr::InitEvent() {
@@ -77,21 +77,13 @@ void AnalysisMgr::InitEvent() {
     subscriptions_.push_back(
         UIManager::Instance()->OnAppOfScoreEvent.Connect([this](int num) { AppOfScore(num); }));
 
-    // Plain lists have no way out: each handler checks that this manager still exists.
     PropManager& props = PropManager::Instance();
-    props.OnUsePropEvent.push_back([this, alive = lifetime().watch()](PropManager::PropType t) {
-        if (alive.alive())
-            OnUseProp(t);
-    });
-    props.OnClickPropEvent.push_back([this, alive = lifetime().watch()](PropManager::PropType t) {
-        if (alive.alive())
-            OnClickProp(t);
-    });
-    AdsMgr::Instance().OnAdsCloseEvent.push_back(
-        [this, alive = lifetime().watch()](AdsMgr::AdsType type) {
-            if (alive.alive())
-                AdsCloseEvent(type);
-        });
+    subscriptions_.push_back(
+        props.OnUsePropEvent.Connect([this](PropManager::PropType t) { OnUseProp(t); }));
+    subscriptions_.push_back(
+        props.OnClickPropEvent.Connect([this](PropManager::PropType t) { OnClickProp(t); }));
+    subscriptions_.push_back(AdsMgr::Instance().OnAdsCloseEvent.Connect(
+        [this](AdsMgr::AdsType type) { AdsCloseEvent(type); }));
 }
 
 bool AnalysisMgr::IsInit() {

@@ -19,7 +19,7 @@
 // current-score one in memory for the run.
 class AnalysisMgr : public engine::ComponentOf<AnalysisMgr> {
 public:
-    // The one of the scene, else a new "AnalysisMgr" object with the component.
+    // The one of the scene, made by the driver at start-up.
     static AnalysisMgr& Instance();
 
     static constexpr const char* kPlayerLevelKey = "playerLevel";
@@ -32,7 +32,7 @@ public:
     // score cannot overflow.
     std::int64_t currentscore = 2000;
 
-    // Subscribes to the game's events, starts the bridge and the routine on GameManager that
+    // Subscribes to the game's events, starts the bridge and the routine on the driver that
     // waits for the service. Once, at its turn in the start-up order.
     void Init();
     bool IsInit();

@@ -7,7 +7,7 @@
 #include "engine/device/Device.h"
 #include "engine/device/JavaBridge.h"
 #include "engine/run/Runtime.h"
-#include "game/play/SceneInstance.h"
+#include "engine/run/SceneInstance.h"
 #include "services/analytics/AnalyticsService.h"
 
 ENGINE_REGISTER_COMPONENT(TouTiaoTongJi)
@@ -19,11 +19,11 @@ constexpr auto kReplace = nlohmann::ordered_json::error_handler_t::replace;
 }  // namespace
 
 TouTiaoTongJi& TouTiaoTongJi::Instance() {
-    return *SceneInstance<TouTiaoTongJi>::Get("TouTiaoTongJi");
+    return engine::SceneInstance<TouTiaoTongJi>::Get();
 }
 
 void TouTiaoTongJi::Awake() {
-    SceneInstance<TouTiaoTongJi>::Register(this);
+    engine::SceneInstance<TouTiaoTongJi>::Register(this);
 }
 
 void TouTiaoTongJi::Init() {

@@ -19,7 +19,7 @@ using EventParams = std::vector<std::pair<std::string, std::string>>;
 // service is not ready is not sent.
 class TouTiaoTongJi : public engine::ComponentOf<TouTiaoTongJi> {
 public:
-    // The one of the scene, else a new "TouTiaoTongJi" object with the component.
+    // The one of the scene, made by the driver at start-up.
     static TouTiaoTongJi& Instance();
 
     // True from the service's first "yes" on, for the rest of the run.

@@ -60,8 +60,8 @@ RunStats::RunStats(engine::Runtime& runtime) : runtime_(runtime) {
     subscriptions_.push_back(play.OnReviveGame.Connect([this] { ++revives_; }));
     subscriptions_.push_back(
         profile.CurrentScoreChangeEvent.Connect([this](int score) { ScoreChanged(score); }));
-    PropManager::Instance().OnUsePropEvent.push_back(
-        [props = props_](PropManager::PropType) { ++*props; });
+    subscriptions_.push_back(PropManager::Instance().OnUsePropEvent.Connect(
+        [this](PropManager::PropType) { ++props_; }));
     // After every component's Update: a drop made this frame is visible, a spawn it caused is not.
     hook_ = runtime_.AddHook(
         engine::FramePhase::Update, [this] { AfterFrame(); }, 100);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/core/Subscription.h"
@@ -25,7 +24,7 @@ public:
     int restarts() const { return restarts_; }
     int revives() const { return revives_; }
     // Bomb and needle uses, a revive's clearing included.
-    int props() const { return *props_; }
+    int props() const { return props_; }
     // Spheres of the saved board placed back when the game started.
     int restoredSpheres() const { return restoredSpheres_; }
     // The largest number on the board or made by a fusion.
@@ -49,9 +48,7 @@ private:
     engine::Runtime& runtime_;
     engine::Runtime::HookId hook_ = 0;
     std::vector<engine::Subscription> subscriptions_;
-    // The prop lists are plain callback lists that keep what is appended to them, so the
-    // counter they feed outlives this object instead of the callback pointing into it.
-    std::shared_ptr<int> props_ = std::make_shared<int>(0);
+    int props_ = 0;
     bool waitingSeen_ = false;
     int lastScore_ = 0;
     int drops_ = 0;

@@ -7,19 +7,20 @@
 #include "engine/input/Keys.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasSpace.h"
 #include "engine/ui/FocusRing.h"
 #include "engine/ui/Selectable.h"
 #include "engine/ui/Slider.h"
-#include "game/play/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/props/BombBtnLogic.h"
 #include "game/props/NeedleBtnLogic.h"
 #include "game/props/NeedlePropItem.h"
 #include "game/props/PropUI.h"
-#include "game/ui/GameTools.h"
 #include "game/ui/SettingPanel.h"
 #include "game/ui/UIManager.h"
 #include "game/ui/UITop.h"
@@ -44,16 +45,16 @@ engine::Button* PropButtonOf(GameAction prop) {
 }  // namespace
 
 GameControls& GameControls::Instance() {
-    return engine::Runtime::Current().Get<GameControls>();
+    return engine::Single<GameControls>::Get();
 }
 
-void GameControls::Init(GameManager& gameMgr) {
+void GameControls::Init(engine::Driver& gameMgr) {
     // Made now, so that play makes nothing.
     engine::Keys::Instance();
     engine::FocusRing::Instance();
     panels_.Init();
     needle_ = engine::Scene::Current().FindObjectOfType<NeedlePropItem>(true);
-    update_ = gameMgr.OnUpdate.Connect([this] { Step(); });
+    update_ = gameMgr.FrameUpdate().Connect([this] { Step(); });
 }
 
 void GameControls::Step() {
@@ -215,15 +216,15 @@ void GameControls::Drag(engine::Vector2 steer, float speed) {
         hand_.Touch(TrayMiddle());
     // By time held: the same travel a second at any frame rate.
     const float seconds = engine::Runtime::Current().time().deltaTime;
-    const float worldPerPixel = GameTools::DragToWorld(1);
+    const float worldPerPixel = engine::DragToWorld(1);
     if (worldPerPixel > 0)
         hand_.MoveBy(steer * (speed * seconds / worldPerPixel));
 }
 
 engine::Vector2 GameControls::TrayMiddle() const {
-    const GameManager* driver = GameManager::Instance();
-    if (driver && driver->GameCamera) {
-        const engine::Vector3 p = driver->GameCamera->WorldToScreenPoint({0, -0.2f, 0});
+    engine::Driver* driver = engine::Driver::Find();
+    if (const engine::Camera* camera = driver ? driver->GameView() : nullptr) {
+        const engine::Vector3 p = camera->WorldToScreenPoint({0, -0.2f, 0});
         return {p.x, p.y};
     }
     return engine::Screen::Instance().size() * 0.5f;

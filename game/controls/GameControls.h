@@ -7,10 +7,10 @@
 #include "game/controls/PanelKeys.h"
 
 namespace engine {
+class Driver;
 class GameObject;
 class Keys;
 }  // namespace engine
-class GameManager;
 class NeedlePropItem;
 
 // Plays the game with the keyboard or a controller through the one finger of KeyHand and the
@@ -35,7 +35,7 @@ public:
     static GameControls& Instance();
 
     // Once, by the driver, after the interface and play are set up.
-    void Init(GameManager& gameMgr);
+    void Init(engine::Driver& gameMgr);
 
     const KeyHand& hand() const { return hand_; }
 

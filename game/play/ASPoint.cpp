@@ -2,7 +2,6 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
-#include "game/play/ObjectPool.h"
 
 ENGINE_REGISTER_COMPONENT(ASPoint)
 
@@ -25,6 +24,7 @@ void ASPoint::DestroyAsPoint() {
     engine::DelayedCalls::Instance().Cancel(pending_);
     if (audioSource)
         audioSource->Stop();
-    ObjectPool::Instance().DestroyAsPoint(this);
+    if (home_)
+        home_.get()->TakeBack(this);
     gameObject()->SetActive(false);
 }

@@ -4,6 +4,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Transient.h"
 #include "engine/run/DelayedCalls.h"
+#include "game/play/PoolHome.h"
 
 namespace engine {
 class AudioClip;
@@ -19,7 +20,9 @@ public:
     void Awake() override;
     void PlayAudio(engine::AudioClip* clip);
     void DestroyAsPoint();
+    void SetHome(PoolHome<ASPoint>* home) { home_ = home; }
 
 private:
     engine::Transient<engine::InvokeHandle> pending_;
+    engine::Transient<PoolHome<ASPoint>*> home_;
 };

@@ -8,10 +8,10 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "game/ads/AdsMgr.h"
 #include "game/play/ASPoint.h"
 #include "game/play/ObjectPool.h"
-#include "game/play/SceneInstance.h"
 #include "game/player/PlayerManager.h"
 
 ENGINE_REGISTER_COMPONENT(AudioManager)
@@ -29,11 +29,11 @@ engine::AudioSource* SourceOf(engine::Transform* root, const char* child) {
 }  // namespace
 
 AudioManager* AudioManager::Instance() {
-    return SceneInstance<AudioManager>::Get("AudioManager", "SceneGo/AudioManager");
+    return &engine::SceneInstance<AudioManager>::Get();
 }
 
 void AudioManager::Awake() {
-    SceneInstance<AudioManager>::Register(this);
+    engine::SceneInstance<AudioManager>::Register(this);
 }
 
 void AudioManager::Init() {

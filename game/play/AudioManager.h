@@ -18,7 +18,7 @@ class AudioSource;
 // that they never cut each other off. Everything falls silent while a video ad plays.
 class AudioManager : public engine::ComponentOf<AudioManager> {
 public:
-    // The scene's AudioManager, else the one of the resource "SceneGo/AudioManager".
+    // The scene's AudioManager, which the driver makes from the resource "SceneGo/AudioManager".
     static AudioManager* Instance();
 
     void Init();

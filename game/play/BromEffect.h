@@ -7,5 +7,4 @@
 class BromEffect : public PooledBurst<BromEffect> {
 public:
     static constexpr float kSeconds = 1.5f;
-    void ReturnToPool();
 };

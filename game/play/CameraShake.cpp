@@ -4,15 +4,17 @@
 
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
-#include "game/play/GameManager.h"
+#include "engine/run/Single.h"
 #include "game/tables/ConfigManager.h"
 
 namespace {
 
 engine::Transform* GameCameraTransform() {
-    GameManager* driver = GameManager::Instance();
-    return driver && driver->GameCamera ? driver->GameCamera->transform() : nullptr;
+    engine::Driver* driver = engine::Driver::Find();
+    engine::Camera* camera = driver ? driver->GameView() : nullptr;
+    return camera ? camera->transform() : nullptr;
 }
 
 }  // namespace
@@ -20,7 +22,7 @@ engine::Transform* GameCameraTransform() {
 CameraShake::CameraShake(engine::Runtime& runtime) : runtime_(runtime) {}
 
 CameraShake& CameraShake::Instance() {
-    return engine::Runtime::Current().Get<CameraShake>();
+    return engine::Single<CameraShake>::Get();
 }
 
 void CameraShake::Init() {
@@ -28,8 +30,8 @@ void CameraShake::Init() {
     shakeTime = config.shakeTime;
     shakeRange = config.shakeRange;
     shakeDir = config.shakeDir;
-    if (GameManager* driver = GameManager::Instance())
-        fixedUpdate_ = driver->OnFixeUpdate.Connect([this] { Shake(); });
+    if (engine::Driver* driver = engine::Driver::Find())
+        fixedUpdate_ = driver->PhysicsStep().Connect([this] { Shake(); });
 }
 
 void CameraShake::StartShake() {

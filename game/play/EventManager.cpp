@@ -1,8 +1,8 @@
 #include "game/play/EventManager.h"
 
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
-#include "game/play/GameManager.h"
-#include "game/play/PlayManager.h"
+#include "engine/run/Single.h"
 
 EventManager::EventManager() {
     // A level-up, an award and a top sphere may wait at once; more is rare and still fine.
@@ -10,17 +10,18 @@ EventManager::EventManager() {
 }
 
 EventManager& EventManager::Instance() {
-    return engine::Runtime::Current().Get<EventManager>();
+    return engine::Single<EventManager>::Get();
 }
 
 void EventManager::AddHintQueue(std::function<void()> action) {
-    PlayManager::Instance().SetGamePuse();
+    OnPausePlay.Raise();
     EventQueue.push_back(std::move(action));
     if (isHintQueueing)
         return;
     isHintQueueing = true;
     engine::StopRoutine(eventQueueCoroutine);
-    eventQueueCoroutine = engine::StartRoutine(GameManager::Instance(), DelayedStart());
+    eventQueueCoroutine =
+        engine::StartRoutine(&engine::Driver::Current().RoutineHost(), DelayedStart());
 }
 
 engine::Routine EventManager::DelayedStart() {
@@ -43,5 +44,5 @@ void EventManager::CallHintQueueBack() {
     }
     isHintQueueing = false;
     OnCallEventEnd.Raise();
-    PlayManager::Instance().SetGamePlay();
+    OnResumePlay.Raise();
 }

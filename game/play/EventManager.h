@@ -17,6 +17,10 @@ public:
 
     std::vector<std::function<void()>> EventQueue;  // oldest first
     engine::Event<> OnCallEventEnd;
+    // Play pauses as soon as an action is queued and resumes when none is left; the play
+    // controller listens.
+    engine::Event<> OnPausePlay;
+    engine::Event<> OnResumePlay;
     const engine::WaitSeconds waitSeconds{1};
     bool isHintQueueing = false;
     engine::RoutineHandle eventQueueCoroutine;

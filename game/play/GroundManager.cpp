@@ -11,11 +11,10 @@
 #include "engine/render/Renderer.h"
 #include "engine/render/Texture2D.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "engine/tween/Tween.h"
-#include "game/play/MaxFusePos.h"
-#include "game/play/PlayManager.h"
-#include "game/play/SceneInstance.h"
 #include "game/play/SphereItem.h"
+#include "game/play/TopSphereHolder.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/ModelManager.h"
 #include "game/tables/SkinDataModel.h"
@@ -48,18 +47,22 @@ void CollectActive(engine::Transform* t, std::vector<engine::Transform*>& out) {
 }  // namespace
 
 GroundManager* GroundManager::Instance() {
-    return SceneInstance<GroundManager>::Get("GroundManager", "Ground/Level");
+    return &engine::SceneInstance<GroundManager>::Get();
+}
+
+Tray& Tray::Current() {
+    return *GroundManager::Instance();
 }
 
 void GroundManager::Awake() {
-    SceneInstance<GroundManager>::Register(this);
+    engine::SceneInstance<GroundManager>::Register(this);
 }
 
 void GroundManager::Init() {
     engine::Transform* root = transform();
     maxFusePos = root->FindDeep("4096Pos");
     if (maxFusePos) {
-        maxFuse = maxFusePos->gameObject()->GetComponent<MaxFusePos>();
+        maxFuse = maxFusePos->gameObject()->GetComponent<TopSphereHolder>();
         if (maxFuse)
             maxFuse->Init();
     }
@@ -79,9 +82,6 @@ void GroundManager::Init() {
     }
     BuildSpawnRows();
 
-    PlayManager& play = PlayManager::Instance();
-    subscriptions_.push_back(play.OnRestGame.Connect([this] { CloseSubline(); }));
-    subscriptions_.push_back(play.OnReviveGame.Connect([this] { CloseSubline(); }));
     subscriptions_.push_back(PlayerManager::Instance().CurrentSkinChangedEvent.Connect(
         [this](int skin) { SetSkin(skin); }));
 }

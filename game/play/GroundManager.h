@@ -12,21 +12,22 @@
 #include "engine/core/MathTypes.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/play/Tray.h"
 
 namespace engine {
 class GameObject;
 class Material;
 class Transform;
 }  // namespace engine
-class MaxFusePos;
+class TopSphereHolder;
 class SphereItem;
 
 // The walled tray: the bounds of the waiting sphere, the spawn rows the death test probes, the
 // dotted guide line below the waiting sphere, the skin's textures, and the hand-off of two 2048
 // spheres to the top-sphere holder.
-class GroundManager : public engine::ComponentOf<GroundManager> {
+class GroundManager : public engine::ComponentOf<GroundManager>, public Tray {
 public:
-    // The tray of the scene; "Ground/Level" is instantiated when there is none.
+    // The tray of the scene, which the driver makes from the resource "Ground/Level".
     static GroundManager* Instance();
 
     const float topTfy = 2;
@@ -40,14 +41,17 @@ public:
     engine::Material* di = nullptr;
     engine::Material* mian = nullptr;
     engine::Transform* maxFusePos = nullptr;
-    MaxFusePos* maxFuse = nullptr;
+    TopSphereHolder* maxFuse = nullptr;
     engine::RaycastHit hit;
 
     void Awake() override;
     void Init();
     const std::vector<engine::Vector3>* GetDownPos(int name) const;
-    void ShowSubline(engine::Transform* tf);
-    void CloseSubline();
+    float LeftSide() const override { return leftTfx; }
+    float RightSide() const override { return rightTfx; }
+    float TopEdge() const override { return topTfy; }
+    void ShowSubline(engine::Transform* tf) override;
+    void CloseSubline() override;
     // A drop refused over a full column: the guide line turns red for a moment.
     void RefuseSubline();
 

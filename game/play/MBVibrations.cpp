@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "game/player/PlayerManager.h"
 #include "services/haptics/HapticPresetPlayer.h"
 #include "services/haptics/Haptics.h"
@@ -21,7 +22,7 @@ MBVibrations::MBVibrations(engine::Runtime& runtime)
     : runtime_(runtime), lastTime(-std::numeric_limits<double>::infinity()) {}
 
 MBVibrations& MBVibrations::Instance() {
-    return engine::Runtime::Current().Get<MBVibrations>();
+    return engine::Single<MBVibrations>::Get();
 }
 
 void MBVibrations::Init() {

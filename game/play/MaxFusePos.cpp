@@ -2,24 +2,23 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Transform.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/Tween.h"
+#include "game/play/Board.h"
 #include "game/play/CameraShake.h"
 #include "game/play/EventManager.h"
-#include "game/play/GameManager.h"
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereItem.h"
 #include "game/player/PlayerManager.h"
-#include "game/ui/GameTools.h"
-#include "game/ui/UIManager.h"
 
 ENGINE_REGISTER_COMPONENT(MaxFusePos)
 
 void MaxFusePos::Init() {
-    if (GameManager* driver = GameManager::Instance())
-        update_ = driver->OnUpdate.Connect([this] { OnUpdate(); });
+    if (engine::Driver* driver = engine::Driver::Find())
+        update_ = driver->FrameUpdate().Connect([this] { OnUpdate(); });
     // The board it was counting for is gone: the new game must not get its top sphere.
     restart_ = PlayManager::Instance().OnRestGame.Connect([this] { StopFuse(); });
 }
@@ -79,8 +78,9 @@ void MaxFusePos::FuseBack() {
     CameraShake::Instance().StartShake();
     MBVibrations::Instance().PlayAHAP(kHapticPattern);
 
-    const engine::Vector3 icon = UIManager::Instance()->GetMaxSphereUIPos();
-    const engine::Vector3 target = GameTools::UI2WorldPos(icon, transform()->position().z);
+    const float z = transform()->position().z;
+    // Without a counter to fly to, the sphere shrinks away where it is shown.
+    const engine::Vector3 target = counterAt ? counterAt(z) : shown->position();
     engine::Tween::Move(shown, target, kFlySeconds)
         .SetDelay(kShowSeconds)
         .SetEase(engine::Ease::InCirc);
@@ -120,10 +120,10 @@ void MaxFusePos::CountNow() {
     if (!running_ || counted_)
         return;
     Count();
-    PlayManager& play = PlayManager::Instance();
+    Board& board = Board::Instance();
     for (SphereItem* s : {top, bom})
-        if (s && play.OnBoard(s))
-            play.RemoveGameSphere(s);
+        if (s && board.Contains(s))
+            board.Remove(s);
 }
 
 void MaxFusePos::StopFuse() {

@@ -1,9 +1,12 @@
 #pragma once
 
+#include <functional>
+
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Subscription.h"
+#include "game/play/TopSphereHolder.h"
 
 class SphereItem;
 
@@ -11,7 +14,7 @@ class SphereItem;
 // spinning faster and faster, slide into each other, and a 4096 pops out with a burst, flies to
 // the HUD's top-sphere counter and shrinks away. Only then is the top sphere counted, the board
 // unfrozen and the hint queue released. The queue runs one sequence at a time.
-class MaxFusePos : public engine::ComponentOf<MaxFusePos> {
+class MaxFusePos : public engine::ComponentOf<MaxFusePos, TopSphereHolder> {
 public:
     bool IsRot = false;
     const float rotSpeedInit = 500;  // degrees per second
@@ -22,6 +25,9 @@ public:
     SphereItem* sphereMax = nullptr;
     SphereItem* top = nullptr;
     SphereItem* bom = nullptr;
+    // Where the HUD's top-sphere counter is in the tray's world at depth z: what the new top
+    // sphere flies to. Set by whoever wires the game together, since the HUD lives above play.
+    std::function<engine::Vector3(float z)> counterAt;
 
     // Where the holder comes forward to, and the steps' lengths.
     static constexpr engine::Vector3 kShowPos{0, 0, -3};
@@ -38,8 +44,8 @@ public:
     MaxFusePos(const MaxFusePos& o) : ComponentOf(o) {}
 
     // Joins the driver's per-frame list for the whole run, and ends a sequence with its round.
-    void Init();
-    void StarFuse(SphereItem* top, SphereItem* bom);
+    void Init() override;
+    void StarFuse(SphereItem* top, SphereItem* bom) override;
     void OnUpdate();
     void Fuse();
     void FuseBack();
@@ -50,7 +56,7 @@ public:
     // for a board saved before its flight ends, and takes its pair off the board, so that the
     // save holds the merged sphere rather than two loose 2048 or nothing. The flight goes on
     // and counts nothing more.
-    void CountNow();
+    void CountNow() override;
     // Ends a sequence whose round is over: nothing is counted, what it holds goes back to the
     // pools and the hint queue hears back, so that play and the hints after it go on.
     void StopFuse();

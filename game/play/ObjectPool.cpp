@@ -7,14 +7,15 @@
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "game/play/ASPoint.h"
 #include "game/play/BromEffect.h"
+#include "game/play/PooledProp.h"
 #include "game/play/PropBromEffect.h"
-#include "game/play/SphereItem.h"
-#include "game/props/NeedlePropItem.h"
+#include "game/play/SphereBase.h"
 
 ObjectPool& ObjectPool::Instance() {
-    return engine::Runtime::Current().Get<ObjectPool>();
+    return engine::Single<ObjectPool>::Get();
 }
 
 void ObjectPool::Init() {
@@ -66,8 +67,8 @@ void ObjectPool::Init() {
         props.push_back(GetPropBromEffect(endPos));
     for (PropBromEffect* p : props)
         p->DestroyBromEffect();
-    if (NeedlePropItem* needle = GetNeedleProp())
-        needle->DestroyNeedle();
+    if (PooledProp* needle = GetNeedleProp())
+        needle->PutAway();
 }
 
 template <class T>
@@ -95,8 +96,12 @@ T* ObjectPool::TakeOldest(std::vector<T*>& queue) {
 
 template <class T>
 T* ObjectPool::Take(std::vector<T*>& queue, const engine::GameObject* resource) {
-    T* idle = TakeOldest(queue);
-    return idle ? idle : Make<T>(resource, effectParent);
+    if (T* idle = TakeOldest(queue))
+        return idle;
+    T* made = Make<T>(resource, effectParent);
+    if (made)
+        made->SetHome(this);
+    return made;
 }
 
 template <class T>
@@ -184,9 +189,9 @@ void ObjectPool::DestroyAsPoint(ASPoint* point) {
     Keep(asPointsQueue, kAsPointCap, point);
 }
 
-NeedlePropItem* ObjectPool::GetNeedleProp() {
+PooledProp* ObjectPool::GetNeedleProp() {
     if (!needlePropItem) {
-        needlePropItem = Make<NeedlePropItem>(needlePropGo, propParent);
+        needlePropItem = Make<PooledProp>(needlePropGo, propParent);
         if (!needlePropItem)
             return nullptr;
     }
@@ -195,6 +200,6 @@ NeedlePropItem* ObjectPool::GetNeedleProp() {
     return needlePropItem;
 }
 
-void ObjectPool::DestroyNeedleProp(NeedlePropItem* needle) {
+void ObjectPool::DestroyNeedleProp(PooledProp* needle) {
     needle->gameObject()->SetActive(false);
 }

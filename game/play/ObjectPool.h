@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "game/play/PoolHome.h"
 
 namespace engine {
 class GameObject;
@@ -11,14 +12,16 @@ class Transform;
 }  // namespace engine
 class ASPoint;
 class BromEffect;
-class NeedlePropItem;
+class PooledProp;
 class PropBromEffect;
 class SphereBase;
 
 // Keeps every object that comes and goes during play (spheres, bursts, audio points, the needle)
 // so that ordinary play creates none: all are made at start-up and reused. The caps bound idle
 // objects; a request to an empty pool makes a new one.
-class ObjectPool {
+class ObjectPool final : public PoolHome<BromEffect>,
+                         public PoolHome<PropBromEffect>,
+                         public PoolHome<ASPoint> {
 public:
     static ObjectPool& Instance();
 
@@ -34,8 +37,8 @@ public:
     ASPoint* GetAsPoint();
     void DestroyAsPoint(ASPoint* point);
     // The one needle, prepared for a use and shown; null when its resource is missing.
-    NeedlePropItem* GetNeedleProp();
-    void DestroyNeedleProp(NeedlePropItem* needle);
+    PooledProp* GetNeedleProp();
+    void DestroyNeedleProp(PooledProp* needle);
 
     // Idle objects, for tests and the benchmarks.
     std::size_t IdleSpheres(int sphereName) const;
@@ -52,6 +55,9 @@ public:
     static constexpr std::size_t kAsPointCap = 15;
 
 private:
+    void TakeBack(BromEffect* effect) override { DestoryBromEffect(effect); }
+    void TakeBack(PropBromEffect* effect) override { DestoryPropBromEffect(effect); }
+    void TakeBack(ASPoint* point) override { DestroyAsPoint(point); }
     template <class T>
     T* Make(const engine::GameObject* resource, engine::Transform* parent);
     template <class T>
@@ -68,7 +74,7 @@ private:
     std::vector<BromEffect*> bromEffectQueue;
     std::vector<PropBromEffect*> propBromEffectQueue;
     std::vector<ASPoint*> asPointsQueue;
-    NeedlePropItem* needlePropItem = nullptr;
+    PooledProp* needlePropItem = nullptr;
     engine::Transform* sphereParent = nullptr;
     engine::Transform* effectParent = nullptr;
     engine::Transform* propParent = nullptr;

@@ -1,7 +1,5 @@
 #include "game/play/PlayManager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <string>
 
 #include "engine/core/GameObject.h"
@@ -11,47 +9,57 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/Physics.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
+#include "engine/ui/CanvasSpace.h"
 #include "game/play/AudioManager.h"
+#include "game/play/Board.h"
+#include "game/play/BombClearing.h"
 #include "game/play/EventManager.h"
-#include "game/play/GameManager.h"
 #include "game/play/GroundManager.h"
-#include "game/play/MaxFusePos.h"
 #include "game/play/ObjectPool.h"
-#include "game/play/PropManager.h"
 #include "game/play/SphereItem.h"
+#include "game/play/TopSphereHolder.h"
 #include "game/player/PlayerManager.h"
 #include "game/player/TableManager.h"
 #include "game/tables/BLTools.h"
 #include "game/tables/GetAwardModel.h"
 #include "game/tables/ModelManager.h"
-#include "game/ui/GameTools.h"
 
 using engine::TouchPhase;
 
-namespace {}  // namespace
+PlayManager::PlayManager() : gameSphereList(Board::Instance().spheres()) {}
 
 PlayManager& PlayManager::Instance() {
-    return engine::Runtime::Current().Get<PlayManager>();
+    return engine::Single<PlayManager>::Get();
 }
 
-void PlayManager::Init(GameManager* gameMgr) {
+void PlayManager::Init(engine::Driver* gameMgr) {
     isOnUI = false;
     gameManager = gameMgr;
     collidersTmp.reserve(SphereItem::kOverlapRoom);
-    // Room for every sphere the pools hold, so the board never grows its list in play.
-    gameSphereList.reserve(kBoardRoom);
-    subscriptions_.push_back(gameManager->OnUpdate.Connect([this] { OnUpdate(); }));
+    subscriptions_.push_back(gameManager->FrameUpdate().Connect([this] { OnUpdate(); }));
     _sphereGroup = engine::GameObject::Create("SphereGroup");
+    Board& board = Board::Instance();
+    board.Init(_sphereGroup->transform());
+    subscriptions_.push_back(board.OnLanded.Connect([this] { SphereBron(); }));
+    subscriptions_.push_back(board.OnBlocked.Connect([this](SphereBase* waiting) {
+        if (DieJudge(waiting))
+            GameDie();
+    }));
+    subscriptions_.push_back(
+        board.OnFuse.Connect([this](SphereItem* top, SphereItem* bom) { FuseSphere(top, bom); }));
+    subscriptions_.push_back(board.OnFuseTop.Connect(
+        [this](SphereItem* top, SphereItem* bom) { FuseMaxSphere(top, bom); }));
+    EventManager& hints = EventManager::Instance();
+    subscriptions_.push_back(hints.OnPausePlay.Connect([this] { SetGamePuse(); }));
+    subscriptions_.push_back(hints.OnResumePlay.Connect([this] { SetGamePlay(); }));
     subscriptions_.push_back(
         PlayerManager::Instance().FuseSphereNumEvent.Connect([this](int num) { IsUpgrade(num); }));
-    gameManager->OnApplicationPauseEvemt.push_back([this](bool paused) { OnAppPause(paused); });
-    gameManager->OnApplicationQuitEvent.push_back([this] { OnAppQuit(); });
-    // The board a prop left reaches the file with the stock that paid for it.
-    PropManager::Instance().OnUsePropEndEvent.push_back([this](PropManager::PropType) {
-        if (restored_)
-            PlayerManager::Instance().EndPropUse(gameSphereList);
-    });
+    subscriptions_.push_back(
+        gameManager->ApplicationPause().Connect([this](bool paused) { OnAppPause(paused); }));
+    subscriptions_.push_back(gameManager->ApplicationQuit().Connect([this] { OnAppQuit(); }));
 }
 
 void PlayManager::GameStart() {
@@ -94,7 +102,7 @@ void PlayManager::OnClickScreen() {
     if (isOnUI || input.touchCount() != 1)
         return;
     const engine::Touch& touch = input.GetTouch(0);
-    if (touch.phase == TouchPhase::Began && GameTools::IsPointerOverGameObject(touch.position)) {
+    if (touch.phase == TouchPhase::Began && engine::IsPointerOverInterface(touch.position)) {
         engine::Log::Info("点击在了UI上");
         isOnUI = true;
     }
@@ -107,8 +115,7 @@ void PlayManager::MoveSphere() {
     const int count = input.touchCount();
     if (count == 1 && input.GetTouch(0).phase == TouchPhase::Ended) {
         if (sphereTmp->GetIsDown()) {
-            sphereTmp->transform()->SetParent(_sphereGroup->transform(), true);
-            AddGameSphere(sphereTmp);
+            Board::Instance().Drop(sphereTmp);
             AudioManager::Instance()->PlayDown();
             sphereTmp->Down();
             sphereTmp = nullptr;
@@ -126,7 +133,7 @@ void PlayManager::MoveSphere() {
         return;
     const engine::Touch& last = input.GetTouch(count - 1);
     if (last.phase == TouchPhase::Moved) {
-        sphereTmp->Move(GameTools::DragToWorld(last.deltaPosition.x));
+        sphereTmp->Move(engine::DragToWorld(last.deltaPosition.x));
     }
 }
 
@@ -148,22 +155,20 @@ void PlayManager::ExitClickScreen() {
 }
 
 bool PlayManager::OnBoard(const SphereBase* sphere) const {
-    // Only placed spheres are on the list: putting away takes them off.
-    return sphere &&
-           std::find(gameSphereList.begin(), gameSphereList.end(), sphere) != gameSphereList.end();
+    return Board::Instance().Contains(sphere);
+}
+
+bool PlayManager::IsBoardHeld() const {
+    return Board::Instance().held();
 }
 
 void PlayManager::FuseSphere(SphereItem* top, SphereItem* bom) {
+    Board& board = Board::Instance();
     // A restart or a prop may have put one of the pair away during its short move: no product
     // then, and a partner still on the board is freed to play on.
-    if (!OnBoard(top) || !OnBoard(bom)) {
-        for (SphereItem* s : {top, bom}) {
-            if (OnBoard(s)) {
-                s->isAttack = false;
-                s->isFuse = false;
-                s->OpenPhysics();
-            }
-        }
+    if (!board.Contains(top) || !board.Contains(bom)) {
+        for (SphereItem* s : {top, bom})
+            board.Unclaim(s, true);
         return;
     }
     const int sum = top->sphereName + bom->sphereName;
@@ -175,36 +180,24 @@ void PlayManager::FuseSphere(SphereItem* top, SphereItem* bom) {
     AudioManager::Instance()->PlayFuse();
     ObjectPool::Instance().GetBromEffect(at);
     player.AddCurrentScore(sum);
-    SphereBase* product = ObjectPool::Instance().GetSphere(sum);
-    if (product) {
-        product->transform()->SetParent(_sphereGroup->transform(), true);
-        product->Init(at);
-        AddGameSphere(product);
-    }
-    top->SphereDestroy();
-    bom->SphereDestroy();
-    if (product)
-        product->Down();
+    board.ReplacePair(top, bom, sum, at);
 }
 
 void PlayManager::FuseMaxSphere(SphereItem* top, SphereItem* bom) {
     if (top->sphereName + bom->sphereName != 4096)
         return;
     CloseAllSpherePhysics();
-    boardHeld_ = true;
     EventManager::Instance().AddHintQueue([this, top, bom] {
         // As for any fusion, the pair is checked again when its turn comes: a restart during the
         // wait has put both away, and the new game must not get their top sphere.
-        const auto claimed = [this](const SphereItem* s) { return OnBoard(s) && s->isFuse; };
-        if (claimed(top) && claimed(bom)) {
+        Board& board = Board::Instance();
+        if (board.Claimed(top) && board.Claimed(bom)) {
             GroundManager::Instance()->Fuse4069(top, bom);
             return;
         }
         for (SphereItem* s : {top, bom}) {
-            if (claimed(s)) {
-                s->isAttack = false;
-                s->isFuse = false;
-            }
+            if (board.Claimed(s))
+                board.Unclaim(s, false);
         }
         RecoverAllSpherePhysics();
         EventManager::Instance().CallHintQueueBack();
@@ -269,21 +262,23 @@ void PlayManager::GameDie(bool byChoice) {
 }
 
 void PlayManager::ReviveGame() {
-    PropManager::Instance().UseBombProp([this] {
+    BombClearing::Current().UseBombProp([this] {
         isDie = false;
+        GroundManager::Instance()->CloseSubline();
         OnReviveGame.Raise();
     });
 }
 
 void PlayManager::RestGame() {
-    PropManager::Instance().StopBomb();
+    BombClearing::Current().StopBomb();
     RemoveAllGameSphere();
-    boardHeld_ = false;
+    Board::Instance().ForgetHold();
     firstDraw_ = true;
     DestroyCurrentSphere();
     PlayerManager& player = PlayerManager::Instance();
     player.SetCurrentScore(0);
     player.SetFuseNum(0);
+    GroundManager::Instance()->CloseSubline();
     OnRestGame.Raise();
     isDie = false;
     isGame = true;
@@ -292,39 +287,23 @@ void PlayManager::RestGame() {
 }
 
 void PlayManager::AddGameSphere(SphereBase* sphereItem) {
-    if (std::find(gameSphereList.begin(), gameSphereList.end(), sphereItem) !=
-        gameSphereList.end()) {
-        engine::Log::Error("已经有这个球了");
-        return;
-    }
-    gameSphereList.push_back(sphereItem);
+    Board::Instance().Add(sphereItem);
 }
 
 void PlayManager::RemoveGameSphere(SphereItem* sphereItem) {
-    auto it = std::find(gameSphereList.begin(), gameSphereList.end(), sphereItem);
-    if (it == gameSphereList.end()) {
-        engine::Log::Error("没有这个球");
-        return;
-    }
-    gameSphereList.erase(it);
+    Board::Instance().Remove(sphereItem);
 }
 
 void PlayManager::RemoveAllGameSphere() {
-    for (std::size_t i = gameSphereList.size(); i-- > 0;) {
-        if (i < gameSphereList.size())
-            gameSphereList[i]->SphereDestroy();
-    }
+    Board::Instance().PutAwayAll();
 }
 
 void PlayManager::CloseAllSpherePhysics() {
-    for (std::size_t i = gameSphereList.size(); i-- > 0;)
-        gameSphereList[i]->ClosePhysics();
+    Board::Instance().Hold();
 }
 
 void PlayManager::RecoverAllSpherePhysics() {
-    boardHeld_ = false;
-    for (std::size_t i = gameSphereList.size(); i-- > 0;)
-        gameSphereList[i]->OpenPhysics();
+    Board::Instance().Release();
 }
 
 void PlayManager::SetGamePuse() {
@@ -360,7 +339,7 @@ void PlayManager::SaveBoard() {
     }
     // A top sphere in the making is saved as made: its pair is not on the board any more, and
     // its flight may never end if the game is not resumed.
-    if (MaxFusePos* holder = GroundManager::Instance()->maxFuse)
+    if (TopSphereHolder* holder = GroundManager::Instance()->maxFuse)
         holder->CountNow();
     PlayerManager::Instance().SaveGameScene(gameSphereList);
 }
@@ -373,23 +352,11 @@ void PlayManager::RecoveryScene() {
     // the tray on the play plane (a board saved during the top-sphere sequence has two spheres
     // in the holder, in front of the tray). One that cannot be placed is kept for the next save.
     for (const SceneSphereData& entry : *sceneDic) {
-        SphereBase* sphere = ObjectPool::Instance().GetSphere(entry.name);
-        if (!sphere) {
+        if (!Board::Instance().Restore(entry.name, BLTools::ToVec3(entry.pos, ','))) {
             engine::Log::Error("restore: a sphere ", entry.name,
                                " cannot be placed; it stays in the saved board");
             player.KeepUnplaced(entry);
-            continue;
         }
-        sphere->transform()->SetParent(_sphereGroup->transform(), true);
-        sphere->RecoveryInit(InsideTray(*sphere, BLTools::ToVec3(entry.pos, ',')));
-        AddGameSphere(sphere);
-        sphere->Down();
     }
     restored_ = true;
-}
-
-engine::Vector3 PlayManager::InsideTray(const SphereBase& sphere, const engine::Vector3& saved) {
-    const auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
-    return {std::clamp(finite(saved.x), sphere.minX, sphere.maxX),
-            std::min(finite(saved.y), sphere.topY), 0.0f};
 }

@@ -5,31 +5,30 @@
 
 #include "engine/core/Event.h"
 #include "engine/core/MathTypes.h"
+#include "game/player/SceneSphereData.h"
 
 namespace engine {
 class Collider;
+class Driver;
 class GameObject;
 }  // namespace engine
-class GameManager;
 class SphereBase;
 class SphereItem;
-struct SceneSphereData;
 
 // Runs the game on the board: which sphere comes next, touches turned into aiming and dropping,
-// the board list, fusions, loss, revive and restart, and saving and restoring the board. The
-// rest of the game follows the board through the events below.
+// fusions, loss, revive and restart, and saving and restoring the board. The spheres' lives on
+// the tray (the board list among them) are the Board's; the operations on the list here hand
+// over to it. The rest of the game follows the board through the events below.
 class PlayManager {
 public:
+    PlayManager();
     static PlayManager& Instance();
-    static constexpr std::size_t kBoardRoom = 256;
-    // Many times what the tray holds: a saved board beyond it is none this game wrote, and placing
-    // it all would not leave a playable start.
-    static constexpr std::size_t kBoardLimit = 1000;
+    static constexpr std::size_t kBoardLimit = kSavedBoardLimit;
 
     engine::GameObject* _sphereGroup = nullptr;
     int currentBronIndex = 0;
     int nextBronIndex = 0;
-    GameManager* gameManager = nullptr;
+    engine::Driver* gameManager = nullptr;
     const std::array<int, 4> sphereIndex{2, 4, 8, 16};
     SphereBase* sphereTmp = nullptr;
     bool isGame = true;
@@ -43,7 +42,8 @@ public:
     std::vector<engine::Collider*> collidersTmp;
     engine::Vector3 dieVt3{0};
     bool isDieTmp = false;
-    std::vector<SphereBase*> gameSphereList;
+    // The Board's list, in the order spheres were added.
+    const std::vector<SphereBase*>& gameSphereList;
     std::vector<SceneSphereData>* sceneDic = nullptr;
 
     engine::Event<> OnGameStart;
@@ -57,7 +57,8 @@ public:
     engine::Event<> OnCloseShowGet;
     engine::Event<int> OnMaxSphereFuseEvent;
 
-    void Init(GameManager* gameMgr);
+    // Given the driver whose frame, pause and quit lists it follows.
+    void Init(engine::Driver* gameMgr);
     void GameStart();
     void GetBronIndex();
     void SphereBron();
@@ -83,9 +84,9 @@ public:
     void SetGamePuse();
     void SetGamePlay();
     void DestroyCurrentSphere();
-    std::vector<SphereBase*>& GetGameSphere() { return gameSphereList; }
+    const std::vector<SphereBase*>& GetGameSphere() const { return gameSphereList; }
     // The top-sphere sequence holds the board still, from the claim of its pair to its end.
-    bool IsBoardHeld() const { return boardHeld_; }
+    bool IsBoardHeld() const;
     // Whether the sphere is on the board list, by address alone: safe for a sphere already
     // put away or destroyed.
     bool OnBoard(const SphereBase* sphere) const;
@@ -100,10 +101,8 @@ public:
 private:
     void RefuseDrop();
     void SaveBoard();
-    static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
 
     bool firstDraw_ = true;
     bool restored_ = false;
-    bool boardHeld_ = false;
     std::vector<engine::Subscription> subscriptions_;
 };

@@ -6,9 +6,10 @@
 #include "engine/core/Transform.h"
 #include "engine/core/Transient.h"
 #include "engine/run/DelayedCalls.h"
+#include "game/play/PoolHome.h"
 
 // A burst that shows where it is placed and goes back to its pool a fixed time later, or at
-// once when asked. Derived gives the time (kSeconds) and the way back (ReturnToPool).
+// once when asked. Derived gives the time (kSeconds).
 template <class Derived>
 class PooledBurst : public engine::ComponentOf<Derived> {
 public:
@@ -21,9 +22,12 @@ public:
     void DestroyBromEffect() {
         engine::DelayedCalls::Instance().Cancel(pending_);
         this->gameObject()->SetActive(false);
-        static_cast<Derived*>(this)->ReturnToPool();
+        if (home_)
+            home_.get()->TakeBack(static_cast<Derived*>(this));
     }
+    void SetHome(PoolHome<Derived>* home) { home_ = home; }
 
 private:
     engine::Transient<engine::InvokeHandle> pending_;
+    engine::Transient<PoolHome<Derived>*> home_;
 };

@@ -7,5 +7,4 @@
 class PropBromEffect : public PooledBurst<PropBromEffect> {
 public:
     static constexpr float kSeconds = 2.5f;
-    void ReturnToPool();
 };

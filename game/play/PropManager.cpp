@@ -4,40 +4,44 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
+#include "game/play/Board.h"
 #include "game/play/EventManager.h"
-#include "game/play/GameManager.h"
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"
+#include "game/player/PlayerManager.h"
 
 PropManager& PropManager::Instance() {
-    return engine::Runtime::Current().Get<PropManager>();
+    return engine::Single<PropManager>::Get();
 }
 
-void PropManager::Raise(const std::vector<std::function<void(PropType)>>& list, PropType type) {
-    const std::size_t count = list.size();
-    for (std::size_t i = 0; i < count; ++i)
-        list[i](type);
+BombClearing& BombClearing::Current() {
+    return PropManager::Instance();
 }
 
 void PropManager::ClickPropBtn(PropType name) {
-    Raise(OnClickPropEvent, name);
+    OnClickPropEvent.Raise(name);
 }
 
 void PropManager::UseBombProp(std::function<void()> Back) {
     PlayManager::Instance().isGame = false;
     ObjectPool::Instance().GetPropBromEffect({0, 0, 0});
     engine::StopRoutine(bomb_);
-    bomb_ = engine::StartRoutine(GameManager::Instance(), BombSequence(std::move(Back)));
-    Raise(OnUsePropEvent, PropType::Bomb);
+    bomb_ = engine::StartRoutine(&engine::Driver::Current().RoutineHost(),
+                                 BombSequence(std::move(Back)));
+    OnUsePropEvent.Raise(PropType::Bomb);
 }
 
 engine::Routine PropManager::BombSequence(std::function<void()> back) {
     PlayManager& play = PlayManager::Instance();
+    Board& board = Board::Instance();
     co_await ForSeconds05f;
-    std::vector<SphereBase*>& list = play.gameSphereList;
+    // Walked from the newest down: a sphere put away leaves every lower index as it was.
+    const std::vector<SphereBase*>& list = board.spheres();
     for (SphereBase* s : list)
         s->ClosePhysics();
     for (int i = static_cast<int>(list.size()) - 1; i >= 0; --i) {
@@ -54,7 +58,7 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
         co_await ForSeconds005f;
     }
     // A top sphere in the making keeps the board still until its end, revive or not.
-    if (!play.IsBoardHeld()) {
+    if (!board.held()) {
         for (SphereBase* s : list)
             s->OpenPhysics();
     }
@@ -65,7 +69,8 @@ engine::Routine PropManager::BombSequence(std::function<void()> back) {
     play.isBronSphere = true;
     if (back)
         back();
-    Raise(OnUsePropEndEvent, PropType::Bomb);
+    OnUsePropEndEvent.Raise(PropType::Bomb);
+    SaveBoardAfterUse();
     play.SphereBron();
 }
 
@@ -79,8 +84,8 @@ void PropManager::UseNeedleProp(std::function<void()> /*Back*/) {
     play.isGame = false;
     play.isBronSphere = false;
     play.DestroyCurrentSphere();
-    NeedlePropItem* needle = ObjectPool::Instance().GetNeedleProp();
-    Raise(OnUsePropEvent, PropType::Needle);
+    const PooledProp* needle = ObjectPool::Instance().GetNeedleProp();
+    OnUsePropEvent.Raise(PropType::Needle);
     // Without its resource no needle can end the use: play resumes at once.
     if (!needle) {
         engine::Log::Error("没有针道具资源 PropGo/NeedlePropItem");
@@ -93,5 +98,11 @@ void PropManager::UseNeedlePropEnd() {
     play.isGame = true;
     play.isBronSphere = true;
     play.SphereBron();
-    Raise(OnUsePropEndEvent, PropType::Needle);
+    OnUsePropEndEvent.Raise(PropType::Needle);
+    SaveBoardAfterUse();
+}
+
+void PropManager::SaveBoardAfterUse() {
+    if (PlayManager::Instance().restored())
+        PlayerManager::Instance().EndPropUse(Board::Instance().spheres());
 }

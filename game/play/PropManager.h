@@ -1,14 +1,15 @@
 #pragma once
 
 #include <functional>
-#include <vector>
 
+#include "engine/core/Event.h"
 #include "engine/run/Routine.h"
+#include "game/play/BombClearing.h"
 
 // Runs the two props: the bomb clears every sphere of 64 or less, newest first, while the rest
 // of the board is frozen (a revive runs the same sequence); the needle pops one chosen sphere.
 // Play stops around both and starts again when they end.
-class PropManager {
+class PropManager final : public BombClearing {
 public:
     enum class PropType { Bomb = 0, Needle = 1 };
 
@@ -16,19 +17,19 @@ public:
 
     const engine::WaitSeconds ForSeconds005f{0.05f};
     const engine::WaitSeconds ForSeconds05f{0.5f};
-    std::vector<std::function<void(PropType)>> OnClickPropEvent;
-    std::vector<std::function<void(PropType)>> OnUsePropEvent;
-    std::vector<std::function<void(PropType)>> OnUsePropEndEvent;
+    engine::Event<PropType> OnClickPropEvent;
+    engine::Event<PropType> OnUsePropEvent;
+    engine::Event<PropType> OnUsePropEndEvent;
 
     void ClickPropBtn(PropType name);
-    void UseBombProp(std::function<void()> Back);
+    void UseBombProp(std::function<void()> Back) override;
     void UseNeedleProp(std::function<void()> Back);
     void UseNeedlePropEnd();
-    // A restart ends a bomb still running, so its end cannot later reopen play on a new round.
-    void StopBomb();
+    void StopBomb() override;
 
 private:
-    static void Raise(const std::vector<std::function<void(PropType)>>& list, PropType type);
+    // The board a prop left reaches the file with the stock that paid for it.
+    static void SaveBoardAfterUse();
     engine::Routine BombSequence(std::function<void()> back);
 
     engine::RoutineHandle bomb_;

@@ -8,10 +8,10 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/Tween.h"
-#include "game/play/GameManager.h"
-#include "game/play/GroundManager.h"
+#include "game/play/Tray.h"
 
 using engine::CollisionDetectionMode;
 using engine::Vector3;
@@ -32,7 +32,7 @@ void SphereBase::DrawInFront(bool inFront) {
 }
 
 void SphereBase::SubscribeUpdate() {
-    updateSubscription_ = GameManager::Instance()->OnUpdate.Connect([this] { OnUpdate(); });
+    updateSubscription_ = engine::Driver::Current().FrameUpdate().Connect([this] { OnUpdate(); });
 }
 
 void SphereBase::UnsubscribeUpdate() {
@@ -85,7 +85,7 @@ void SphereBase::Down() {
     DrawInFront(false);
     SetPhysics(true, false);
     isSunline = false;
-    GroundManager::Instance()->CloseSubline();
+    Tray::Current().CloseSubline();
 }
 
 void SphereBase::ClosePhysics() {
@@ -112,7 +112,7 @@ void SphereBase::SphereRest() {
 
 void SphereBase::OnUpdate() {
     if (isSunline)
-        GroundManager::Instance()->ShowSubline(transform());
+        Tray::Current().ShowSubline(transform());
     if (isHighlight)
         Rot();
 }

@@ -54,11 +54,12 @@ public:
 
     // True from placing until put away; the pool and the board never hold a sphere twice.
     bool placed() const { return updateSubscription_.Active(); }
+    // Leaves the driver's per-frame list: a sphere put away takes no more frames.
+    void UnsubscribeUpdate();
 
 protected:
     // Joins the driver's per-frame list; every placing form starts with it.
     void SubscribeUpdate();
-    void UnsubscribeUpdate();
     void SetPhysics(bool free, bool speculative);
     // While it waits at the top the sphere is drawn over the pile it may hang in.
     void DrawInFront(bool inFront);

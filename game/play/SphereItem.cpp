@@ -8,10 +8,9 @@
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Renderer.h"
 #include "engine/tween/Tween.h"
-#include "game/play/GroundManager.h"
 #include "game/play/MBVibrations.h"
-#include "game/play/ObjectPool.h"
-#include "game/play/PlayManager.h"
+#include "game/play/SphereHome.h"
+#include "game/play/Tray.h"
 
 using engine::Vector3;
 
@@ -29,10 +28,10 @@ void SphereItem::Awake() {
     const Vector3 size = renderer->bounds().size();
     radiusx = size.x / 2;
     radiusy = size.y / 2;
-    const GroundManager* ground = GroundManager::Instance();
-    minX = ground->leftTfx + radiusx;
-    maxX = ground->rightTfx - radiusx;
-    topY = ground->topTfy - radiusy;
+    const Tray& tray = Tray::Current();
+    minX = tray.LeftSide() + radiusx;
+    maxX = tray.RightSide() - radiusx;
+    topY = tray.TopEdge() - radiusy;
 }
 
 void SphereItem::Init() {
@@ -59,9 +58,7 @@ bool SphereItem::GetIsDown() {
         const engine::GameObject* other = c->gameObject();
         if (!other->CompareTag("Sphere") || other->name == gameObject()->name)
             continue;
-        PlayManager& play = PlayManager::Instance();
-        if (play.DieJudge(this))
-            play.GameDie();
+        SphereHome::Current().Blocked(this);
         return false;
     }
     return true;
@@ -78,16 +75,7 @@ void SphereItem::OnUpdate() {
 }
 
 void SphereItem::SphereDestroy() {
-    // Putting away twice (a restart or a prop meeting a fusion in flight) must not queue the
-    // sphere in its pool twice.
-    if (!placed())
-        return;
-    SphereBase::SphereDestroy();
-    PlayManager::Instance().RemoveGameSphere(this);
-    // Off the board first: a fusion move cut short here then finds its pair gone.
-    engine::Tween::KillAll(transform());
-    ObjectPool::Instance().DestorySphere(this);
-    SphereRest();
+    SphereHome::Current().PutAway(this);
 }
 
 void SphereItem::SphereRest() {
@@ -110,25 +98,14 @@ void SphereItem::OnCollisionEnter(const engine::Collision& collision) {
     SphereItem* partner = otherSphereItemTmp;
     if (!partner || partner->sphereName != sphereName || partner->isAttack || partner->isFuse)
         return;
-    isAttack = true;
-    isFuse = true;
-    partner->isFuse = true;
-    ClosePhysics();
-    partner->ClosePhysics();
-    if (sphereName == 2048) {
-        PlayManager::Instance().FuseMaxSphere(this, partner);
-        return;
-    }
-    collisionPos = collision.GetContact(0).point;
-    CollisionMove(collisionPos,
-                  [this, partner] { PlayManager::Instance().FuseSphere(this, partner); });
+    SphereHome::Current().Claim(this, partner, collision.GetContact(0).point);
 }
 
 void SphereItem::NewSphereBrom(const engine::Collision& collision) {
     const engine::GameObject* other = collision.gameObject;
     if ((other->CompareTag("Ground") || other->CompareTag("Sphere")) && isNewSphere) {
         isNewSphere = false;
-        PlayManager::Instance().SphereBron();
+        SphereHome::Current().Landed();
     }
 }
 

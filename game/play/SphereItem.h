@@ -9,9 +9,10 @@ namespace engine {
 struct Collision;
 }
 
-// A sphere in play. The upper of two equal spheres that touch claims the pair, moves to the
-// contact point in 0.1 s and asks the play controller to fuse them; the claim flags keep the two
-// callbacks of one contact, and third spheres touching during the move, from a second fusion.
+// A sphere in play. The upper of two equal spheres that touch claims the pair on the board, which
+// moves it to the contact point in 0.1 s and hands the pair on for its fusion; the claim flags
+// keep the two callbacks of one contact, and third spheres touching during the move, from a
+// second fusion. A sphere put away is taken off the board and back to its pool by the board.
 class SphereItem : public engine::ComponentOf<SphereItem, SphereBase> {
 public:
     static void Describe(engine::FieldList<SphereItem>& f);

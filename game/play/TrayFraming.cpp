@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/run/Single.h"
 #include "engine/ui/Canvas.h"
 
 namespace {
@@ -22,7 +23,7 @@ TrayFraming::~TrayFraming() {
 }
 
 TrayFraming& TrayFraming::Instance() {
-    return engine::Runtime::Current().Get<TrayFraming>();
+    return engine::Single<TrayFraming>::Get();
 }
 
 void TrayFraming::Init(engine::Camera* camera, const engine::Bounds& tray,

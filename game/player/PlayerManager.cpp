@@ -12,13 +12,12 @@
 #include "engine/device/AtomicFile.h"
 #include "engine/device/DataFolder.h"
 #include "engine/run/Runtime.h"
-#include "game/play/PlayManager.h"
+#include "engine/run/Single.h"
 #include "game/player/PlayerDataJson.h"
 #include "game/tables/BLTools.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
 #include "game/tables/PropDataModel.h"
-#include "game/ui/UIManager.h"
 
 namespace {
 
@@ -38,14 +37,12 @@ PlayerManager::~PlayerManager() {
 }
 
 PlayerManager& PlayerManager::Instance() {
-    return engine::Runtime::Current().Get<PlayerManager>();
+    return engine::Single<PlayerManager>::Get();
 }
 
 void PlayerManager::Init() {
     storagePath_ = runtime_.Get<engine::DataFolder>().File(kFileName);
     LoadPlayerData();
-    SubscribeUIInited(UIManager::Instance()->OnUIInited);
-    SubscribeRestGame(PlayManager::Instance().OnRestGame);
     frameEndHook_ = runtime_.AddHook(engine::FramePhase::EndOfFrame, [this] {
         if (earnedUnsaved_)
             SaveEarnings();
@@ -128,11 +125,10 @@ void PlayerManager::LoadPlayerData() {
 }
 
 void PlayerManager::RepairLoaded(std::vector<std::string>& repairs) {
-    if (data_.gameScene.size() > PlayManager::kBoardLimit) {
+    if (data_.gameScene.size() > kSavedBoardLimit) {
         repairs.push_back("player_data: gameScene holds " + std::to_string(data_.gameScene.size()) +
-                          " spheres, the first " + std::to_string(PlayManager::kBoardLimit) +
-                          " are kept");
-        data_.gameScene.resize(PlayManager::kBoardLimit);
+                          " spheres, the first " + std::to_string(kSavedBoardLimit) + " are kept");
+        data_.gameScene.resize(kSavedBoardLimit);
     }
     const int count = SkinCount();
     // -1 is "none chosen yet"; any other index outside the table is taken as that. Without the

@@ -1,7 +1,12 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <utility>
+
+// Many times what the tray holds: a saved board beyond it is none this game wrote, and placing
+// it all would not leave a playable start.
+inline constexpr std::size_t kSavedBoardLimit = 1000;
 
 // One sphere of the saved board: its number and its world position as "x,y,z".
 struct SceneSphereData {

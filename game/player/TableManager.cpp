@@ -6,12 +6,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "game/tables/LevelDataModel.h"
 #include "game/tables/ModelManager.h"
 #include "game/tables/ScoreDataModel.h"
 
 TableManager& TableManager::Instance() {
-    return engine::Runtime::Current().Get<TableManager>();
+    return engine::Single<TableManager>::Get();
 }
 
 int TableManager::GetUpgradeExp(int level) {

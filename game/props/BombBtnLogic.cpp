@@ -18,12 +18,8 @@ void BombBtnLogic::Inti() {
         subscriptions_.push_back(bombBtn->onClick.Connect([this] { ClickBombBtn(); }));
     subscriptions_.push_back(PlayerManager::Instance().PropNumChangedEvent.Connect(
         [this](int propId, int count) { ShowBombState(propId, count); }));
-    // The facade's list has no way out, so the handler checks that the button still exists.
-    AdsMgr::Instance().OnRewardedReadyChanged.push_back(
-        [this, alive = lifetime().watch()](bool isReady) {
-            if (alive.alive())
-                BombRewardedReadyChanged(isReady);
-        });
+    subscriptions_.push_back(AdsMgr::Instance().OnRewardedReadyChanged.Connect(
+        [this](bool isReady) { BombRewardedReadyChanged(isReady); }));
 }
 
 void BombBtnLogic::ClickBombBtn() {

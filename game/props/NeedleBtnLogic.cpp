@@ -30,12 +30,8 @@ void NeedleBtnLogic::Init() {
         subscriptions_.push_back(needleBtn->onClick.Connect([this] { ClickNeedleBtn(); }));
     subscriptions_.push_back(PlayerManager::Instance().PropNumChangedEvent.Connect(
         [this](int propId, int count) { ShowNeedleState(propId, count); }));
-    // The facade's list has no way out, so the handler checks that the button still exists.
-    AdsMgr::Instance().OnRewardedReadyChanged.push_back(
-        [this, alive = lifetime().watch()](bool isReady) {
-            if (alive.alive())
-                NeedleRewardedReadyChanged(isReady);
-        });
+    subscriptions_.push_back(AdsMgr::Instance().OnRewardedReadyChanged.Connect(
+        [this](bool isReady) { NeedleRewardedReadyChanged(isReady); }));
 }
 
 void NeedleBtnLogic::ClickNeedleBtn() {

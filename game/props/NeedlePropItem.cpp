@@ -10,9 +10,11 @@
 #include "engine/physics/Physics.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/Tween.h"
-#include "game/play/GameManager.h"
+#include "engine/ui/CanvasSpace.h"
+#include "game/play/Board.h"
 #include "game/play/GroundManager.h"
 #include "game/play/MBVibrations.h"
 #include "game/play/ObjectPool.h"
@@ -20,7 +22,6 @@
 #include "game/play/PropManager.h"
 #include "game/play/SphereItem.h"
 #include "game/player/PlayerManager.h"
-#include "game/ui/GameTools.h"
 
 using engine::TouchPhase;
 using engine::Vector3;
@@ -35,27 +36,20 @@ constexpr int kNeedleId = static_cast<int>(PropManager::PropType::Needle);
 // sphere the pool holds again is no sphere of the board at all.
 bool InPlay(const SphereItem* sphere) {
     // Looked up by address first, so a sphere the pools have let go of is never touched.
-    return PlayManager::Instance().OnBoard(sphere) && sphere->placed() && !sphere->isFuse;
+    return Board::Instance().Contains(sphere) && sphere->placed() && !sphere->isFuse;
 }
 
 }  // namespace
 
 void NeedlePropItem::Awake() {
-    GameManager* game = GameManager::Instance();
-    cam = game && game->GameCamera ? game->GameCamera : engine::Camera::main();
+    engine::Driver* game = engine::Driver::Find();
+    cam = game && game->GameView() ? game->GameView() : engine::Camera::main();
     if (!game)
         return;
-    // The driver's lists have no way out, so each handler checks that the needle still exists.
     // The needle is made when the pools fill, before the play controller joins these lists, so
     // a use given back here is in the profile before the board save writes it.
-    game->OnApplicationPauseEvemt.push_back([this, alive = lifetime().watch()](bool paused) {
-        if (alive.alive())
-            OnAppPause(paused);
-    });
-    game->OnApplicationQuitEvent.push_back([this, alive = lifetime().watch()] {
-        if (alive.alive())
-            OnAppQuit();
-    });
+    pause_ = game->ApplicationPause().Connect([this](bool paused) { OnAppPause(paused); });
+    quit_ = game->ApplicationQuit().Connect([this] { OnAppQuit(); });
 }
 
 void NeedlePropItem::Init() {
@@ -68,7 +62,7 @@ void NeedlePropItem::Init() {
     isUse = false;
     GroundManager::Instance()->CloseSubline();
     // Assigning ends an earlier subscription, so a use joins each list exactly once.
-    update_ = GameManager::Instance()->OnUpdate.Connect([this] { OnUpdate(); });
+    update_ = engine::Driver::Current().FrameUpdate().Connect([this] { OnUpdate(); });
     PlayManager& play = PlayManager::Instance();
     const auto putAway = [this] {
         if (isOut())
@@ -92,7 +86,7 @@ void NeedlePropItem::OnClickScreen() {
     if (isOnUI || input.touchCount() != 1)
         return;
     const engine::Touch& touch = input.GetTouch(0);
-    if (touch.phase == TouchPhase::Began && GameTools::IsPointerOverGameObject(touch.position)) {
+    if (touch.phase == TouchPhase::Began && engine::IsPointerOverInterface(touch.position)) {
         engine::Log::Error("点击在了UI上");
         isOnUI = true;
     }
@@ -118,8 +112,7 @@ void NeedlePropItem::MoveNeedle() {
     if (last.phase != TouchPhase::Moved)
         return;
     // Steered as the waiting sphere is aimed, so the needle follows the finger alike.
-    Move(GameTools::DragToWorld(last.deltaPosition.x),
-         GameTools::DragToWorld(last.deltaPosition.y));
+    Move(engine::DragToWorld(last.deltaPosition.x), engine::DragToWorld(last.deltaPosition.y));
 }
 
 void NeedlePropItem::ExitClickScreen() {
@@ -170,7 +163,7 @@ void NeedlePropItem::Select(SphereItem* candidate) {
     if (candidate == sphereItemTmp1)
         return;
     // Off the board it was put away, which ended its highlight, or is gone altogether.
-    if (PlayManager::Instance().OnBoard(sphereItemTmp1))
+    if (Board::Instance().Contains(sphereItemTmp1))
         sphereItemTmp1->HighlightingDisable();
     sphereItemTmp1 = candidate;
     if (sphereItemTmp1)

@@ -8,6 +8,7 @@
 #include "engine/core/Transient.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/tween/TweenHandle.h"
+#include "game/play/PooledProp.h"
 
 namespace engine {
 class Camera;
@@ -18,7 +19,7 @@ class SphereItem;
 // owns touch input: a drag moves it in the screen's plane, the sphere it points at is highlighted,
 // and lifting the finger pokes that sphere, which bursts and leaves the board; then the needle is
 // put away and play resumes. The object pools hold the one needle and hand it out for each use.
-class NeedlePropItem : public engine::ComponentOf<NeedlePropItem> {
+class NeedlePropItem : public engine::ComponentOf<NeedlePropItem, PooledProp> {
 public:
     // Fixed values of the needle, not authored in its template.
     const engine::Vector3 initPos{0, 1.342f, -0.7f};
@@ -42,11 +43,12 @@ public:
 
     void Awake() override;
     // Prepares a use; the object pools call it before they show the needle.
-    void Init();
+    void Init() override;
     // Starts the poke if a sphere is selected; called when the finger lifts.
     void UseNeedle();
     // Puts the needle away without popping anything.
     void DestroyNeedle();
+    void PutAway() override { DestroyNeedle(); }
 
     // Shown for a use, from Init until it is put away.
     bool isOut() const { return update_.Active(); }
@@ -68,6 +70,8 @@ private:
     engine::Subscription update_;
     engine::Subscription restGame_;
     engine::Subscription reviveGame_;
+    engine::Subscription pause_;
+    engine::Subscription quit_;
     engine::Transient<engine::TweenHandle> poke_;
     // The paid use went back into the stock while the application was away, so that it is not
     // lost if the application is closed there; a resume takes it out again.

@@ -27,16 +27,11 @@ void PropUI::Init() {
         PlayerManager::Instance().LevelChangedEvent.Connect([this](int) { CloseUI(); }));
     subscriptions_.push_back(play.OnCloseShowGet.Connect([this] { CloseUI(); }));
     subscriptions_.push_back(play.OnMoveSphere.Connect([this] { ShowUI(); }));
-    // The prop manager's lists have no way out, so the handlers check that the bar still exists.
     PropManager& props = PropManager::Instance();
-    props.OnUsePropEvent.push_back([this, alive = lifetime().watch()](PropManager::PropType) {
-        if (alive.alive())
-            CloseUI();
-    });
-    props.OnUsePropEndEvent.push_back([this, alive = lifetime().watch()](PropManager::PropType) {
-        if (alive.alive())
-            ShowUI();
-    });
+    subscriptions_.push_back(
+        props.OnUsePropEvent.Connect([this](PropManager::PropType) { CloseUI(); }));
+    subscriptions_.push_back(
+        props.OnUsePropEndEvent.Connect([this](PropManager::PropType) { ShowUI(); }));
 }
 
 void PropUI::ShowUI() {

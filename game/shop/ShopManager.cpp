@@ -4,12 +4,13 @@
 
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/ModelManager.h"
 #include "game/tables/SkinDataModel.h"
 
 ShopManager& ShopManager::Instance() {
-    return engine::Runtime::Current().Get<ShopManager>();
+    return engine::Single<ShopManager>::Get();
 }
 
 void ShopManager::Init() {

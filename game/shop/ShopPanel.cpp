@@ -80,12 +80,8 @@ void ShopPanel::InitEvent() {
     PlayerManager& player = PlayerManager::Instance();
     subscriptions_.push_back(
         player.CoinChangedEvent.Connect([this](int coin) { OnCoinChanged(coin); }));
-    // The facade's list has no way out: the handler checks that this panel still exists.
-    AdsMgr::Instance().OnRewardedReadyChanged.push_back(
-        [this, alive = lifetime().watch()](bool ready) {
-            if (alive.alive())
-                OnRewardedReadyChanged(ready);
-        });
+    subscriptions_.push_back(AdsMgr::Instance().OnRewardedReadyChanged.Connect(
+        [this](bool ready) { OnRewardedReadyChanged(ready); }));
     subscriptions_.push_back(player.IsFirstShopAdsChangedEvent.Connect(
         [this](bool flag) { IsFirstShopAdsChangedEvent(flag); }));
 }

@@ -5,11 +5,12 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 
 namespace Manager {
 
 ConfigManager& ConfigManager::Instance() {
-    return engine::Runtime::Current().Get<ConfigManager>();
+    return engine::Single<ConfigManager>::Get();
 }
 
 void ConfigManager::Init() {

@@ -5,6 +5,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/Single.h"
 #include "game/tables/ModelBuilder.h"
 #include "game/tables/NumberText.h"
 
@@ -52,7 +53,7 @@ void ModelManager::ModelContainer::AddModel(int id, std::unique_ptr<BaseModel> m
 }
 
 ModelManager& ModelManager::Instance() {
-    return engine::Runtime::Current().Get<ModelManager>();
+    return engine::Single<ModelManager>::Get();
 }
 
 void ModelManager::InitSystemData(std::string_view tableName) {

@@ -1,21 +1,16 @@
 #include "game/ui/GameTools.h"
 
-#include <algorithm>
-#include <cmath>
-
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
-#include "engine/core/Transform.h"
 #include "engine/device/Device.h"
 #include "engine/device/JavaClass.h"
 #include "engine/device/JavaObject.h"
 #include "engine/render/Camera.h"
-#include "engine/render/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture2D.h"
+#include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"
-#include "engine/ui/EventSystem.h"
-#include "game/play/GameManager.h"
+#include "engine/ui/CanvasSpace.h"
 #include "game/ui/UIManager.h"
 
 GameTools::Scratch& GameTools::Shared() {
@@ -23,18 +18,11 @@ GameTools::Scratch& GameTools::Shared() {
 }
 
 float GameTools::DragToWorld(float windowPixels) {
-    // The play column is the 1080 x 1920 reference fitted to the window: in a landscape window
-    // it is narrower than the window, and the tray with it.
-    const engine::Screen& screen = engine::Screen::Instance();
-    const float width = std::max(1.0f, std::min(static_cast<float>(screen.width()),
-                                                screen.height() * kReferenceWidth / 1920.0f));
-    return windowPixels * kReferenceWidth / width * kReferenceFrameSeconds * kWorldPerPixelSecond;
+    return engine::DragToWorld(windowPixels);
 }
 
 bool GameTools::IsPointerOverGameObject(const engine::Vector2& screenPosition) {
-    Scratch& scratch = Shared();
-    engine::EventSystem::RaycastAll(screenPosition, scratch.results);
-    return !scratch.results.empty();
+    return engine::IsPointerOverInterface(screenPosition);
 }
 
 const engine::Sprite* GameTools::GetSprite(std::string_view str) {
@@ -58,15 +46,13 @@ const engine::Sprite* GameTools::GetTexture2Sprite(std::string_view str) {
 
 engine::Vector3 GameTools::UI2WorldPos(const engine::Vector3& uiPos, float z) {
     const engine::Camera* uiCamera = UIManager::Instance()->uiCamera;
-    GameManager* driver = GameManager::Instance();
-    const engine::Camera* gameCamera = driver ? driver->GameCamera : nullptr;
+    engine::Driver* driver = engine::Driver::Find();
+    const engine::Camera* gameCamera = driver ? driver->GameView() : nullptr;
     if (!uiCamera || !gameCamera) {
         engine::Log::Error("界面坐标转换缺少相机");
         return uiPos;
     }
-    const engine::Vector3 screen = uiCamera->WorldToScreenPoint(uiPos);
-    const float distance = std::abs(z - gameCamera->transform()->position().z);
-    return gameCamera->ScreenToWorldPoint({screen.x, screen.y, distance});
+    return engine::InterfaceToWorld(*uiCamera, *gameCamera, uiPos, z);
 }
 
 void GameTools::OnRateToMarket() {

@@ -4,10 +4,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "engine/core/MathTypes.h"
-#include "engine/ui/Canvas.h"
 
 namespace engine {
 class Sprite;
@@ -23,18 +21,8 @@ public:
     // The engine's player class on the device; its static currentActivity is the game's activity.
     static constexpr const char* kPlayerClass = "com.orbfuse.engine.GamePlayer";
 
-    // Whether a screen point (pixels, origin bottom-left) lies over any interface widget that
-    // takes pointer events.
+    // The engine's (CanvasSpace.h), under the names the interface code knows them by.
     static bool IsPointerOverGameObject(const engine::Vector2& screenPosition);
-
-    // How far a drag of this many window pixels moves what it steers (the waiting sphere, the
-    // needle): half a world unit per pixel-second of a 60 fps frame, the pixels read at the
-    // 1080-wide reference column (the interface's 1080 x 1920 fitted to the window), so the
-    // finger moves things alike at every window shape and every frame rate (a slow frame does
-    // not make the sphere jump).
-    static constexpr float kReferenceWidth = 1080;
-    static constexpr float kWorldPerPixelSecond = 0.5f;
-    static constexpr float kReferenceFrameSeconds = 1.0f / 60;
     static float DragToWorld(float windowPixels);
 
     // The sprite at a resource path; nullptr (logged once by the resources) when there is none.
@@ -44,7 +32,7 @@ public:
     static const engine::Sprite* GetTexture2Sprite(std::string_view str);
 
     // A point of the interface's world (as the UI camera sees it) to the point of the game world
-    // under the same pixel, at depth z.
+    // under the same pixel, at depth z; the point itself, logged, while either camera is missing.
     static engine::Vector3 UI2WorldPos(const engine::Vector3& uiPos, float z);
 
     // Opens this application's page in the store app.
@@ -55,7 +43,6 @@ public:
 
 private:
     struct Scratch {
-        std::vector<engine::RaycastResult> results;
         std::map<std::string, std::unique_ptr<engine::Sprite>, std::less<>> textureSprites;
     };
     static Scratch& Shared();

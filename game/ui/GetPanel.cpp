@@ -34,13 +34,8 @@ void GetPanel::Init() {
     subscriptions_.push_back(doubleAwardBtn->onClick.Connect([this] { ClickDoubleAward(); }));
     subscriptions_.push_back(
         PlayManager::Instance().OnGetPanelShow.Connect([this](int n) { Show(n); }));
-    // The facade's list is plain and outlives nothing here: the watch keeps a late call off a
-    // panel that is gone.
-    AdsMgr::Instance().OnRewardedReadyChanged.push_back(
-        [this, alive = lifetime().watch()](bool ready) {
-            if (alive.alive())
-                OnRewardedReadyChanged(ready);
-        });
+    subscriptions_.push_back(AdsMgr::Instance().OnRewardedReadyChanged.Connect(
+        [this](bool ready) { OnRewardedReadyChanged(ready); }));
     gameObject()->SetActive(false);
 }
 

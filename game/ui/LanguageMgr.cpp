@@ -3,34 +3,26 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Scene.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "engine/ui/Localization.h"
-#include "game/play/GameManager.h"
-#include "game/play/SceneInstance.h"
 #include "game/ui/GameTools.h"
 
 ENGINE_REGISTER_COMPONENT(LanguageMgr)
 
 LanguageMgr* LanguageMgr::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<LanguageMgr>>();
-    if (slot.instance)
-        return slot.instance;
-    if (auto* found = runtime.scene().FindObjectOfType<LanguageMgr>())
-        return slot.instance = found;
-    slot.instance = engine::GameObject::Create("LanguageMgr")->AddComponent<LanguageMgr>();
-    return slot.instance;
+    return &engine::SceneInstance<LanguageMgr>::Get();
 }
 
 void LanguageMgr::Awake() {
-    auto& slot = engine::Runtime::Current().Get<SceneInstance<LanguageMgr>>();
-    if (!slot.instance)
-        slot.instance = this;
+    engine::SceneInstance<LanguageMgr>::Register(this);
 }
 
 void LanguageMgr::Init() {
-    if (GameManager* driver = GameManager::Instance())
-        driver->OnApplicationPauseEvemt.push_back([this](bool paused) { OnPause(paused); });
     Select();
+}
+
+void LanguageMgr::ListenToPause(engine::Event<bool>& applicationPause) {
+    pause_ = applicationPause.Connect([this](bool paused) { OnPause(paused); });
 }
 
 void LanguageMgr::OnPause(bool isPause) {

@@ -6,7 +6,6 @@
 #include "engine/ui/PointerTrigger.h"
 #include "game/ads/AdsMgr.h"
 #include "game/play/EventManager.h"
-#include "game/play/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/BLTools.h"
@@ -44,7 +43,7 @@ void LevelUpPanel::Show() {
 void LevelUpPanel::ShowContinue() {
     // Pacing is asked of the facade, the level rule of the driver.
     if (AdsMgr::Instance().IsAdsReady(AdsMgr::AdsType::Interstitial))
-        GameManager::Instance()->ShowInterstitial();
+        OnInterstitialWanted.Raise();
     isContinue = true;
 }
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Event.h"
 #include "engine/core/Subscription.h"
 
 namespace engine {
@@ -18,6 +19,9 @@ public:
     engine::CanvasGroup* upCG = nullptr;
     engine::CanvasGroup* continueCG = nullptr;
     bool isContinue = false;
+    // The prompt to go on is shown and a full-screen video is ready: the driver's level rule
+    // decides whether it plays.
+    engine::Event<> OnInterstitialWanted;
 
     void Init();
 

@@ -22,13 +22,8 @@ void RevivePanel::Init() {
     subscriptions_.push_back(clearBtm->onClick.Connect([this] { ClickClear(); }));
     subscriptions_.push_back(noBtn->onClick.Connect([this] { ClickNo(); }));
     subscriptions_.push_back(PlayManager::Instance().OnPlayerDie.Connect([this] { Show(); }));
-    // The facade's list is plain and outlives nothing here: the watch keeps a late call off a
-    // panel that is gone.
-    AdsMgr::Instance().OnRewardedReadyChanged.push_back(
-        [this, alive = lifetime().watch()](bool ready) {
-            if (alive.alive())
-                OnRewardedReadyChanged(ready);
-        });
+    subscriptions_.push_back(AdsMgr::Instance().OnRewardedReadyChanged.Connect(
+        [this](bool ready) { OnRewardedReadyChanged(ready); }));
     gameObject()->SetActive(false);
 }
 

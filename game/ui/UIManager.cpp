@@ -9,11 +9,9 @@
 #include "engine/core/Transform.h"
 #include "engine/render/Camera.h"
 #include "engine/run/Runtime.h"
+#include "engine/run/SceneInstance.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
-#include "game/play/SceneInstance.h"
-#include "game/props/PropUI.h"
-#include "game/shop/ShopPanel.h"
 #include "game/ui/GetPanel.h"
 #include "game/ui/LevelUpPanel.h"
 #include "game/ui/PingFenPanel.h"
@@ -45,20 +43,11 @@ T* ComponentOn(engine::GameObject* go) {
 }  // namespace
 
 UIManager* UIManager::Instance() {
-    engine::Runtime& runtime = engine::Runtime::Current();
-    auto& slot = runtime.Get<SceneInstance<UIManager>>();
-    if (slot.instance)
-        return slot.instance;
-    if (auto* found = runtime.scene().FindObjectOfType<UIManager>())
-        return slot.instance = found;
-    slot.instance = engine::GameObject::Create("UIManager")->AddComponent<UIManager>();
-    return slot.instance;
+    return &engine::SceneInstance<UIManager>::Get();
 }
 
 void UIManager::Awake() {
-    auto& slot = engine::Runtime::Current().Get<SceneInstance<UIManager>>();
-    if (!slot.instance)
-        slot.instance = this;
+    engine::SceneInstance<UIManager>::Register(this);
 }
 
 void UIManager::Init() {
@@ -78,8 +67,8 @@ void UIManager::Init() {
     settingPanel = InitPanel<SettingPanel>("SettingPanel");
     levelUpPanel = InitPanel<LevelUpPanel>("LevelUpPanel");
     getPanel = InitPanel<GetPanel>("GetPanel");
-    propUI = InitPanel<PropUI>("PropUI");
-    shopPanel = InitPanel<ShopPanel>("ShopPanel");
+    if (initOuterPanels)
+        initOuterPanels(*this);
     pingFenPanel = InitPanel<PingFenPanel>("PingFen");
     saveNotice = InitPanel<SaveNotice>("SaveNotice");
     OnUIInited.Raise();
@@ -87,14 +76,22 @@ void UIManager::Init() {
 
 template <class T>
 T* UIManager::InitPanel(std::string_view name) {
-    engine::Transform* child = uiCanvas ? uiCanvas->transform()->Find(name) : nullptr;
-    T* panel = child ? child->gameObject()->GetComponent<T>() : nullptr;
+    engine::GameObject* go = PanelObject(name);
+    T* panel = go ? go->GetComponent<T>() : nullptr;
     if (!panel) {
-        engine::Log::Error("界面缺少面板 ", name);
+        if (go)
+            engine::Log::Error("界面缺少面板 ", name);
         return nullptr;
     }
     panel->Init();
     return panel;
+}
+
+engine::GameObject* UIManager::PanelObject(std::string_view name) const {
+    engine::Transform* child = uiCanvas ? uiCanvas->transform()->Find(name) : nullptr;
+    if (!child)
+        engine::Log::Error("界面缺少面板 ", name);
+    return child ? child->gameObject() : nullptr;
 }
 
 engine::Vector3 UIManager::GetMaxSphereUIPos() const {

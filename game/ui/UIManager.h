@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string_view>
 
 #include "engine/assets/ComponentRegistry.h"
@@ -30,7 +31,7 @@ class UITop;
 // HUD's buttons and the rating prompt reach the rest of the game through its events.
 class UIManager : public engine::ComponentOf<UIManager> {
 public:
-    // The scene's UIManager, or a new "UIManager" object carrying one.
+    // The scene's UIManager, made by the driver at start-up.
     static UIManager* Instance();
 
     engine::Event<> OnUIInited;
@@ -64,6 +65,12 @@ public:
     void Awake() override;
     // Once, at its turn in the start-up order.
     void Init();
+    // Initialises the panels that belong to the subsystems above the interface (the prop bar,
+    // the shop) in their place among the others, so that every panel subscribes in the same
+    // order. Set by whoever wires the game together, before Init.
+    std::function<void(UIManager&)> initOuterPanels;
+    // The panel object `name` under the canvas; null, logged, when there is none.
+    engine::GameObject* PanelObject(std::string_view name) const;
 
     // The world position, in the interface's space, of the HUD's top-sphere icon.
     engine::Vector3 GetMaxSphereUIPos() const;

@@ -31,14 +31,22 @@ void Light(vec3 normal, vec3 worldPos, out vec3 light, out vec3 shine) {
 }
 )";
 
-// Curved surfaces are lit per pixel, where the highlight shows.
-const char* kPixelLitVertex = R"(
+// What every mesh program reads: its vertex layout and transforms, and its texture and tint.
+const char* kMeshVertexInputs = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
 uniform mat3 uNormalMatrix;
+)";
+const char* kMeshFragmentInputs = R"(
+uniform sampler2D uTexture;
+uniform vec4 uColor;
+)";
+
+// Curved surfaces are lit per pixel, where the highlight shows.
+const char* kPixelLitVertex = R"(
 out vec3 vWorldPos;
 out vec3 vNormal;
 out vec2 vUv;
@@ -55,8 +63,6 @@ const char* kPixelLitFragment = R"(
 in vec3 vWorldPos;
 in vec3 vNormal;
 in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
 uniform float uLit;
 layout(location = 0) out vec4 fragColor;
 void main() {
@@ -76,12 +82,6 @@ void main() {
 // and across a face seen nearly head-on it barely changes. Lighting at the corners spares the
 // software renderer the normalising and the power for the largest surfaces on screen.
 const char* kCornerLitVertex = R"(
-layout(location = 0) in vec3 aPosition;
-layout(location = 1) in vec3 aNormal;
-layout(location = 2) in vec2 aUv;
-uniform mat4 uModel;
-uniform mat4 uViewProjection;
-uniform mat3 uNormalMatrix;
 uniform float uLit;
 out vec3 vLight;
 out vec3 vShine;
@@ -101,8 +101,6 @@ const char* kCornerLitFragment = R"(
 in vec3 vLight;
 in vec3 vShine;
 in vec2 vUv;
-uniform sampler2D uTexture;
-uniform vec4 uColor;
 layout(location = 0) out vec4 fragColor;
 void main() {
     vec4 albedo = texture(uTexture, vUv) * uColor;
@@ -118,8 +116,8 @@ GLint Round(float v) {
 
 bool GlSceneRenderer::MeshProgram::Build(const char* name, const char* vertexBody,
                                          const char* fragmentBody, std::string& error) {
-    const std::string vertex = std::string(kLighting) + vertexBody;
-    const std::string fragment = std::string(kLighting) + fragmentBody;
+    const std::string vertex = std::string(kLighting) + kMeshVertexInputs + vertexBody;
+    const std::string fragment = std::string(kLighting) + kMeshFragmentInputs + fragmentBody;
     if (!shader.Build(name, vertex.c_str(), fragment.c_str(), error))
         return false;
     model = shader.Uniform("uModel");

@@ -33,6 +33,8 @@
 #include "platform/sdl/WindowPlacement.h"
 #ifdef __EMSCRIPTEN__
 #include "platform/web/WebMainLoop.h"
+#else
+#include "platform/sdl/X11ErrorGuard.h"
 #endif
 
 namespace platform {
@@ -109,6 +111,10 @@ bool SdlPlatform::Open(std::string& error) {
         return false;
     }
     videoStarted_ = true;
+#ifndef __EMSCRIPTEN__
+    // Before the window is made and shown: hiding it at once may already cost a refused request.
+    xErrors_ = std::make_unique<X11ErrorGuard>();
+#endif
     const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driverChosen && (current == "offscreen" || current == "dummy")) {
         error = "no display to open a window on (only SDL's " + current + " driver started)";
@@ -208,6 +214,9 @@ SdlPlatform::~SdlPlatform() {
     keys_.reset();
     if (window_)
         SDL_DestroyWindow(window_);
+#ifndef __EMSCRIPTEN__
+    xErrors_.reset();  // SDL puts back Xlib's own as it closes the display
+#endif
     if (videoStarted_)
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
@@ -291,6 +300,8 @@ void SdlPlatform::HandleWindowEvent(const SDL_Event& e) {
             break;
         case SDL_WINDOWEVENT_MINIMIZED:
         case SDL_WINDOWEVENT_HIDDEN:
+            if (!minimized_)
+                nextHiddenFrame_ = Now() + kHiddenFrameSeconds;
             minimized_ = true;
             runtime_.SetPaused(true);
             break;
@@ -354,18 +365,26 @@ bool SdlPlatform::Step() {
     PumpEvents();
     if (runtime_.quitRequested())
         return false;
+    const double start = Now();
     if (minimized_) {
-        // Nothing to show: wait for the window to come back instead of spinning (in the browser
-        // a hidden page gets no animation frames anyway).
-#ifndef __EMSCRIPTEN__
-        SDL_Event e;
-        if (SDL_WaitEventTimeout(&e, 100))
-            Dispatch(e);
-#endif
+#ifdef __EMSCRIPTEN__
+        // A hidden page gets no animation frames anyway.
         lastFrameStart_ = -1;
         return false;
+#else
+        // Nothing to show, but the game goes on at a slow tick instead of stopping: what counts
+        // frames or time (a --frames run, a video's countdown) still comes to its end while
+        // nobody looks. Between ticks it waits for the window to come back.
+        if (start < nextHiddenFrame_) {
+            SDL_Event e;
+            const double wait = (nextHiddenFrame_ - start) * 1000;
+            if (SDL_WaitEventTimeout(&e, static_cast<int>(wait) + 1))
+                Dispatch(e);
+            return false;
+        }
+        nextHiddenFrame_ = start + kHiddenFrameSeconds;
+#endif
     }
-    const double start = Now();
     double dt = options_.fixedFrameSeconds;
     if (dt <= 0) {
         const int rate = runtime_.time().targetFrameRate;
@@ -398,10 +417,14 @@ bool SdlPlatform::Step() {
                          options_.screenshotFile.c_str(), why.c_str());
         }
     }
-    SDL_GL_SwapWindow(window_);
+    // A hidden window's swap may never return (a hidden Wayland surface is never told to
+    // draw), and it would show nothing.
+    if (!minimized_)
+        SDL_GL_SwapWindow(window_);
     if (afterFrame)
         afterFrame(frames_);
-    Pace();
+    if (!minimized_)
+        Pace();
     return true;
 }
 

@@ -24,6 +24,7 @@ class GlTextureCache;
 class GlyphAtlas;
 class SdlKeyInput;
 class SdlTouchInput;
+class X11ErrorGuard;
 
 // Runs the frame loop in a window: a resizable portrait window with an OpenGL 3.3 core context,
 // the 3D scene drawn by the engine's cameras, the 2D painter over it, frame pacing to the frame
@@ -72,9 +73,10 @@ public:
     // once the saves have reached the browser's storage.
     [[noreturn]] void RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done);
 #endif
-    // Handles pending window events and, unless the window is minimised, runs and shows one
-    // frame. Returns whether a frame ran.
+    // Handles pending window events and runs and shows one frame; while the window is hidden
+    // or minimised, a frame every kHiddenFrameSeconds, not shown. Returns whether a frame ran.
     bool Step();
+    static constexpr double kHiddenFrameSeconds = 0.1;
 
     // Keeps the pixels of the next frame that runs, read just before it is shown.
     void CaptureNextFrame() { captureNext_ = true; }
@@ -110,6 +112,9 @@ private:
     engine::Runtime& runtime_;
     Options options_;
     bool videoStarted_ = false;
+#ifndef __EMSCRIPTEN__
+    std::unique_ptr<X11ErrorGuard> xErrors_;
+#endif
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
     std::unique_ptr<GlTextureCache> textures_;
@@ -125,6 +130,7 @@ private:
     int swapInterval_ = -2;
     std::int64_t frames_ = 0;
     double lastFrameStart_ = -1;
+    double nextHiddenFrame_ = 0;
     FramePacer pacer_;
     bool captureNext_ = false;
     FrameCapture capture_;

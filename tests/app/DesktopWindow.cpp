@@ -59,6 +59,12 @@ bool DesktopWindow::Find(pid_t pid) {
     return x_->window != 0;
 }
 
+bool DesktopWindow::Viewable() {
+    XWindowAttributes attributes{};
+    return XGetWindowAttributes(x_->display, x_->window, &attributes) &&
+           attributes.map_state == IsViewable;
+}
+
 void DesktopWindow::Hide() {
     XUnmapWindow(x_->display, x_->window);
 }

@@ -18,6 +18,8 @@ public:
     bool open() const;
     // Looks for the top-level window of the process; true once it has one.
     bool Find(pid_t pid);
+    // Mapped and on the screen: shown by its program.
+    bool Viewable();
     void Hide();
     // What a window manager announces when it iconifies a window.
     void Minimise();

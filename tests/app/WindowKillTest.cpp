@@ -48,7 +48,7 @@ TEST(WindowKillTest, HidingMinimisingOrClosingTheWindowEarlyNeverLosesTheStoredB
     enum Action { Hide, Minimise, Close };
     const char* const kNames[] = {"hidden", "minimised", "closed"};
     constexpr int kRounds = 24;
-    int found = 0, killed = 0, exited = 0, failedExits = 0;
+    int found = 0, killed = 0, exited = 0;
     for (int round = 0; round < kRounds; ++round) {
         const Action action = static_cast<Action>(round % 3);
         SCOPED_TRACE("round " + std::to_string(round) + ", " + kNames[action]);
@@ -95,14 +95,9 @@ TEST(WindowKillTest, HidingMinimisingOrClosingTheWindowEarlyNeverLosesTheStoredB
             ASSERT_EQ(::waitpid(game, &status, 0), game);
             ++killed;
         } else {
-            // What this test holds is the stored board. A window hidden in its first moments has
-            // been seen, rarely and only on a loaded machine, to end by itself with status 1; it
-            // is counted and told, not failed on, until its cause is found.
-            if (!(WIFEXITED(status) && WEXITSTATUS(status) == 0)) {
-                ++failedExits;
-                std::cout << "[ note     ] round " << round << " (" << kNames[action]
-                          << ") ended by itself with status " << status << "\n";
-            }
+            // Only the close asks the game to end; a hidden or minimised one plays on.
+            EXPECT_EQ(action, Close) << "the game ended by itself";
+            EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
             ++exited;
         }
 
@@ -121,8 +116,7 @@ TEST(WindowKillTest, HidingMinimisingOrClosingTheWindowEarlyNeverLosesTheStoredB
                   left.gameScene.size());
     }
     std::cout << "[ figures  ] " << kRounds << " windows: " << killed << " killed after the "
-              << "action, " << exited << " ended by themselves (" << failedExits
-              << " with a failure status)\n";
+              << "action, " << exited << " closed\n";
     EXPECT_EQ(found, kRounds);
 }
 

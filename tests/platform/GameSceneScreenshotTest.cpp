@@ -9,7 +9,7 @@
 #include "engine/render/Screen.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunStats.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/GroundManager.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereBase.h"

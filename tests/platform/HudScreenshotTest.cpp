@@ -1,41 +1,31 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Resources.h"
+#include "engine/core/Math.h"
 #include "engine/device/Device.h"
 #include "engine/physics/Collider.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
-#include "engine/ui/Canvas.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/GroundManager.h"
 #include "game/play/MaxFusePos.h"
 #include "game/play/SphereItem.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/PingFenPanel.h"
 #include "game/ui/UIManager.h"
-#include "services/store/AndroidStandIns.h"
-#include "tests/platform/WindowTest.h"
+#include "tests/platform/GameWindowTest.h"
 
 namespace {
-
-using nlohmann::json;
 
 // The game's interface drawn by the real window over a game in progress, in both languages, for
 // a person to judge: readable, nothing overlapping, the HUD clear of the tray. The pictures are
 // left under build/test-screenshots.
-class HudScreenshotTest : public testsupport::WindowTest {
+class HudScreenshotTest : public testsupport::GameWindowTest {
 protected:
-    struct Sphere {
-        int number;
-        const char* pos;
-    };
     // Level 7 with a few spheres on the board, the best score still ahead.
     static std::vector<Sphere> Pile() {
         return {{512, "-0.95,-1.7,0"}, {256, "0.35,-1.8,0"}, {64, "1.15,-1.9,0"},
@@ -44,28 +34,10 @@ protected:
     }
     void StartGame(const char* language, const std::vector<Sphere>& spheres, int settleFrames) {
         engine::Device::Instance().SetLanguageOverride(language);
-        json board = json::array();
-        for (const Sphere& s : spheres)
-            board.push_back({{"name", s.number}, {"pos", s.pos}});
-        const json profile = {{"maxScore", 15320},   {"currentScore", 9876}, {"playerLevel", 7},
-                              {"currentFuseNum", 6}, {"coinNum", 1250},      {"maxSphereNum", 2},
-                              {"isPingFen", 0},      {"gameScene", board}};
-        std::ofstream(dataDir() / PlayerManager::kFileName) << profile.dump();
-        engine::Instantiate(
-            engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
-        services::AndroidStandIns::Install(runtime());
-        GameManager::Init();
-        for (int i = 0; i < settleFrames; ++i)
-            window->Step();
-    }
-    engine::GameObject* Find(const char* path) {
-        return UIManager::Instance()->uiCanvas->transform()->Find(path)->gameObject();
-    }
-    engine::Rect ScreenRect(const char* path) {
-        engine::Canvas::ForceUpdateCanvases();
-        engine::Rect r;
-        EXPECT_TRUE(engine::Canvas::ScreenRectOf(Find(path), r)) << path;
-        return r;
+        GameWindowTest::StartGame(R"({"maxScore":15320,"currentScore":9876,"playerLevel":7,)"
+                                  R"("currentFuseNum":6,"coinNum":1250,"maxSphereNum":2,)"
+                                  R"("isPingFen":0,)" + BoardMember(spheres) + "}");
+        Frames(settleFrames);
     }
     // The HUD's text is drawn: white ink inside the score bar.
     void ExpectInkIn(const platform::FrameCapture& f, const char* path) {
@@ -152,7 +124,7 @@ TEST_F(HudScreenshotTest, TheTopSphereOnItsWayToTheCounter) {
         for (int i = 0; i < static_cast<int>(s * 60); ++i)
             window->Step();
     };
-    MaxFusePos& holder = *GroundManager::Instance()->maxFuse;
+    auto& holder = static_cast<MaxFusePos&>(*GroundManager::Instance()->maxFuse);
     const engine::Vector2 counter = ScreenCentre("Top/maxSphereNum/Image");
     EXPECT_EQ(TextOf("Top/maxSphereNum/Text"), "x2");
 

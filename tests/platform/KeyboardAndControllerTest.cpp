@@ -19,7 +19,7 @@
 #include "engine/ui/Slider.h"
 #include "engine/ui/Toggle.h"
 #include "game/controls/GameControls.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereItem.h"
 #include "game/player/PlayerManager.h"

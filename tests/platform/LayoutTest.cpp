@@ -1,32 +1,22 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "game/bot/LayoutReport.h"
-#include "game/play/GameManager.h"
-#include "game/player/PlayerManager.h"
 #include "game/ui/GameTools.h"
-#include "game/ui/UIManager.h"
-#include "services/adsdk/LocalAdNetwork.h"
-#include "services/store/AndroidStandIns.h"
-#include "tests/platform/WindowTest.h"
+#include "tests/platform/GameWindowTest.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Rect;
-using nlohmann::json;
-
 bool Overlap(const Rect& a, const Rect& b) {
     // Touching edges share no pixel.
     constexpr float kEdge = 0.5f;
@@ -44,29 +34,19 @@ bool Inside(const Rect& inner, const Rect& outer) {
 // play area (HUD, tray, prop bar, banner) fits whole, the tray is never covered and stays large,
 // and the rectangles the summary reports are where the picture has them. Each shape's picture
 // is left under build/test-screenshots for a person to judge.
-class LayoutTest : public testsupport::WindowTest {
+class LayoutTest : public testsupport::GameWindowTest {
 protected:
     void StartGame() {
         // Spheres along the whole floor, wall to wall, for the prop bar to hide if it could.
-        json board = json::array();
-        for (const auto& [number, pos] :
-             std::vector<std::pair<int, const char*>>{{64, "-1.15,-1.95,0"},
-                                                      {32, "-0.35,-2.0,0"},
-                                                      {128, "0.45,-1.9,0"},
-                                                      {16, "1.3,-2.1,0"},
-                                                      {8, "-0.8,-1.2,0"},
-                                                      {4, "0.9,-1.3,0"}})
-            board.push_back({{"name", number}, {"pos", pos}});
-        const json profile = {{"playerLevel", 4}, {"currentScore", 860}, {"maxScore", 2400},
-                              {"coinNum", 150},   {"isPingFen", 0},      {"gameScene", board}};
-        std::ofstream(dataDir() / PlayerManager::kFileName) << profile.dump();
-        services::LocalAdSettings settings;
-        settings.Apply("latency=0", "test");
-        services::LocalAdNetwork::Install(runtime(), settings);
-        services::AndroidStandIns::Install(runtime());
-        engine::Instantiate(
-            engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
-        GameManager::Init();
+        const std::string board = BoardMember({{64, "-1.15,-1.95,0"},
+                                               {32, "-0.35,-2.0,0"},
+                                               {128, "0.45,-1.9,0"},
+                                               {16, "1.3,-2.1,0"},
+                                               {8, "-0.8,-1.2,0"},
+                                               {4, "0.9,-1.3,0"}});
+        GameWindowTest::StartGame(R"({"playerLevel":4,"currentScore":860,"maxScore":2400,)"
+                                  R"("coinNum":150,"isPingFen":0,)" + board + "}",
+                                  "latency=0");
         Frames(120);  // the board settles and the banner arrives
         // A touch on the tray during play brings the prop bar in.
         engine::Input& input = engine::Input::Instance();
@@ -74,10 +54,6 @@ protected:
         window->Step();
         input.CancelAll();
         Frames(30);
-    }
-    void Frames(int n) {
-        for (int i = 0; i < n; ++i)
-            window->Step();
     }
     // Resizes the window and waits for the window system to say so, no longer.
     bool Resize(int w, int h) {
@@ -150,8 +126,7 @@ TEST_F(LayoutTest, EveryWindowShapeShowsTheWholeTrayUncovered) {
 TEST_F(LayoutTest, APanelShadesAndGuardsTheWholeWindowAtAnyShape) {
     StartGame();
     ASSERT_TRUE(Resize(1280, 720));
-    GameObject* panel =
-        UIManager::Instance()->uiCanvas->transform()->Find("SettingPanel")->gameObject();
+    GameObject* panel = Find("SettingPanel");
     EXPECT_FALSE(GameTools::IsPointerOverGameObject({5, 360})) << "the side is free in play";
     panel->SetActive(true);
     const platform::FrameCapture& shot = Shoot("settings");

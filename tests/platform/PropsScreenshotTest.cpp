@@ -1,76 +1,45 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
-#include "engine/assets/Resources.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "game/play/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/play/SphereItem.h"
 #include "game/player/PlayerManager.h"
 #include "game/props/NeedlePropItem.h"
-#include "game/ui/UIManager.h"
 #include "services/adsdk/AdSdk.h"
 #include "services/adsdk/LocalAdNetwork.h"
-#include "services/store/AndroidStandIns.h"
-#include "tests/platform/WindowTest.h"
+#include "tests/platform/GameWindowTest.h"
 
 namespace {
-
-using nlohmann::json;
 
 // The props drawn by the real window over a game in progress, for a person to judge: the bar
 // above the banner strip with its icons and counts, and the needle over the tray pointing at the
 // sphere it has lit up. The pictures are left under build/test-screenshots.
-class PropsScreenshotTest : public testsupport::WindowTest {
+class PropsScreenshotTest : public testsupport::GameWindowTest {
 protected:
     void StartGame() {
-        json board = json::array();
-        for (const auto& [number, pos] :
-             std::vector<std::pair<int, const char*>>{{512, "-0.95,-1.7,0"},
-                                                      {256, "0.35,-1.8,0"},
-                                                      {64, "1.15,-1.9,0"},
-                                                      {128, "-0.6,-0.5,0"},
-                                                      {32, "0.5,-0.6,0"},
-                                                      {16, "1.2,-0.8,0"},
-                                                      {8, "-1.2,0.3,0"},
-                                                      {4, "0,0.6,0"},
-                                                      {2, "0.9,0.4,0"}})
-            board.push_back({{"name", number}, {"pos", pos}});
-        const json profile = {{"playerLevel", 7},     {"currentScore", 2460}, {"maxScore", 9800},
-                              {"coinNum", 320},       {"isPingFen", 0},       {"gameScene", board},
-                              {"propDic", {{"0", 3}}}};
-        std::ofstream(dataDir() / PlayerManager::kFileName) << profile.dump();
-        services::LocalAdSettings settings;
-        settings.Apply("latency=0", "test");
-        services::LocalAdNetwork::Install(runtime(), settings);
-        services::AndroidStandIns::Install(runtime());
-        engine::Instantiate(
-            engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
-        GameManager::Init();
+        const std::string board = BoardMember({{512, "-0.95,-1.7,0"},
+                                               {256, "0.35,-1.8,0"},
+                                               {64, "1.15,-1.9,0"},
+                                               {128, "-0.6,-0.5,0"},
+                                               {32, "0.5,-0.6,0"},
+                                               {16, "1.2,-0.8,0"},
+                                               {8, "-1.2,0.3,0"},
+                                               {4, "0,0.6,0"},
+                                               {2, "0.9,0.4,0"}});
+        GameWindowTest::StartGame(R"({"playerLevel":7,"currentScore":2460,"maxScore":9800,)"
+                                  R"("coinNum":320,"isPingFen":0,"propDic":{"0":3},)" + board + "}",
+                                  "latency=0");
         Seconds(2);  // the board settles, the banner and a video arrive
     }
-    void Seconds(double s) {
-        for (int i = 0; i < static_cast<int>(s * 60); ++i)
-            window->Step();
-    }
-    engine::GameObject* Find(const char* path) {
-        return UIManager::Instance()->uiCanvas->transform()->Find(path)->gameObject();
-    }
-    engine::Rect ScreenRect(const char* path) {
-        engine::Canvas::ForceUpdateCanvases();
-        engine::Rect r;
-        EXPECT_TRUE(engine::Canvas::ScreenRectOf(Find(path), r)) << path;
-        return r;
-    }
+    void Seconds(double s) { Frames(static_cast<int>(s * 60)); }
     // A touch on the tray during play brings the bar in.
     void TouchTheTray() {
         engine::Input& input = engine::Input::Instance();

@@ -1,6 +1,7 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
@@ -14,6 +15,9 @@
 #include "platform/headless/NullAudio.h"
 #include "platform/sdl/SdlAudio.h"
 #include "tests/platform/WindowTest.h"
+// Last: Xlib's macros (None, Bool, Status) would stand in for names of the headers above.
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
 
 namespace {
 
@@ -58,6 +62,38 @@ TEST_F(SdlPlatformTest, MinimisingOrLosingFocusPausesAndClosingQuits) {
     EXPECT_EQ(window->Run(1000), 0) << "the loop ends as soon as the window is closed";
     EXPECT_TRUE(runtime().quitRequested());
     EXPECT_EQ(quits, 1);
+}
+
+TEST_F(SdlPlatformTest, AHiddenWindowRunsFramesAtASlowTick) {
+    ASSERT_TRUE(window->Step());
+    Push(SDL_WINDOWEVENT_HIDDEN);
+    using Clock = std::chrono::steady_clock;
+    const auto hidden = Clock::now();
+    const std::int64_t frames = window->frames();
+    // However long a frame takes, they come no faster than the tick: three after three ticks.
+    while (window->frames() < frames + 3 && Clock::now() - hidden < std::chrono::seconds(20))
+        window->Step();
+    ASSERT_EQ(window->frames(), frames + 3) << "a hidden window ran no frames";
+    EXPECT_GE(std::chrono::duration<double>(Clock::now() - hidden).count(),
+              3 * SdlPlatform::kHiddenFrameSeconds);
+    Push(SDL_WINDOWEVENT_SHOWN);
+    EXPECT_TRUE(window->Step());
+}
+
+TEST_F(SdlPlatformTest, ARequestTheXServerRefusesIsLoggedAndPlayGoesOn) {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    ASSERT_TRUE(SDL_GetWindowWMInfo(window->window(), &info)) << SDL_GetError();
+    ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
+    ASSERT_TRUE(window->Step());
+    // What SDL asks for a window it has just shown when there is no window manager, arriving
+    // after someone else has hidden the window: refused with BadMatch.
+    SDL_HideWindow(window->window());
+    XSetInputFocus(info.info.x11.display, info.info.x11.window, RevertToParent, CurrentTime);
+    XSync(info.info.x11.display, 0);
+    EXPECT_TRUE(log().Contains("the X server refused request"));
+    SDL_ShowWindow(window->window());
+    EXPECT_TRUE(window->Step());
 }
 
 TEST_F(SdlPlatformTest, TheMouseInTheWindowReachesTheTouchList) {

@@ -49,6 +49,31 @@ TEST_P(CollisionEnterOrder, FiresOncePerContactOnBothObjectsAndAgainAfterSeparat
 }
 INSTANTIATE_TEST_SUITE_P(BothOrders, CollisionEnterOrder, ::testing::Bool());
 
+// Resting pairs are heard once however long they rest, also across a step in which one pair ends
+// and another begins, so that the world has as many pairs in contact as before.
+TEST_F(PhysicsTest, APairThatTakesAnEndedOnesPlaceIsHeardAndTheRestingOnesAreNot) {
+    StaticBox("Floor", {0, kFloorY - 0.25f, 0}, {8, 0.5f, 4}, "Ground");
+    StaticBox("Shelf", {0, 2.0f, 0}, {8, 0.5f, 4});
+    const float xs[] = {2.4f, -2.4f, 0.8f, -0.8f};
+    std::vector<GameObject*> balls;
+    for (int i = 0; i < 4; ++i) {
+        balls.push_back(
+            Ball(std::string(1, static_cast<char>('a' + i)), {xs[i], kFloorY + 0.32f, 0}, 0.3f));
+        Listen(balls.back());
+    }
+    StepSeconds(1);
+    for (GameObject* ball : balls)
+        ASSERT_EQ(CountHeard(ball->name, "Floor"), 1) << ball->name;
+
+    for (GameObject* moved : {balls[0], balls[2], balls[1]}) {
+        heard.clear();
+        moved->transform()->SetPosition({moved->transform()->position().x, 2.25f + 0.32f, 0});
+        StepSeconds(1);
+        EXPECT_EQ(CountHeard(moved->name, "Shelf"), 1) << moved->name;
+        EXPECT_EQ(heard.size(), 1u) << "only the new pair, after " << moved->name << " moved";
+    }
+}
+
 TEST_F(PhysicsTest, DisabledCollidersNeitherCollideNorReport) {
     GameObject* upper = StaticBox("Upper", {0, -1.0f, 0}, {6, 0.2f, 4});
     GameObject* lower = StaticBox("Lower", {0, kFloorY - 0.25f, 0}, {6, 0.5f, 4}, "Ground");

@@ -30,6 +30,35 @@ TEST_F(PhysicsTest, SphereDroppedFromTheTopComesToRestOnTheFloorInsideTheTray) {
     EXPECT_TRUE(rb->IsSleeping());
 }
 
+// A pile asleep is woken by what lands on it, and a body that is held awake keeps the others
+// it rests on from sleeping under it, as a board's spheres are held awake in play.
+TEST_F(PhysicsTest, ASleepingSphereWakesWhenAnotherLandsOnItAndStaysAwakeUnderAnAwakeOne) {
+    MakeTray();
+    GameObject* lower = Ball("lower", {0, kFloorY + 0.3f, 0}, 0.3f);
+    auto* lowerBody = lower->GetComponent<Rigidbody>();
+    StepSeconds(4);
+    ASSERT_TRUE(lowerBody->IsSleeping());
+
+    GameObject* upper = Ball("upper", {0.05f, 0.5f, 0}, 0.3f);
+    auto* upperBody = upper->GetComponent<Rigidbody>();
+    bool woke = false;
+    for (int frame = 0; frame < 120; ++frame) {
+        StepFrames(1);
+        woke |= !lowerBody->IsSleeping();
+    }
+    EXPECT_TRUE(woke) << "the landing woke the sphere below";
+
+    // Held awake, the upper sphere keeps the lower one awake too: they share a pile.
+    for (int frame = 0; frame < 300; ++frame) {
+        upperBody->WakeUp();
+        StepFrames(1);
+        ASSERT_FALSE(lowerBody->IsSleeping()) << "frame " << frame;
+    }
+    StepSeconds(5);
+    EXPECT_TRUE(lowerBody->IsSleeping()) << "let go, the pile sleeps again";
+    EXPECT_TRUE(upperBody->IsSleeping());
+}
+
 // A small sphere thrown hard must be stopped by a wall or the floor, never pass through.
 TEST_F(PhysicsTest, SmallFastSphereDoesNotTunnelWithContinuousDetection) {
     struct Case {

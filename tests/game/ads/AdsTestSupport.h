@@ -9,6 +9,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Subscription.h"
+#include "engine/run/SceneInstance.h"
 #include "game/ads/AdsMgr.h"
 #include "game/ads/CSJAdsMgr.h"
 #include "services/adsdk/AdSdk.h"
@@ -74,7 +75,8 @@ protected:
 
     // The facade's start-up step, heard from before it.
     AdsMgr& Start() {
-        AdsMgr& ads = AdsMgr::Instance();
+        AdsMgr& ads = engine::SceneInstance<AdsMgr>::Create("AdsMgr");
+        engine::SceneInstance<CSJAdsMgr>::Create("CSJAdsMgr");
         Listen(ads);
         ads.Init();
         return ads;
@@ -82,11 +84,11 @@ protected:
     void Listen(AdsMgr& ads) {
         play_ = ads.OnPlayFullScreenAds.Connect([this] { heard.push_back("play"); });
         stop_ = ads.OnStopFullScreenAds.Connect([this] { heard.push_back("stop"); });
-        ads.OnAdsCloseEvent.push_back([this](AdsMgr::AdsType t) {
+        ads.OnAdsCloseEvent.Subscribe([this](AdsMgr::AdsType t) {
             heard.push_back(t == AdsMgr::AdsType::Rewarded ? "close Rewarded"
                                                            : "close Interstitial");
         });
-        ads.OnRewardedReadyChanged.push_back(
+        ads.OnRewardedReadyChanged.Subscribe(
             [this](bool ready) { heard.push_back(ready ? "ready true" : "ready false"); });
     }
     CSJAdsMgr& mgr() { return CSJAdsMgr::Instance(); }

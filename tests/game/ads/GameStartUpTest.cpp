@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "game/play/GameManager.h"
+#include "engine/run/SceneInstance.h"
+#include "game/main/GameManager.h"
 #include "game/player/PlayerManager.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
@@ -11,7 +12,7 @@ namespace {
 class GameStartUpTest : public adstest::AdsTest {
 protected:
     void StartGame() {
-        Listen(AdsMgr::Instance());
+        Listen(engine::SceneInstance<AdsMgr>::Create("AdsMgr"));
         GameManager::Init();
         StepFrames(1);
     }
@@ -24,7 +25,7 @@ TEST_F(GameStartUpTest, TheDriverStartsTheAdsInItsOrder) {
         "LoadRewardVideoAd 948215302", "LoadFullScreenVideoAd 948215303"};
     EXPECT_EQ(net.calls, expected);
     EXPECT_EQ(mgr()._adsMgr, &AdsMgr::Instance());
-    EXPECT_FALSE(GameManager::Instance()->OnApplicationPauseEvemt.empty());
+    EXPECT_FALSE(GameManager::Instance()->OnApplicationPauseEvemt.Empty());
 }
 
 struct ResumeCase {

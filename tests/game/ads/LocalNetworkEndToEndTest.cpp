@@ -4,7 +4,7 @@
 
 #include "engine/input/Input.h"
 #include "game/ads/AdsMgr.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "services/adsdk/LocalAdNetwork.h"
 #include "services/store/AndroidStandIns.h"
 #include "tests/support/EngineTest.h"
@@ -25,8 +25,8 @@ protected:
         AdsMgr& ads = AdsMgr::Instance();
         play_ = ads.OnPlayFullScreenAds.Connect([this] { heard.push_back("play"); });
         stop_ = ads.OnStopFullScreenAds.Connect([this] { heard.push_back("stop"); });
-        ads.OnAdsCloseEvent.push_back([this](AdsMgr::AdsType) { heard.push_back("close"); });
-        ads.OnRewardedReadyChanged.push_back(
+        ads.OnAdsCloseEvent.Subscribe([this](AdsMgr::AdsType) { heard.push_back("close"); });
+        ads.OnRewardedReadyChanged.Subscribe(
             [this](bool ready) { heard.push_back(ready ? "ready true" : "ready false"); });
     }
 

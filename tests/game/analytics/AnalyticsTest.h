@@ -9,7 +9,7 @@
 #include "engine/device/JavaBridge.h"
 #include "engine/device/Preferences.h"
 #include "game/analytics/AnalysisMgr.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
 #include "services/adsdk/ScriptedAdNetwork.h"

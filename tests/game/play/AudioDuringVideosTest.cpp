@@ -2,8 +2,9 @@
 
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/run/SceneInstance.h"
+#include "game/main/GameManager.h"
 #include "game/play/AudioManager.h"
-#include "game/play/GameManager.h"
 #include "game/player/PlayerManager.h"
 #include "platform/headless/NullAudio.h"
 #include "tests/game/ads/AdsTestSupport.h"
@@ -15,7 +16,7 @@ namespace {
 class AudioDuringVideosTest : public adstest::AdsTest {
 protected:
     AudioDuringVideosTest() {
-        Listen(AdsMgr::Instance());
+        Listen(engine::SceneInstance<AdsMgr>::Create("AdsMgr"));
         GameManager::Init();
         StepFrames(1);
         heard.clear();

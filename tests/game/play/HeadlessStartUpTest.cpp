@@ -4,7 +4,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
 #include "engine/render/Texture2D.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/GroundManager.h"
 #include "tests/support/EngineTest.h"
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/GameObject.h"
+#include "engine/run/Single.h"
 #include "game/play/PropManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/ConfigManager.h"
@@ -20,10 +21,10 @@ class MBVibrationsTest : public testsupport::EngineTest {
 protected:
     MBVibrationsTest() {
         runtime().time().SetWallClock([this] { return now_; });
-        Tables::ModelManager::Instance().InitSystemData();
-        Manager::ConfigManager::Instance().Init();
-        PlayerManager::Instance().Init();
-        MBVibrations::Instance().Init();
+        engine::Single<Tables::ModelManager>::Create().InitSystemData();
+        engine::Single<Manager::ConfigManager>::Create().Init();
+        engine::Single<PlayerManager>::Create().Init();
+        engine::Single<MBVibrations>::Create().Init();
     }
     // Wall-clock time moves on; the haptics spacing goes by it, not by frames.
     void Wait(double seconds) { now_ += seconds; }

@@ -44,7 +44,7 @@ protected:
         claimed = engine::Runtime::Current().time().time;
     }
     double Since() const { return engine::Runtime::Current().time().time - claimed; }
-    MaxFusePos& holder() { return *GroundManager::Instance()->maxFuse; }
+    MaxFusePos& holder() { return static_cast<MaxFusePos&>(*GroundManager::Instance()->maxFuse); }
     int HeldTwins() {
         int n = 0;
         for (engine::Transform* t : GroundManager::Instance()->maxFusePos->children())

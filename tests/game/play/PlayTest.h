@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/Screen.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/GroundManager.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"

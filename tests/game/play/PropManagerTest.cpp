@@ -16,8 +16,8 @@ protected:
     PropManager& props() { return PropManager::Instance(); }
     // Every entry of the prop lists and the revive event, in the order raised.
     void Record() {
-        props().OnUsePropEvent.push_back([this](Prop p) { events_.push_back("use " + Name(p)); });
-        props().OnUsePropEndEvent.push_back(
+        props().OnUsePropEvent.Subscribe([this](Prop p) { events_.push_back("use " + Name(p)); });
+        props().OnUsePropEndEvent.Subscribe(
             [this](Prop p) { events_.push_back("end " + Name(p)); });
         revive_ = play().OnReviveGame.Connect([this] { events_.push_back("revive"); });
     }

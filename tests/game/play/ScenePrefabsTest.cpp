@@ -22,6 +22,7 @@
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
+#include "engine/run/Single.h"
 #include "game/play/ASPoint.h"
 #include "game/play/BromEffect.h"
 #include "game/play/GroundManager.h"
@@ -135,7 +136,7 @@ TEST_F(ScenePrefabsTest, TrayHasItsNamedPartsAndStartsInTheDefaultSkin) {
     EXPECT_NE(holder->gameObject()->GetComponent<MaxFusePos>(), nullptr);
     EXPECT_EQ(holder->localPosition(), Vector3(0)) << "the hand-off resets it to zero anyway";
 
-    Manager::ConfigManager::Instance().Init();
+    engine::Single<Manager::ConfigManager>::Create().Init();
     const std::string skin =
         "Textures/Skin/" +
         std::to_string(Manager::ConfigManager::Instance().GetGameConfig().skinId);

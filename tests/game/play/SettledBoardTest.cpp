@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/core/Math.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunStats.h"

@@ -285,7 +285,7 @@ TEST_F(PlayerManagerTest, AProfileThatCannotBeReadIsLeftAsItIs) {
     LoadTables();
     {
         testsupport::NoFreeFileHandles exhausted;
-        PlayerManager::Instance().Init();
+        engine::Single<PlayerManager>::Create().Init();
     }
     PlayerManager& p = PlayerManager::Instance();
     EXPECT_TRUE(log().Contains("parse local data error:"));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/device/DataFolder.h"
+#include "engine/run/Single.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/ModelManager.h"
@@ -17,12 +18,12 @@ namespace playertest {
 class ProfileTest : public testsupport::EngineTest {
 protected:
     void LoadTables() {
-        Tables::ModelManager::Instance().InitSystemData();
-        Manager::ConfigManager::Instance().Init();
+        engine::Single<Tables::ModelManager>::Create().InitSystemData();
+        engine::Single<Manager::ConfigManager>::Create().Init();
     }
     PlayerManager& Start() {
         LoadTables();
-        PlayerManager::Instance().Init();
+        engine::Single<PlayerManager>::Create().Init();
         return PlayerManager::Instance();
     }
     // A new run of the program on the same data folder.

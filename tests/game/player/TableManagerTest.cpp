@@ -6,6 +6,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/run/Single.h"
 #include "game/tables/ModelManager.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
@@ -18,7 +19,7 @@ protected:
         std::filesystem::create_directories(root_ / "DataTables");
         std::ofstream(root_ / "DataTables" / "LevelData.csv") << "h\nh\nh\n" << rows;
         engine::Resources::Instance().SetRoot(root_.path());
-        Tables::ModelManager::Instance().InitSystemData("LevelData");
+        engine::Single<Tables::ModelManager>::Create().InitSystemData("LevelData");
     }
     testsupport::TempDir root_;
 };
@@ -55,7 +56,7 @@ TEST_F(TableManagerTest, ThresholdsNeverAllowALevelUpWithoutAFusion) {
 }
 
 TEST_F(TableManagerTest, FuseScoresComeFromTheShippedTable) {
-    Tables::ModelManager::Instance().InitSystemData();
+    engine::Single<Tables::ModelManager>::Create().InitSystemData();
     for (int n = 2; n <= 4096; n *= 2)
         EXPECT_EQ(TableManager::GetFuseScore(n), n);
     EXPECT_EQ(TableManager::GetUpgradeExp(1), 5);

@@ -13,7 +13,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
 #include "engine/ui/Canvas.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/ObjectPool.h"
 #include "game/play/PlayManager.h"
 #include "game/play/PropManager.h"
@@ -190,11 +190,11 @@ protected:
     // The prop manager's announcements, in order: "use needle", "end bomb", "click needle" ...
     void RecordProps() {
         const auto name = [](Prop p) { return p == Prop::Bomb ? "bomb" : "needle"; };
-        props().OnClickPropEvent.push_back(
+        props().OnClickPropEvent.Subscribe(
             [this, name](Prop p) { propEvents.push_back(std::string("click ") + name(p)); });
-        props().OnUsePropEvent.push_back(
+        props().OnUsePropEvent.Subscribe(
             [this, name](Prop p) { propEvents.push_back(std::string("use ") + name(p)); });
-        props().OnUsePropEndEvent.push_back(
+        props().OnUsePropEndEvent.Subscribe(
             [this, name](Prop p) { propEvents.push_back(std::string("end ") + name(p)); });
     }
     std::vector<std::string> propEvents;

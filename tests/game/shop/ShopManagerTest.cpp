@@ -5,6 +5,7 @@
 #include <map>
 
 #include "engine/core/GameObject.h"
+#include "engine/run/Single.h"
 #include "game/player/PlayerManager.h"
 #include "game/tables/SkinDataModel.h"
 #include "tests/game/player/PlayerTestSupport.h"
@@ -17,7 +18,7 @@ class ShopManagerTest : public playertest::ProfileTest {
 protected:
     ShopManagerTest() {
         Start();
-        ShopManager::Instance().Init();
+        engine::Single<ShopManager>::Create().Init();
     }
     ShopManager& shop() { return ShopManager::Instance(); }
     PlayerManager& player() { return PlayerManager::Instance(); }

@@ -15,7 +15,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/GroundManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/shop/ShopHint.h"

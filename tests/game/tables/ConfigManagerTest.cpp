@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/device/Device.h"
+#include "engine/run/Single.h"
 #include "game/tables/Const.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/TempDir.h"
@@ -44,7 +45,7 @@ TEST_F(ConfigManagerTest, DefaultsOfAFreshConfiguration) {
 
 TEST_F(ConfigManagerTest, AuthoredValuesReplaceDefaults) {
     UseConfig("GameConfig", R"({"skinPrice": 250, "shakeDir": [0, 1, 0.5], "unknown": 3})");
-    ConfigManager::Instance().Init();
+    engine::Single<ConfigManager>::Create().Init();
     const GameConfig& c = ConfigManager::Instance().GetGameConfig();
     EXPECT_EQ(c.skinPrice, 250);
     EXPECT_EQ(c.shakeDir, engine::Vector3(0, 1, 0.5f));
@@ -55,7 +56,7 @@ TEST_F(ConfigManagerTest, BadMembersKeepTheirDefaultsWithALogLine) {
     UseConfig("GameConfig",
               R"({"skinPrice": "lots", "propPrice": 3000000000, "getNumDoubel": 2.5,
                   "shakeRange": 1e300, "shakeDir": [1, 2], "shakeTime": 0.5})");
-    ConfigManager::Instance().Init();
+    engine::Single<ConfigManager>::Create().Init();
     const GameConfig& c = ConfigManager::Instance().GetGameConfig();
     EXPECT_EQ(c.skinPrice, 100);
     EXPECT_EQ(c.propPrice, 50);
@@ -81,7 +82,7 @@ TEST_F(ConfigManagerTest, MissingOrUnreadableConfigurationUsesDefaults) {
             UseEmptyRoot();
         }
         log().ClearCaptured();
-        ConfigManager::Instance().Init();
+        engine::Single<ConfigManager>::Create().Init();
         EXPECT_EQ(ConfigManager::Instance().GetGameConfig().skinPrice, 100) << c.name;
         EXPECT_TRUE(
             log().Contains("Config/GameConfig could not be loaded, using the default values"))

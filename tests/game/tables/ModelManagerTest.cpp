@@ -5,6 +5,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/run/Single.h"
 #include "game/tables/GetAwardModel.h"
 #include "game/tables/LevelDataModel.h"
 #include "game/tables/ModelBuilder.h"
@@ -118,7 +119,7 @@ TEST_F(ModelManagerTest, MalformedRowsAreSkippedWithALogLine) {
 // A table no model kind is made for still loads its rows' ids, each without a model.
 TEST_F(ModelManagerTest, ATableWithoutAModelKindKeepsItsIds) {
     UseTables({{"Extra", "h\nh\nh\n,7,a\n#,8,b\n,x,c\n,9\n,7,again\n"}});
-    ModelManager& models = ModelManager::Instance();
+    ModelManager& models = engine::Single<ModelManager>::Create();
     models.InitSystemData("Extra");
     EXPECT_EQ(models.Count("extra"), 2);
     const auto all = models.getModels<SkinDataModel>("Extra");
@@ -131,7 +132,7 @@ TEST_F(ModelManagerTest, ATableWithoutAModelKindKeepsItsIds) {
 
 TEST_F(ModelManagerTest, LookupsByAnyCaseKindAndGroups) {
     UseTables({{"SkinData", kHead + ",1,a,b,c,d\n,5,e,f,g,h\n"}});
-    ModelManager& models = ModelManager::Instance();
+    ModelManager& models = engine::Single<ModelManager>::Create();
     models.InitSystemData("SkinData");
     EXPECT_NE(models.getModel<SkinDataModel>("skindata", 1), nullptr);
     EXPECT_NE(models.getModel<SkinDataModel>("SKINDATA", 5), nullptr);
@@ -169,7 +170,7 @@ TEST_F(ModelManagerTest, LookupsByAnyCaseKindAndGroups) {
 
 TEST_F(ModelManagerTest, MissingTableIsEmptyAndStartUpGoesOn) {
     UseTables({{"LevelData", "h\nh\nh\n,1,5\n"}});
-    ModelManager& models = ModelManager::Instance();
+    ModelManager& models = engine::Single<ModelManager>::Create();
     models.InitSystemData();
     EXPECT_EQ(models.Count("LevelData"), 1);
     for (const char* name : {"GetAward", "PropData", "ScoreData", "SkinData"}) {
@@ -183,7 +184,7 @@ TEST_F(ModelManagerTest, MissingTableIsEmptyAndStartUpGoesOn) {
 
 TEST_F(ModelManagerTest, ReloadingOneTableReplacesIt) {
     UseTables({{"GetAward", "h\nh\nh\n,512,10\n"}});
-    ModelManager& models = ModelManager::Instance();
+    ModelManager& models = engine::Single<ModelManager>::Create();
     models.InitSystemData();
     ASSERT_NE(models.getModel<GetAwardModel>("GetAward", 512), nullptr);
     EXPECT_EQ(models.getModel<GetAwardModel>("GetAward", 512)->coin(), 10);

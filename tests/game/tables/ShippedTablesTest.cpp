@@ -7,6 +7,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/Resources.h"
+#include "engine/run/Single.h"
 #include "game/tables/ConfigManager.h"
 #include "game/tables/Const.h"
 #include "game/tables/GetAwardModel.h"
@@ -24,10 +25,10 @@ using Tables::ModelManager;
 class ShippedTablesTest : public testsupport::EngineTest {
 protected:
     ShippedTablesTest() {
-        ModelManager::Instance().InitSystemData();
-        Manager::ConfigManager::Instance().Init();
+        engine::Single<ModelManager>::Create().InitSystemData();
+        engine::Single<Manager::ConfigManager>::Create().Init();
     }
-    ModelManager& models = ModelManager::Instance();
+    ModelManager& models = engine::Single<ModelManager>::Create();
 };
 
 TEST_F(ShippedTablesTest, LoadWithoutComplaint) {

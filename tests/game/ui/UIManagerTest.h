@@ -10,7 +10,7 @@
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/PlayManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/ui/UIManager.h"

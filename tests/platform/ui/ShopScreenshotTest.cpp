@@ -8,7 +8,7 @@
 #include "engine/device/Device.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
-#include "game/play/GameManager.h"
+#include "game/main/GameManager.h"
 #include "game/play/GroundManager.h"
 #include "game/player/PlayerManager.h"
 #include "game/shop/ShopHint.h"
