@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 using assetgen::Image;
 using assetgen::PngFile;
 
-const fs::path kAssets = ORBFUSE_TEST_ASSETS;
+const fs::path kBuiltTree = ORBFUSE_TEST_ASSETS;
 
 struct Expected {
     std::string path;
@@ -72,7 +72,7 @@ std::vector<Expected> ExpectedPictures() {
 }
 
 Image Load(const std::string& path) {
-    auto img = PngFile::Read(kAssets / path);
+    auto img = PngFile::Read(kBuiltTree / path);
     if (!img)
         ADD_FAILURE() << "cannot read " << path;
     return img.value_or(Image(1, 1));
@@ -101,7 +101,7 @@ float LumaRange(const Image& img, int cx, int cy) {
 TEST(AssetTree, EveryPictureExistsWithItsSize) {
     for (const Expected& e : ExpectedPictures()) {
         SCOPED_TRACE(e.path);
-        ASSERT_TRUE(fs::is_regular_file(kAssets / e.path));
+        ASSERT_TRUE(fs::is_regular_file(kBuiltTree / e.path));
         const Image img = Load(e.path);
         EXPECT_EQ(img.width(), e.width);
         EXPECT_EQ(img.height(), e.height);
@@ -110,7 +110,7 @@ TEST(AssetTree, EveryPictureExistsWithItsSize) {
 
 TEST(AssetTree, NineSliceSidecarsFitTheirSprites) {
     int sliced = 0;
-    for (const auto& entry : fs::directory_iterator(kAssets / "Sprites/UI")) {
+    for (const auto& entry : fs::directory_iterator(kBuiltTree / "Sprites/UI")) {
         const std::string file = entry.path().filename().string();
         if (!file.ends_with(".sprite.json"))
             continue;
@@ -130,8 +130,8 @@ TEST(AssetTree, NineSliceSidecarsFitTheirSprites) {
     }
     // Buttons, panels, the level bar and the selection frame stretch without distorting.
     EXPECT_GE(sliced, 11);
-    EXPECT_TRUE(fs::exists(kAssets / "Sprites/UI/button_green.sprite.json"));
-    EXPECT_TRUE(fs::exists(kAssets / "Sprites/UI/panel.sprite.json"));
+    EXPECT_TRUE(fs::exists(kBuiltTree / "Sprites/UI/button_green.sprite.json"));
+    EXPECT_TRUE(fs::exists(kBuiltTree / "Sprites/UI/panel.sprite.json"));
 }
 
 TEST(AssetTree, SpheresAreOpaqueAndEachNumberHasItsOwnColour) {
@@ -190,7 +190,7 @@ TEST(AssetTree, SoundsDecodeWithTheirLengths) {
     ASSERT_TRUE(mixer.open()) << SDL_GetError();
     for (const auto& s : sounds) {
         SCOPED_TRACE(s.name);
-        const fs::path file = kAssets / "Music" / (std::string(s.name) + ".ogg");
+        const fs::path file = kBuiltTree / "Music" / (std::string(s.name) + ".ogg");
         auto info = engine::AudioFileInfo::Read(file);
         ASSERT_TRUE(info);
         EXPECT_EQ(info->format, engine::AudioFileInfo::Format::OggVorbis);

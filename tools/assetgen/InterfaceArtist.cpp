@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <sstream>
 #include <stdexcept>
 
@@ -17,7 +16,6 @@ namespace assetgen {
 
 namespace {
 using namespace shapes;
-constexpr float kPi = std::numbers::pi_v<float>;
 const Color kWhite{1, 1, 1, 1};
 
 // Ring from angle a0 to a1 (radians, 0 = right, growing clockwise on screen), round ends.

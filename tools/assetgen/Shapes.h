@@ -6,6 +6,10 @@
 
 #include "tools/assetgen/Color.h"
 
+namespace assetgen {
+inline constexpr float kPi = std::numbers::pi_v<float>;
+}
+
 // Signed distances (negative inside) of the shapes the artists draw, in pixels, and the
 // anti-aliased coverage that follows from them.
 namespace assetgen::shapes {

@@ -1,7 +1,6 @@
 #include "tools/assetgen/SphereArtist.h"
 
 #include <cmath>
-#include <numbers>
 #include <stdexcept>
 
 #include "tools/assetgen/AssetWriter.h"
@@ -9,11 +8,11 @@
 #include "tools/assetgen/Font.h"
 #include "tools/assetgen/Gallery.h"
 #include "tools/assetgen/Parallel.h"
+#include "tools/assetgen/Shapes.h"
 
 namespace assetgen {
 
 namespace {
-constexpr float kPi = std::numbers::pi_v<float>;
 constexpr int kDecalSize = 512;  // the front view, covering -1 … 1 on both axes
 
 // The decal is drawn in front-view units: x right, y up, the sphere's outline the unit circle.

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
-#include <numbers>
 #include <span>
 #include <stdexcept>
 
@@ -18,7 +17,6 @@
 namespace assetgen {
 
 namespace {
-constexpr float kPi = std::numbers::pi_v<float>;
 using namespace shapes;
 
 // How much of pattern covers the pixel, for a back panel of width w (the cell size follows it).

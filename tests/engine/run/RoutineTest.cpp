@@ -26,7 +26,7 @@ void Note(const std::string& what) {
         gJournal->push_back(what);
 }
 
-struct Host : engine::ComponentOf<Host> {
+struct JournalHost : engine::ComponentOf<JournalHost> {
     bool journalUpdates = false;
     void Update() override {
         if (journalUpdates)
@@ -80,14 +80,14 @@ protected:
     RoutineTest() {
         gJournal = &journal;
         Tracked::alive = 0;
-        host = GameObject::Create("host")->AddComponent<Host>();
+        host = GameObject::Create("host")->AddComponent<JournalHost>();
     }
     ~RoutineTest() override { gJournal = nullptr; }
 
     engine::RoutineRunner& runner() { return runtime().Get<engine::RoutineRunner>(); }
 
     std::vector<std::string> journal;
-    Host* host = nullptr;
+    JournalHost* host = nullptr;
 };
 
 // A wait of s seconds ends in the first frame whose game time is at least s past the start.
@@ -103,7 +103,7 @@ TEST_F(RoutineTest, WaitSecondsResumesAfterTheFramesThatMakeTheGameTime) {
     };
     for (const Case& c : cases) {
         Restart();
-        host = GameObject::Create("host")->AddComponent<Host>();
+        host = GameObject::Create("host")->AddComponent<JournalHost>();
         runtime().time().timeScale = c.timeScale;
         std::int64_t resumedAt = -1;
         engine::StartRoutine(host, RecordAfterSeconds(c.seconds, &resumedAt));
@@ -157,7 +157,7 @@ TEST_F(RoutineTest, RoutineStartedDuringAFrameFirstResumesInTheNextFrame) {
         }
     };
     GameObject::Create("starter")->AddComponent<Starter>();
-    engine::StartRoutine(host, [](Host* h) -> Routine {
+    engine::StartRoutine(host, [](JournalHost* h) -> Routine {
         co_await NextFrame();
         engine::StartRoutine(h, NoteEveryFrame("B", 1));
     }(host));
@@ -236,7 +236,7 @@ TEST_F(RoutineTest, StopFromInsideTheRoutineEndsItAtItsNextWait) {
 }
 
 TEST_F(RoutineTest, StopAllRoutinesStopsOnlyThatHostsRoutines) {
-    Host* other = GameObject::Create("other")->AddComponent<Host>();
+    JournalHost* other = GameObject::Create("other")->AddComponent<JournalHost>();
     engine::StartRoutine(host, NoteEveryFrame("mine", 3));
     engine::StartRoutine(host, NoteEveryFrame("mine", 3));
     engine::StartRoutine(other, NoteEveryFrame("other", 3));
@@ -263,7 +263,7 @@ TEST_F(RoutineTest, HostGoingAwayStopsItsRoutines) {
         GameObject* parent = GameObject::Create("parent");
         GameObject* child = GameObject::Create("child");
         child->transform()->SetParent(parent->transform());
-        host = child->AddComponent<Host>();
+        host = child->AddComponent<JournalHost>();
         engine::StartRoutine(host, [](int) -> Routine {
             Tracked local;
             for (;;) {

@@ -7,66 +7,66 @@ namespace {
 using services::IRewardAdInteractionListener;
 
 // What happens after the player presses a reward button with one rewarded slot.
-enum class Step { Press, Show, Complete, Verify, Close, Error };
+enum class RewardStep { Press, Show, Complete, Verify, Close, Error };
 
 struct RewardCase {
     const char* name;
     bool loaded;  // the slot's video arrived before the presses
-    std::vector<Step> steps;
+    std::vector<RewardStep> steps;
     const char* heard;
     int shows;
     int loads;  // requests for the slot, the start-up one included
 };
 
 const RewardCase kRewardCases[] = {
-    {"NoReadySlot", false, {Step::Press}, "", 0, 1},
+    {"NoReadySlot", false, {RewardStep::Press}, "", 0, 1},
     {"WatchedToItsEnd",
      true,
-     {Step::Press, Step::Show, Step::Complete, Step::Verify, Step::Close},
+     {RewardStep::Press, RewardStep::Show, RewardStep::Complete, RewardStep::Verify, RewardStep::Close},
      "ready false, play, stop, close Rewarded, reward",
      1,
      2},
     {"TwoPressesInOneFrame",
      true,
-     {Step::Press, Step::Press, Step::Show, Step::Complete, Step::Close},
+     {RewardStep::Press, RewardStep::Press, RewardStep::Show, RewardStep::Complete, RewardStep::Close},
      "ready false, play, stop, close Rewarded, reward",
      1,
      2},
     {"ClosedBeforeItsEnd",
      true,
-     {Step::Press, Step::Show, Step::Close},
+     {RewardStep::Press, RewardStep::Show, RewardStep::Close},
      "ready false, play, stop",
      1,
      2},
     // The network's reward confirmation alone pays nothing.
     {"VerifiedButNotWatched",
      true,
-     {Step::Press, Step::Show, Step::Verify, Step::Close},
+     {RewardStep::Press, RewardStep::Show, RewardStep::Verify, RewardStep::Close},
      "ready false, play, stop",
      1,
      2},
     {"FailsWhilePlaying",
      true,
-     {Step::Press, Step::Show, Step::Error},
+     {RewardStep::Press, RewardStep::Show, RewardStep::Error},
      "ready false, play, stop",
      1,
      2},
     {"FailsAfterItsEnd",
      true,
-     {Step::Press, Step::Show, Step::Complete, Step::Error},
+     {RewardStep::Press, RewardStep::Show, RewardStep::Complete, RewardStep::Error},
      "ready false, play, stop",
      1,
      2},
     // A close heard twice grants once and reloads once.
     {"CloseHeardTwice",
      true,
-     {Step::Press, Step::Show, Step::Complete, Step::Close, Step::Close},
+     {RewardStep::Press, RewardStep::Show, RewardStep::Complete, RewardStep::Close, RewardStep::Close},
      "ready false, play, stop, close Rewarded, reward",
      1,
      2},
     {"ErrorAfterTheClose",
      true,
-     {Step::Press, Step::Complete, Step::Close, Step::Error},
+     {RewardStep::Press, RewardStep::Complete, RewardStep::Close, RewardStep::Error},
      "ready false, play, stop, close Rewarded, reward",
      1,
      2},
@@ -84,31 +84,31 @@ TEST_P(RewardContractTest, NotificationsAndRewardInOrder) {
         ASSERT_EQ(Heard(), "ready true");
     }
     heard.clear();
-    for (Step step : c.steps) {
+    for (RewardStep step : c.steps) {
         auto fire = [&](std::function<void(IRewardAdInteractionListener&)> call) {
             net.FireReward(ad, std::move(call));
             Deliver();
         };
         switch (step) {
-            case Step::Press: {
+            case RewardStep::Press: {
                 const int before = Count("reward");
                 Press();
                 EXPECT_EQ(Count("reward"), before) << "the reward ran inside the call";
                 break;
             }
-            case Step::Show:
+            case RewardStep::Show:
                 fire([](IRewardAdInteractionListener& l) { l.OnAdShow(); });
                 break;
-            case Step::Complete:
+            case RewardStep::Complete:
                 fire([](IRewardAdInteractionListener& l) { l.OnVideoComplete(); });
                 break;
-            case Step::Verify:
+            case RewardStep::Verify:
                 fire([](IRewardAdInteractionListener& l) { l.OnRewardVerify(true, 1, "coin"); });
                 break;
-            case Step::Close:
+            case RewardStep::Close:
                 fire([](IRewardAdInteractionListener& l) { l.OnAdClose(); });
                 break;
-            case Step::Error:
+            case RewardStep::Error:
                 fire([](IRewardAdInteractionListener& l) { l.OnVideoError(); });
                 break;
         }
