@@ -54,17 +54,6 @@ T& CreateFromPrefab(std::string_view name, std::string_view resource) {
     return SceneInstance<T>::Create(name);
 }
 
-template <class T>
-T* InitPanel(const UIManager& ui, std::string_view name) {
-    engine::GameObject* go = ui.PanelObject(name);
-    T* panel = go ? go->GetComponent<T>() : nullptr;
-    if (panel)
-        panel->Init();
-    else if (go)
-        engine::Log::Error("界面缺少面板 ", name);
-    return panel;
-}
-
 }  // namespace
 
 void GameManager::Init() {
@@ -144,8 +133,8 @@ void GameManager::Wire() {
         };
     }
     UIManager::Instance()->initOuterPanels = [](UIManager& ui) {
-        ui.propUI = InitPanel<PropUI>(ui, "PropUI");
-        ui.shopPanel = InitPanel<ShopPanel>(ui, "ShopPanel");
+        ui.propUI = ui.InitPanel<PropUI>("PropUI");
+        ui.shopPanel = ui.InitPanel<ShopPanel>("ShopPanel");
     };
 }
 

@@ -74,19 +74,6 @@ void UIManager::Init() {
     OnUIInited.Raise();
 }
 
-template <class T>
-T* UIManager::InitPanel(std::string_view name) {
-    engine::GameObject* go = PanelObject(name);
-    T* panel = go ? go->GetComponent<T>() : nullptr;
-    if (!panel) {
-        if (go)
-            engine::Log::Error("界面缺少面板 ", name);
-        return nullptr;
-    }
-    panel->Init();
-    return panel;
-}
-
 engine::GameObject* UIManager::PanelObject(std::string_view name) const {
     engine::Transform* child = uiCanvas ? uiCanvas->transform()->Find(name) : nullptr;
     if (!child)

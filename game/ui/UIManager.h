@@ -6,13 +6,14 @@
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
 #include "engine/core/MathTypes.h"
 
 namespace engine {
 class Camera;
 class Canvas;
 class EventSystem;
-class GameObject;
 }  // namespace engine
 class GetPanel;
 class LevelUpPanel;
@@ -71,6 +72,9 @@ public:
     std::function<void(UIManager&)> initOuterPanels;
     // The panel object `name` under the canvas; null, logged, when there is none.
     engine::GameObject* PanelObject(std::string_view name) const;
+    // The panel T on that object, initialised; null, logged, when it is missing.
+    template <class T>
+    T* InitPanel(std::string_view name) const;
 
     // The world position, in the interface's space, of the HUD's top-sphere icon.
     engine::Vector3 GetMaxSphereUIPos() const;
@@ -79,8 +83,17 @@ public:
     void ClikRestBtn();
     void ClickSettingBtn();
     void ClickShopBtn();
-
-private:
-    template <class T>
-    T* InitPanel(std::string_view name);
 };
+
+template <class T>
+T* UIManager::InitPanel(std::string_view name) const {
+    engine::GameObject* go = PanelObject(name);
+    T* panel = go ? go->GetComponent<T>() : nullptr;
+    if (!panel) {
+        if (go)
+            engine::Log::Error("界面缺少面板 ", name);
+        return nullptr;
+    }
+    panel->Init();
+    return panel;
+}
