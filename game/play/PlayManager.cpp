@@ -195,10 +195,8 @@ void PlayManager::FuseMaxSphere(SphereItem* top, SphereItem* bom) {
             GroundManager::Instance()->Fuse4069(top, bom);
             return;
         }
-        for (SphereItem* s : {top, bom}) {
-            if (board.Claimed(s))
-                board.Unclaim(s, false);
-        }
+        for (SphereItem* s : {top, bom})
+            board.Unclaim(s, false);
         RecoverAllSpherePhysics();
         EventManager::Instance().CallHintQueueBack();
     });
