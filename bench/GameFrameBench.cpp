@@ -129,9 +129,11 @@ public:
         if (quietFrames_ > 0)
             --quietFrames_;
         ++frame_;
-        const float top = PileTop(play);
+        SphereBase* highest = HighestResting(play);
+        const float top = highest ? Top(*highest) : -1e9f;
         if (top > kFullTop) {
-            PutAwayHighest(play);
+            highest->SphereDestroy();
+            ++putAway_;
         } else if (frame_ % 10 == 0 && top < kTopUpTop &&
                    play.gameSphereList.size() < static_cast<std::size_t>(crowd_)) {
             // Topped up slowly, as drops would: a sphere every ten frames at most.
@@ -188,22 +190,13 @@ private:
                glm::length(s._rigidbody->velocity()) < kRestingSpeed;
     }
     static float Top(const SphereBase& s) { return s.transform()->position().y + s.radiusy; }
-    static float PileTop(const PlayManager& play) {
-        float top = -1e9f;
-        for (const SphereBase* s : play.gameSphereList)
-            if (Resting(*s))
-                top = std::max(top, Top(*s));
-        return top;
-    }
-    void PutAwayHighest(const PlayManager& play) {
+    // The top of the pile is this sphere's; null while nothing rests.
+    static SphereBase* HighestResting(const PlayManager& play) {
         SphereBase* highest = nullptr;
         for (SphereBase* s : play.gameSphereList)
             if (Resting(*s) && (!highest || Top(*s) > Top(*highest)))
                 highest = s;
-        if (!highest)
-            return;
-        highest->SphereDestroy();
-        ++putAway_;
+        return highest;
     }
     static bool Free(const PlayManager& play, const Vector3& at) {
         for (const SphereBase* s : play.gameSphereList) {
