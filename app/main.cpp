@@ -11,6 +11,7 @@
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/Device.h"
 #include "engine/render/Screen.h"
@@ -143,12 +144,12 @@ int main(int argc, char** argv) {
 
     // Both once the game has started up and before its first frame: the run's counts for the
     // summary, and with --bot the built-in player, whose run ends when it stops playing.
-    std::unique_ptr<RunStats> stats;
-    std::unique_ptr<AutoPlayer> bot;
+    engine::Unique<RunStats> stats;
+    engine::Unique<AutoPlayer> bot;
     auto watch = [&] {
-        stats = std::make_unique<RunStats>(runtime);
+        stats = engine::MakeUnique<RunStats>(runtime);
         if (options.bot) {
-            bot = std::make_unique<AutoPlayer>(runtime);
+            bot = engine::MakeUnique<AutoPlayer>(runtime);
             bot->aimPercent = options.botAim;
             bot->onFinished = [&runtime] { runtime.RequestQuit(); };
         }
@@ -220,7 +221,7 @@ int main(int argc, char** argv) {
         }
         SaySilent();
         // A game controller, if one is plugged in, feels the game's haptics.
-        services::Haptics::Instance().SetRumbleBackend(std::make_unique<platform::SdlRumble>());
+        services::Haptics::Instance().SetRumbleBackend(engine::MakeUnique<platform::SdlRumble>());
         if (!StartGame())
             return 1;
         watch();

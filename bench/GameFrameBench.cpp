@@ -4,13 +4,13 @@
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 
 #include "bench/AllocationCounter.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Unique.h"
 #include "engine/device/DataFolder.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody.h"
@@ -40,8 +40,8 @@ using engine::Vector3;
 struct Game {
     std::filesystem::path data;
     engine::Runtime runtime;
-    std::unique_ptr<platform::HeadlessPlatform> headless;
-    std::unique_ptr<platform::SdlPlatform> window;
+    engine::Unique<platform::HeadlessPlatform> headless;
+    engine::Unique<platform::SdlPlatform> window;
     std::string error;  // why the window did not open
 
     explicit Game(bool drawn = false, int width = 540, int height = 960)
@@ -64,7 +64,7 @@ struct Game {
             if (!window)
                 return;
         } else {
-            headless = std::make_unique<platform::HeadlessPlatform>(runtime);
+            headless = engine::MakeUnique<platform::HeadlessPlatform>(runtime);
         }
         engine::Instantiate(
             engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));
@@ -238,13 +238,13 @@ private:
     int quietFrames_ = 0;
     // Without props: a prop spent from the stock is written to the profile at once, which is
     // saving, not steady play.
-    static std::unique_ptr<AutoPlayer> MakeBot() {
-        auto bot = std::make_unique<AutoPlayer>(engine::Runtime::Current());
+    static engine::Unique<AutoPlayer> MakeBot() {
+        auto bot = engine::MakeUnique<AutoPlayer>(engine::Runtime::Current());
         bot->usesProps = false;
         bot->usesShop = false;  // the shop is a menu, not play
         return bot;
     }
-    std::unique_ptr<AutoPlayer> bot_ = MakeBot();
+    engine::Unique<AutoPlayer> bot_ = MakeBot();
     engine::Subscription subscriptions_[4];
     int frame_ = 0;
     int placed_ = 0;

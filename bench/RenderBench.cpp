@@ -2,13 +2,13 @@
 
 #include <cmath>
 #include <cstdlib>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/AllocationCounter.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Math.h"
+#include "engine/core/Unique.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -27,12 +27,12 @@ using engine::Vector3;
 // textured, lit spheres of the twelve sizes, drawn by the window platform each frame.
 struct TrayScene {
     engine::Runtime runtime;
-    std::unique_ptr<platform::SdlPlatform> window;
-    std::vector<std::unique_ptr<engine::Texture2D>> textures;
-    std::vector<std::unique_ptr<engine::Material>> materials;
+    engine::Unique<platform::SdlPlatform> window;
+    std::vector<engine::Unique<engine::Texture2D>> textures;
+    std::vector<engine::Unique<engine::Material>> materials;
 
     engine::Material* Mat(const Color& c, engine::Texture2D* tex, bool lit, bool transparent) {
-        materials.push_back(std::make_unique<engine::Material>());
+        materials.push_back(engine::MakeUnique<engine::Material>());
         auto* m = materials.back().get();
         m->color = c;
         m->mainTexture = tex;

@@ -1,10 +1,9 @@
 #include <benchmark/benchmark.h>
 
-#include <memory>
-
 #include "bench/AllocationCounter.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "engine/render/Painter2D.h"
 #include "engine/run/Runtime.h"
 #include "engine/ui/Animator.h"
@@ -41,7 +40,7 @@ struct UiScene {
 
     UiScene() {
         engine::Resources::Instance().SetRoot(ORBFUSE_BENCH_ASSETS);
-        auto p = std::make_unique<NullPainter>();
+        auto p = engine::MakeUnique<NullPainter>();
         painter = p.get();
         runtime.Set<engine::Painter2D>(std::move(p));
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();

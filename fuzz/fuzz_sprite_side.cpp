@@ -8,8 +8,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
-#include <memory>
 
+#include "engine/core/Unique.h"
 #include "engine/render/Sprite.h"
 #include "engine/run/Runtime.h"
 #include "fuzz/ScratchFolder.h"
@@ -44,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     static Setup setup;
     std::ofstream(setup.folder.path() / "S.sprite.json", std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
-    const std::unique_ptr<engine::Sprite> sprite =
+    const engine::Unique<engine::Sprite> sprite =
         engine::Sprite::LoadFile(setup.folder.path() / "S.png");
     if (!sprite)
         std::abort();

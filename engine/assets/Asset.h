@@ -1,7 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
+
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -22,7 +23,7 @@ public:
     std::string text;
     // A text asset is any of these; the first that exists wins.
     static constexpr const char* kExtensions[] = {".csv", ".txt", ".json", ".bytes", ""};
-    static std::unique_ptr<TextAsset> LoadFile(const std::string& file);
+    static Unique<TextAsset> LoadFile(const std::string& file);
 };
 
 }  // namespace engine

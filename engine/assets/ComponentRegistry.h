@@ -1,7 +1,5 @@
 #pragma once
 
-#include <functional>
-#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -9,6 +7,8 @@
 
 #include "engine/assets/FieldList.h"
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -24,11 +24,11 @@ class ComponentRegistry {
 public:
     struct Field {
         std::string name;
-        std::function<bool(Component&, const nlohmann::json&, const FieldContext&)> read;
+        Function<bool(Component&, const nlohmann::json&, const FieldContext&)> read;
     };
     struct Type {
         std::string name;
-        std::function<std::unique_ptr<Component>()> create;
+        Function<Unique<Component>()> create;
         std::vector<Field> fields;
 
         // Applies every known field present in the JSON object; reports unknown or bad fields.
@@ -47,7 +47,7 @@ public:
         }
         Type type;
         type.name = std::move(name);
-        type.create = [] { return std::make_unique<T>(); };
+        type.create = [] { return MakeUnique<T>(); };
         for (auto& field : list.fields())
             type.fields.push_back(
                 {std::move(field.name),

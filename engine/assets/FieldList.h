@@ -6,7 +6,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include <vector>
 
 #include "engine/assets/EnumNames.h"
+#include "engine/core/Function.h"
 #include "engine/core/MathTypes.h"
 
 namespace engine {
@@ -111,7 +111,7 @@ class FieldList {
 public:
     struct Field {
         std::string name;
-        std::function<bool(T&, const nlohmann::json&, const FieldContext&)> read;
+        Function<bool(T&, const nlohmann::json&, const FieldContext&)> read;
     };
 
     // A data member of T (or of one of its bases).
@@ -125,7 +125,7 @@ public:
     }
     // A field with its own reader; return false when the JSON is not acceptable.
     FieldList& Custom(const char* name,
-                      std::function<bool(T&, const nlohmann::json&, const FieldContext&)> read) {
+                      Function<bool(T&, const nlohmann::json&, const FieldContext&)> read) {
         fields_.push_back({name, std::move(read)});
         return *this;
     }

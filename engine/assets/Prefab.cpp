@@ -1,4 +1,5 @@
 #include "engine/assets/Prefab.h"
+#include "engine/core/Unique.h"
 
 #include <nlohmann/json.hpp>
 #include <typeinfo>
@@ -215,9 +216,9 @@ GameObject* Prefab::CreateObject(std::string_view name) {
     return objects_.back().get();
 }
 
-std::unique_ptr<Prefab> Prefab::FromJson(const json& json, std::string_view file,
+Unique<Prefab> Prefab::FromJson(const json& json, std::string_view file,
                                          Resources& resources) {
-    auto prefab = std::make_unique<Prefab>();
+    auto prefab = MakeUnique<Prefab>();
     Builder builder{*prefab, file, resources};
     if (++tBuilders > Prefab::kMaxDepth) {
         builder.Refuse("one of more than " + std::to_string(Prefab::kMaxDepth) +

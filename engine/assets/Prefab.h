@@ -1,6 +1,5 @@
 #pragma once
 
-#include <memory>
 #include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
@@ -8,6 +7,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -30,13 +30,13 @@ public:
 
     // Builds the tree from the prefab JSON format. Problems (unknown component types, fields of
     // the wrong type, bad nested prefabs) are logged with the file and field; the rest loads.
-    static std::unique_ptr<Prefab> FromJson(const nlohmann::json& json, std::string_view file,
+    static Unique<Prefab> FromJson(const nlohmann::json& json, std::string_view file,
                                             Resources& resources);
 
     GameObject* CreateObject(std::string_view name);
 
 private:
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Unique<GameObject>> objects_;
     GameObject* root_ = nullptr;
     int height_ = 0;
 };

@@ -1,4 +1,5 @@
 #include "engine/assets/Resources.h"
+#include "engine/core/Unique.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -23,7 +24,7 @@ static_assert(kMaxPrefabJsonDepth == kMaxJsonDepth, "every JSON file is held to 
 
 }  // namespace
 
-std::unique_ptr<TextAsset> TextAsset::LoadFile(const std::string& file) {
+Unique<TextAsset> TextAsset::LoadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return nullptr;
@@ -38,7 +39,7 @@ std::unique_ptr<TextAsset> TextAsset::LoadFile(const std::string& file) {
         }
         text.append(buffer, n);
     }
-    auto asset = std::make_unique<TextAsset>();
+    auto asset = MakeUnique<TextAsset>();
     asset->text = std::move(text);
     return asset;
 }
@@ -191,7 +192,7 @@ Prefab* Resources::LoadPrefab(std::string_view path) {
         runtime_.log().Write(LogLevel::Error, "prefab " + key + ": nests itself, refused");
         return nullptr;
     }
-    std::unique_ptr<Prefab> prefab;
+    Unique<Prefab> prefab;
     if (auto file = Resolve(path, kPrefabExtensions)) {
         auto text = TextAsset::LoadFile(*file);
         const bool tooDeep = text && JsonNestsDeeperThan(text->text, kMaxPrefabJsonDepth);

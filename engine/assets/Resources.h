@@ -1,7 +1,6 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <optional>
 #include <span>
 #include <string>
@@ -11,6 +10,7 @@
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/Prefab.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -19,7 +19,7 @@ class Runtime;
 // Loads authored content by resource path (no extension) from the asset root and keeps it for
 // the life of the runtime. A resource type T derives from Asset and provides
 //   static constexpr const char* kExtensions[]   the file extensions it loads from, in order
-//   static std::unique_ptr<T> LoadFile(const std::string& file)   (or taking a path made from it)
+//   static Unique<T> LoadFile(const std::string& file)   (or taking a path made from it)
 // and may provide LoadResource with the same signature, loading only what the cached asset needs
 // up front (a texture: its size, the pixels waiting in the file until first drawn).
 // Resource paths never leave the asset root: absolute paths, ".." and links out are refused.
@@ -53,7 +53,7 @@ public:
             const Key key{std::type_index(typeid(T)), std::string(path)};
             if (auto it = cache_.find(key); it != cache_.end())
                 return static_cast<T*>(it->second.get());
-            std::unique_ptr<T> asset;
+            Unique<T> asset;
             if (auto file = Resolve(path, T::kExtensions)) {
                 if constexpr (requires { T::LoadResource(*file); })
                     asset = T::LoadResource(*file);
@@ -125,8 +125,8 @@ private:
     Runtime& runtime_;
     std::string root_;
     std::string canonicalRoot_;
-    std::map<Key, std::unique_ptr<Asset>> cache_;
-    std::map<std::string, std::unique_ptr<Prefab>, std::less<>> prefabs_;
+    std::map<Key, Unique<Asset>> cache_;
+    std::map<std::string, Unique<Prefab>, std::less<>> prefabs_;
     std::vector<std::string> loadingPrefabs_;  // guards against a prefab that nests itself
 };
 

@@ -1,11 +1,12 @@
 #include "engine/audio/AudioClip.h"
+#include "engine/core/Unique.h"
 
 #include "engine/audio/AudioSystem.h"
 
 namespace engine {
 
-std::unique_ptr<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
-    auto clip = std::make_unique<AudioClip>();
+Unique<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
+    auto clip = MakeUnique<AudioClip>();
     clip->file = file;
     if (!AudioSystem::Instance().Decode(*clip))
         return nullptr;

@@ -2,9 +2,9 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 
 #include "engine/assets/Asset.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -24,14 +24,14 @@ public:
     int frequency = 0;  // samples per second
     std::filesystem::path file;
 
-    std::unique_ptr<Data> data;
+    Unique<Data> data;
     // Which backend of the audio system decoded it; a clip decoded by an earlier backend is
     // decoded again before it plays.
     std::uint32_t decodedEpoch = 0;
     bool playFailureLogged = false;
 
     static constexpr const char* kExtensions[] = {".ogg", ".wav"};
-    static std::unique_ptr<AudioClip> LoadFile(const std::filesystem::path& file);
+    static Unique<AudioClip> LoadFile(const std::filesystem::path& file);
 };
 
 }  // namespace engine

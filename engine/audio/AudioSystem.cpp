@@ -1,4 +1,5 @@
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Unique.h"
 
 #include <algorithm>
 
@@ -36,7 +37,7 @@ AudioSystem* AudioSystem::Find() {
     return rt ? rt->Find<AudioSystem>() : nullptr;
 }
 
-void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+void AudioSystem::SetBackend(Unique<AudioBackend> backend) {
     if (backend_)
         backend_->StopAll();
     backend_ = std::move(backend);

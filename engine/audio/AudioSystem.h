@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -31,7 +31,7 @@ public:
     static AudioSystem* Find();
 
     // Installs the platform's backend; every voice of the previous one stops.
-    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    void SetBackend(Unique<AudioBackend> backend);
     AudioBackend* backend() const { return backend_.get(); }
     template <class T>
     T* backendAs() const {
@@ -55,7 +55,7 @@ private:
     void ApplyMute();
 
     Runtime& runtime_;
-    std::unique_ptr<AudioBackend> backend_;
+    Unique<AudioBackend> backend_;
     std::uint32_t epoch_ = 0;  // bumped with every backend, so handles of an old one go stale
     std::vector<const AudioListener*> listeners_;
 };

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transient.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -33,7 +32,7 @@ public:
     // Ends when the component is freed (with its object or on its own).
     const Lifetime& lifetime() const { return lifetime_; }
 
-    virtual std::unique_ptr<Component> Clone() const = 0;
+    virtual Unique<Component> Clone() const = 0;
 
     virtual void Awake() {}
     virtual void OnEnable() {}
@@ -65,8 +64,8 @@ private:
 template <class Derived, class Base = Component>
 class ComponentOf : public Base {
 public:
-    std::unique_ptr<Component> Clone() const override {
-        return std::make_unique<Derived>(static_cast<const Derived&>(*this));
+    Unique<Component> Clone() const override {
+        return MakeUnique<Derived>(static_cast<const Derived&>(*this));
     }
 };
 

@@ -1,11 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Subscription.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -21,7 +22,7 @@ namespace engine {
 template <class... Args>
 class Event {
 public:
-    using Callback = std::function<void(Args...)>;
+    using Callback = Function<void(Args...)>;
 
     Event() = default;
     Event(const Event&) {}
@@ -95,14 +96,14 @@ private:
             order.reserve(count);
             spare.reserve(count);
             while (order.size() + spare.size() < count)
-                spare.push_back(std::make_unique<Entry>());
+                spare.push_back(MakeUnique<Entry>());
         }
 
         Entry* Add(Callback fn) {
             Compact();
-            std::unique_ptr<Entry> entry;
+            Unique<Entry> entry;
             if (spare.empty()) {
-                entry = std::make_unique<Entry>();
+                entry = MakeUnique<Entry>();
                 // Room for every entry to come back: compacting never grows the spare list.
                 spare.reserve(order.size() + 1);
             } else {
@@ -151,8 +152,8 @@ private:
             removedCount = 0;
         }
 
-        std::vector<std::unique_ptr<Entry>> order;
-        std::vector<std::unique_ptr<Entry>> spare;
+        std::vector<Unique<Entry>> order;
+        std::vector<Unique<Entry>> spare;
         EventToken lastToken = 0;
         std::size_t removedCount = 0;
         int raiseDepth = 0;

@@ -1,4 +1,5 @@
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 
 #include "engine/core/Scene.h"
 
@@ -52,7 +53,7 @@ void GameObject::NotifyActiveChanged(bool wasActive) {
     }
 }
 
-Component* GameObject::Attach(std::unique_ptr<Component> component) {
+Component* GameObject::Attach(Unique<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     components_.push_back(std::move(component));

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -9,6 +8,7 @@
 #include "engine/core/Component.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -48,13 +48,13 @@ public:
 
     template <class T, class... A>
     T* AddComponent(A&&... args) {
-        auto c = std::make_unique<T>(std::forward<A>(args)...);
+        auto c = MakeUnique<T>(std::forward<A>(args)...);
         T* raw = c.get();
         Attach(std::move(c));
         return raw;
     }
     // Adds an already constructed component (the prefab loader and Clone use this).
-    Component* Attach(std::unique_ptr<Component> component);
+    Component* Attach(Unique<Component> component);
 
     template <class T>
     T* GetComponent() const {
@@ -101,7 +101,7 @@ public:
                 return c;
         return nullptr;
     }
-    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+    const std::vector<Unique<Component>>& components() const { return components_; }
 
 private:
     friend class Scene;
@@ -111,7 +111,7 @@ private:
     void NotifyActiveChanged(bool wasActive);
 
     Transform transform_{this};
-    std::vector<std::unique_ptr<Component>> components_;
+    std::vector<Unique<Component>> components_;
     Scene* scene_ = nullptr;
     bool activeSelf_ = true;
     bool destroyed_ = false;

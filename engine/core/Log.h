@@ -1,10 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
 #include <vector>
+
+#include "engine/core/Function.h"
 
 namespace engine {
 
@@ -57,7 +58,7 @@ public:
     bool Wants() const { return capturing_ || Enabled(); }
     // A forced log stays on even when game code switches the log off (the --log option).
     void SetForced(bool on) { forced_ = on; }
-    void SetSink(std::function<void(LogLevel, std::string_view)> sink) { sink_ = std::move(sink); }
+    void SetSink(Function<void(LogLevel, std::string_view)> sink) { sink_ = std::move(sink); }
 
     void StartCapture() { capturing_ = true; }
     const std::vector<LogLine>& Captured() const { return captured_; }
@@ -108,7 +109,7 @@ private:
     bool forced_ = false;
     bool capturing_ = false;
     std::vector<LogLine> captured_;
-    std::function<void(LogLevel, std::string_view)> sink_;
+    Function<void(LogLevel, std::string_view)> sink_;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/core/Random.h"
+#include "engine/core/Unique.h"
 
 #include <random>
 
@@ -8,7 +9,7 @@ struct Random::Engine {
     std::mt19937_64 generator;
 };
 
-Random::Random(std::uint64_t seed) : engine_(std::make_unique<Engine>()) {
+Random::Random(std::uint64_t seed) : engine_(MakeUnique<Engine>()) {
     Seed(seed);
 }
 

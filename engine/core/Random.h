@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
+
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ private:
     // The generator lives with the code that draws from it: <random> is a large header that the
     // runtime's every includer would otherwise read.
     struct Engine;
-    std::unique_ptr<Engine> engine_;
+    Unique<Engine> engine_;
 };
 
 }  // namespace engine

@@ -1,4 +1,5 @@
 #include "engine/core/Scene.h"
+#include "engine/core/Unique.h"
 
 #include <algorithm>
 #include <stdexcept>
@@ -28,12 +29,12 @@ Scene::~Scene() {
 }
 
 GameObject* Scene::CreateObject(std::string_view name) {
-    objects_.push_back(std::unique_ptr<GameObject>(new GameObject(name, this)));
+    objects_.push_back(Unique<GameObject>(new GameObject(name, this)));
     return objects_.back().get();
 }
 
-std::unique_ptr<GameObject> Scene::CreateDetached(std::string_view name) {
-    return std::unique_ptr<GameObject>(new GameObject(name, nullptr));
+Unique<GameObject> Scene::CreateDetached(std::string_view name) {
+    return Unique<GameObject>(new GameObject(name, nullptr));
 }
 
 std::vector<GameObject*> Scene::roots() const {
@@ -98,7 +99,7 @@ void Scene::AwakeTree(GameObject* root) {
     // objects are switched on all through play, so the walk reuses its list; a list per depth,
     // because an Awake or OnEnable may switch on another tree.
     if (awakeLists_.size() <= awakeDepth_)
-        awakeLists_.push_back(std::make_unique<std::vector<GameObject*>>());
+        awakeLists_.push_back(MakeUnique<std::vector<GameObject*>>());
     std::vector<GameObject*>& order = *awakeLists_[awakeDepth_];
     order.clear();
     CollectActive(root, order);
@@ -281,7 +282,7 @@ void Scene::FlushDestroys() {
                 }
             }
             hasDeadComponents_ = true;
-            std::erase_if(objects_, [&](const std::unique_ptr<GameObject>& o) {
+            std::erase_if(objects_, [&](const Unique<GameObject>& o) {
                 return std::find(subtree.begin(), subtree.end(), o.get()) != subtree.end();
             });
         }

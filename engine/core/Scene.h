@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -24,7 +24,7 @@ public:
 
     GameObject* CreateObject(std::string_view name);
     // An object that belongs to no scene: the root of a loaded prefab. Its components never run.
-    static std::unique_ptr<GameObject> CreateDetached(std::string_view name);
+    static Unique<GameObject> CreateDetached(std::string_view name);
 
     // Root objects in creation order.
     std::vector<GameObject*> roots() const;
@@ -78,7 +78,7 @@ private:
     template <class F>
     void ForEachLiveComponent(F&& f);
 
-    std::vector<std::unique_ptr<GameObject>> objects_;
+    std::vector<Unique<GameObject>> objects_;
     std::vector<Component*> components_;  // every component of every object, in creation order
     std::vector<Component*> pendingStarts_;
     std::vector<GameObject*> destroyQueue_;
@@ -86,7 +86,7 @@ private:
     bool hasDeadComponents_ = false;
     int awakeSuspended_ = 0;
     static void CollectActive(GameObject* go, std::vector<GameObject*>& out);
-    std::vector<std::unique_ptr<std::vector<GameObject*>>> awakeLists_;
+    std::vector<Unique<std::vector<GameObject*>>> awakeLists_;
     std::size_t awakeDepth_ = 0;
 };
 

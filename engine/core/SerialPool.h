@@ -2,8 +2,9 @@
 
 #include <atomic>
 #include <cstdint>
-#include <memory>
 #include <vector>
+
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -25,7 +26,7 @@ public:
             free_.pop_back();
         } else {
             slot = static_cast<std::uint32_t>(slots_.size());
-            slots_.push_back(std::make_unique<T>());
+            slots_.push_back(MakeUnique<T>());
         }
         T& record = *slots_[slot];
         record.serial = ++detail::gLastPoolSerial;
@@ -42,7 +43,7 @@ public:
         slots_.reserve(count);
         free_.reserve(count);
         for (std::size_t i = first; i < count; ++i)
-            slots_.push_back(std::make_unique<T>());
+            slots_.push_back(MakeUnique<T>());
         for (std::size_t i = count; i-- > first;)
             free_.push_back(static_cast<std::uint32_t>(i));
     }
@@ -72,7 +73,7 @@ public:
     std::size_t live() const { return live_; }
 
 private:
-    std::vector<std::unique_ptr<T>> slots_;
+    std::vector<Unique<T>> slots_;
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
 };

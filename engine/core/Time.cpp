@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "engine/core/Time.h"
 
 #include <utility>
@@ -8,7 +9,7 @@ double Time::RealtimeSinceStartup() const {
     return wallClock ? wallClock() - startWall : unscaledTime;
 }
 
-void Time::SetWallClock(std::function<double()> clock) {
+void Time::SetWallClock(Function<double()> clock) {
     wallClock = std::move(clock);
     startWall = wallClock ? wallClock() : 0;
 }

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "engine/core/Function.h"
 
 namespace engine {
 
@@ -22,12 +23,12 @@ struct Time {
     int vSyncCount = 1;
 
     // The wall clock, in seconds; replaceable so tests control what "now" is.
-    std::function<double()> wallClock;
+    Function<double()> wallClock;
     // Wall seconds since start-up (since the clock was set); the unscaled time without a clock.
     double RealtimeSinceStartup() const;
     double startWall = 0;
     // Installs a wall clock and counts real time since start-up from its present reading.
-    void SetWallClock(std::function<double()> clock);
+    void SetWallClock(Function<double()> clock);
 };
 
 }  // namespace engine

@@ -7,12 +7,13 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Function.h"
 #include "engine/device/JavaStandInObject.h"
 #include "engine/device/JavaValue.h"
 
 namespace engine {
 
-using JavaConstructor = std::function<std::shared_ptr<JavaStandInObject>(JavaArgs)>;
+using JavaConstructor = Function<std::shared_ptr<JavaStandInObject>(JavaArgs)>;
 
 // The desktop side of one Android class, registered with the bridge under its full name
 // ("android.net.Uri"): answers static methods, static fields and `new`. Services fill the tables

@@ -6,11 +6,12 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/Function.h"
 #include "engine/device/JavaValue.h"
 
 namespace engine {
 
-using JavaMethod = std::function<JavaValue(JavaArgs)>;
+using JavaMethod = Function<JavaValue(JavaArgs)>;
 
 // The desktop side of one Android object: answers its instance methods and fields. Stand-ins
 // either fill the tables (Method, Field) or override Call and GetField; a stand-in that needs

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "engine/input/Input.h"
 
 #include <algorithm>
@@ -69,7 +70,7 @@ void Input::ScrollWheel(const Vector2& position, const Vector2& delta) {
     pendingScrollAt_ = position;
 }
 
-void Input::SetOverlayHitTest(std::function<bool(const Vector2&)> hitTest) {
+void Input::SetOverlayHitTest(Function<bool(const Vector2&)> hitTest) {
     overlayHitTest_ = std::move(hitTest);
 }
 

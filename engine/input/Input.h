@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/MathTypes.h"
 
 namespace engine {
@@ -37,7 +37,7 @@ public:
     // touches that begin on it, as a view laid over the game would on a phone. The test tells
     // whether a window point lies on the overlay; such touches are left out of touches() until
     // they end and are listed in overlayTouches() instead. Touches already down stay the game's.
-    void SetOverlayHitTest(std::function<bool(const Vector2&)> hitTest);
+    void SetOverlayHitTest(Function<bool(const Vector2&)> hitTest);
     const std::vector<Touch>& overlayTouches() const { return overlay_; }
 
     // Finger events from a source, applied at the next frame's input step.
@@ -81,7 +81,7 @@ private:
     std::vector<RawEvent> deferred_;
 
     void SplitOverlayTouches();
-    std::function<bool(const Vector2&)> overlayHitTest_;
+    Function<bool(const Vector2&)> overlayHitTest_;
     std::vector<int> overlayFingers_;
     std::vector<Touch> game_;
     std::vector<Touch> overlay_;

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/physics/BodySync.h"
 
 #include <algorithm>
@@ -175,7 +176,7 @@ void BodySync::RebuildBody(PhysicsBodyRecord& b) {
         body->setCollisionShape(b.colliders.front()->shape.get());
     } else {
         if (!b.compound)
-            b.compound = std::make_unique<btCompoundShape>(false, 4);
+            b.compound = MakeUnique<btCompoundShape>(false, 4);
         while (b.compound->getNumChildShapes() > 0)
             b.compound->removeChildShapeByIndex(b.compound->getNumChildShapes() - 1);
         for (std::size_t i = 0; i < b.colliders.size(); ++i) {
@@ -303,7 +304,7 @@ void BodySync::Attach(PhysicsColliderRecord& r, PhysicsBodyRecord* owner) {
         return;
     }
     if (!r.staticObject) {
-        r.staticObject = std::make_unique<btCollisionObject>();
+        r.staticObject = MakeUnique<btCollisionObject>();
         r.staticObject->setUserIndex(kStaticTag);
         r.staticObject->setUserPointer(&r);
     }
@@ -394,7 +395,7 @@ PhysicsHandle BodySync::CreateBody(Rigidbody* rigidbody) {
     // A pooled body's collider goes on and off all through play; its list is made once.
     b.colliders.reserve(1);
     btRigidBody::btRigidBodyConstructionInfo info(rigidbody->mass(), nullptr, &bullet_.emptyShape);
-    b.body = std::make_unique<btRigidBody>(info);
+    b.body = MakeUnique<btRigidBody>(info);
     b.body->setUserIndex(kBodyTag);
     b.body->setUserPointer(&b);
     b.kinematic = false;

@@ -8,11 +8,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Unique.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/PhysicsHandle.h"
@@ -34,11 +34,11 @@ struct PhysicsColliderRecord {
     bool enabled = false;               // in the world: enabled and active
     PhysicsBodyRecord* body = nullptr;  // the body it moves with; nullptr when static
     int childIndex = -1;                // in the body's compound shape
-    std::unique_ptr<btConvexInternalShape> shape;
+    Unique<btConvexInternalShape> shape;
     float radius = -1;  // scaled, as the Bullet shape has it
     Vector3 halfExtents{-1};
     Vector3 center{0};  // scaled, in the object's space
-    std::unique_ptr<btCollisionObject> staticObject;
+    Unique<btCollisionObject> staticObject;
     bool staticInWorld = false;
     std::uint64_t syncedVersion = 0;
 
@@ -49,8 +49,8 @@ struct PhysicsBodyRecord {
     std::uint64_t serial = 0;  // 0 while the slot is free
     std::uint32_t slot = 0;
     Rigidbody* rigidbody = nullptr;
-    std::unique_ptr<btRigidBody> body;
-    std::unique_ptr<btCompoundShape> compound;
+    Unique<btRigidBody> body;
+    Unique<btCompoundShape> compound;
     std::vector<PhysicsColliderRecord*> colliders;  // by creation order
     bool enabled = false;                           // the component is enabled on an active object
     bool inWorld = false;  // in the Bullet world; needs at least one collider

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/physics/PhysicsShapes.h"
 
 #include <algorithm>
@@ -24,7 +25,7 @@ bool UpdateDims(PhysicsColliderRecord& r) {
         const float radius = std::max(sc.radius() * MaxAbs(scale), kMinShapeSize);
         const Vector3 center = sc.center() * scale;
         if (!r.shape)
-            r.shape = std::make_unique<btSphereShape>(radius);
+            r.shape = MakeUnique<btSphereShape>(radius);
         if (radius != r.radius) {
             static_cast<btSphereShape*>(r.shape.get())->setUnscaledRadius(radius);
             r.radius = radius;
@@ -39,7 +40,7 @@ bool UpdateDims(PhysicsColliderRecord& r) {
         const Vector3 half = glm::max(glm::abs(bc.size() * scale) * 0.5f, Vector3(kMinShapeSize));
         const Vector3 center = bc.center() * scale;
         if (!r.shape)
-            r.shape = std::make_unique<btBoxShape>(ToBt(half));
+            r.shape = MakeUnique<btBoxShape>(ToBt(half));
         if (half != r.halfExtents) {
             const float margin = std::min(kBoxMargin, 0.5f * std::min({half.x, half.y, half.z}));
             r.shape->setMargin(margin);

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <cmath>
@@ -22,7 +23,7 @@ struct PhysicsWorld::Impl {
     bool stepping = false;
 };
 
-PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(std::make_unique<Impl>()) {
+PhysicsWorld::PhysicsWorld(Runtime& runtime) : runtime_(runtime), impl_(MakeUnique<Impl>()) {
     impl_->sync.SetGravity(gravity_);
     hook_ = runtime.AddHook(FramePhase::Physics, [this] { Step(runtime_.time().fixedDeltaTime); });
 }

@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <limits>
-#include <memory>
 #include <span>
 #include <vector>
 
 #include "engine/core/Lifetime.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Unique.h"
 #include "engine/physics/PhysicsHandle.h"
 #include "engine/physics/RaycastHit.h"
 
@@ -94,7 +94,7 @@ private:
 
     Runtime& runtime_;
     Vector3 gravity_{0.0f, -9.81f, 0.0f};
-    std::unique_ptr<Impl> impl_;
+    Unique<Impl> impl_;
     std::uint64_t hook_ = 0;
     Lifetime lifetime_;
 };

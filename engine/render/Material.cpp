@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/render/Material.h"
 
 #include <fstream>
@@ -13,13 +14,13 @@
 
 namespace engine {
 
-std::unique_ptr<Material> Material::LoadFile(const std::filesystem::path& file) {
+Unique<Material> Material::LoadFile(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return nullptr;
     std::stringstream ss;
     ss << in.rdbuf();
-    auto material = std::make_unique<Material>();
+    auto material = MakeUnique<Material>();
     material->ApplyJson(ss.str(), "material " + file.filename().string());
     return material;
 }

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 #include <string>
 #include <utility>
 
 #include "engine/assets/Asset.h"
 #include "engine/assets/EnumNames.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -40,7 +40,7 @@ public:
     bool transparent() const { return renderMode == RenderMode::Transparent; }
 
     static constexpr const char* kExtensions[] = {".json"};
-    static std::unique_ptr<Material> LoadFile(const std::filesystem::path& file);
+    static Unique<Material> LoadFile(const std::filesystem::path& file);
     // Applies the JSON keys above; logs and skips bad ones. Texture paths go through Resources.
     void ApplyJson(const std::string& jsonText, const std::string& where);
 };

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>
@@ -75,7 +76,7 @@ const Texture2D& RenderSystem::missingTexture() {
 
 const Material& RenderSystem::missingMaterial() {
     if (!missingMaterial_) {
-        missingMaterial_ = std::make_unique<Material>();
+        missingMaterial_ = MakeUnique<Material>();
         missingMaterial_->mainTexture = &missingTexture();
         missingMaterial_->lit = false;
         missingMaterial_->name = "<missing>";

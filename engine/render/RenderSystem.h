@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
 #include "engine/core/Math.h"
 #include "engine/core/Random.h"
+#include "engine/core/Unique.h"
 #include "engine/render/DrawBackend.h"
 
 namespace engine {
@@ -82,9 +82,9 @@ private:
     std::vector<ParticleDraw> particleDraws_;
     std::vector<BlendedDraw> blended_;
     std::vector<BillboardVertex> billboards_;
-    std::unique_ptr<Texture2D> missingTexture_;
-    std::unique_ptr<Material> missingMaterial_;
-    std::unique_ptr<Texture2D> particleTexture_;
+    Unique<Texture2D> missingTexture_;
+    Unique<Material> missingMaterial_;
+    Unique<Texture2D> particleTexture_;
     int camerasDrawn_ = 0;
 };
 

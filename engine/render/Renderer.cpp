@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Material.h"
@@ -7,7 +8,7 @@ namespace engine {
 
 Renderer::Renderer(const Renderer& other) : Component(other), material_(other.material_) {
     if (other.own_) {
-        own_ = std::make_unique<Material>(*other.own_);
+        own_ = MakeUnique<Material>(*other.own_);
         material_ = own_.get();
     }
 }
@@ -23,7 +24,7 @@ void Renderer::SetSharedMaterial(Material* material) {
 
 Material* Renderer::material() {
     if (!own_) {
-        own_ = material_ ? std::make_unique<Material>(*material_) : std::make_unique<Material>();
+        own_ = material_ ? MakeUnique<Material>(*material_) : MakeUnique<Material>();
         own_->name += " (Instance)";
         material_ = own_.get();
     }

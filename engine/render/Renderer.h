@@ -1,9 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/core/Bounds.h"
 #include "engine/core/Component.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -39,7 +38,7 @@ public:
 
 private:
     Material* material_ = nullptr;
-    std::unique_ptr<Material> own_;
+    Unique<Material> own_;
 };
 
 }  // namespace engine

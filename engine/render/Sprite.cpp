@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/render/Sprite.h"
 
 #include <fstream>
@@ -68,7 +69,7 @@ void ApplySidecar(Sprite& sprite, const std::filesystem::path& png) {
 }
 
 // A sprite over the whole of its own texture, read from file, with the file beside it applied.
-std::unique_ptr<Sprite> SpriteOver(std::unique_ptr<Texture2D> texture,
+Unique<Sprite> SpriteOver(Unique<Texture2D> texture,
                                    const std::filesystem::path& file) {
     if (!texture)
         return nullptr;
@@ -77,7 +78,7 @@ std::unique_ptr<Sprite> SpriteOver(std::unique_ptr<Texture2D> texture,
     // in a 1080 or 540 wide window), where one bilinear read is as good as a mip level; the
     // levels would cost a third more memory.
     texture->mipmaps = false;
-    auto sprite = std::make_unique<Sprite>();
+    auto sprite = MakeUnique<Sprite>();
     sprite->texture = texture.get();
     sprite->rect =
         Rect{0, 0, static_cast<float>(texture->width), static_cast<float>(texture->height)};
@@ -88,11 +89,11 @@ std::unique_ptr<Sprite> SpriteOver(std::unique_ptr<Texture2D> texture,
 
 }  // namespace
 
-std::unique_ptr<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
+Unique<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
     return SpriteOver(Texture2D::LoadFile(file), file);
 }
 
-std::unique_ptr<Sprite> Sprite::LoadResource(const std::filesystem::path& file) {
+Unique<Sprite> Sprite::LoadResource(const std::filesystem::path& file) {
     return SpriteOver(Texture2D::LoadResource(file), file);
 }
 
@@ -101,9 +102,9 @@ void Sprite::OnCached() {
         ownedTexture->OnCached();
 }
 
-std::unique_ptr<Sprite> Sprite::Create(const Texture2D* texture, const Rect& rect,
+Unique<Sprite> Sprite::Create(const Texture2D* texture, const Rect& rect,
                                        const Vector2& pivot, float pixelsPerUnit) {
-    auto sprite = std::make_unique<Sprite>();
+    auto sprite = MakeUnique<Sprite>();
     sprite->texture = texture;
     sprite->rect = rect;
     sprite->pivot = pivot;

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <filesystem>
-#include <memory>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Rect.h"
+#include "engine/core/Unique.h"
 #include "engine/render/Texture2D.h"
 
 namespace engine {
@@ -23,17 +23,17 @@ public:
 
     // A sprite file is a PNG; an optional "<name>.sprite.json" beside it gives pivot and border.
     static constexpr const char* kExtensions[] = {".png"};
-    static std::unique_ptr<Sprite> LoadFile(const std::filesystem::path& file);
+    static Unique<Sprite> LoadFile(const std::filesystem::path& file);
     // As Resources keeps it: its texture's pixels wait in the file until first drawn.
-    static std::unique_ptr<Sprite> LoadResource(const std::filesystem::path& file);
+    static Unique<Sprite> LoadResource(const std::filesystem::path& file);
 
     // The sprite owns its texture when loaded on its own.
-    std::unique_ptr<Texture2D> ownedTexture;
+    Unique<Texture2D> ownedTexture;
     // A cached sprite's own texture is a resource's texture: its pixels wait in the file.
     void OnCached() override;
 
     // A sprite over a rectangle of a texture the caller keeps alive.
-    static std::unique_ptr<Sprite> Create(const Texture2D* texture, const Rect& rect,
+    static Unique<Sprite> Create(const Texture2D* texture, const Rect& rect,
                                           const Vector2& pivot = {0.5f, 0.5f},
                                           float pixelsPerUnit = 100);
 };

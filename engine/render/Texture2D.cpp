@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/render/Texture2D.h"
 
 #include <png.h>
@@ -120,19 +121,19 @@ bool Texture2D::Decode(const std::filesystem::path& file, Texture2D& into) {
     return true;
 }
 
-std::unique_ptr<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file) {
-    auto tex = std::make_unique<Texture2D>();
+Unique<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file) {
+    auto tex = MakeUnique<Texture2D>();
     if (!Decode(file, *tex))
         return nullptr;
     tex->source_ = file;
     return tex;
 }
 
-std::unique_ptr<Texture2D> Texture2D::LoadResource(const std::filesystem::path& file) {
+Unique<Texture2D> Texture2D::LoadResource(const std::filesystem::path& file) {
     png_image image;
     if (!BeginRead(file, image))
         return nullptr;
-    auto tex = std::make_unique<Texture2D>();
+    auto tex = MakeUnique<Texture2D>();
     tex->width = static_cast<int>(image.width);
     tex->height = static_cast<int>(image.height);
     png_image_free(&image);
@@ -142,8 +143,8 @@ std::unique_ptr<Texture2D> Texture2D::LoadResource(const std::filesystem::path& 
     return tex;
 }
 
-std::unique_ptr<Texture2D> Texture2D::Solid(int width, int height, std::uint32_t rgba) {
-    auto tex = std::make_unique<Texture2D>();
+Unique<Texture2D> Texture2D::Solid(int width, int height, std::uint32_t rgba) {
+    auto tex = MakeUnique<Texture2D>();
     tex->width = std::max(width, 1);
     tex->height = std::max(height, 1);
     tex->pixels.resize(static_cast<std::size_t>(tex->width) * tex->height * 4);

@@ -2,11 +2,11 @@
 
 #include <cstdint>
 #include <filesystem>
-#include <memory>
 #include <vector>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/MathTypes.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -64,15 +64,15 @@ public:
 
     static constexpr const char* kExtensions[] = {".png"};
     // Decodes a PNG (any bit depth or colour type, converted to RGBA8); nullptr if it cannot.
-    static std::unique_ptr<Texture2D> LoadFile(const std::filesystem::path& file);
+    static Unique<Texture2D> LoadFile(const std::filesystem::path& file);
     // What Resources keeps: the size from the PNG's header, nullptr if that is unreadable. The
     // pixels are decoded when the texture is first drawn, so a run that never draws it (a
     // headless one, a skin never worn) never pays for them.
-    static std::unique_ptr<Texture2D> LoadResource(const std::filesystem::path& file);
+    static Unique<Texture2D> LoadResource(const std::filesystem::path& file);
     // PNG files decoded into pixels in this process so far (a measure of start-up work).
     static std::uint64_t filesDecoded();
     // A width x height image of one colour, 0xRRGGBBAA.
-    static std::unique_ptr<Texture2D> Solid(int width, int height, std::uint32_t rgba);
+    static Unique<Texture2D> Solid(int width, int height, std::uint32_t rgba);
 
     // Pixel access with (0, 0) at the lower-left corner, like texture coordinates; a point
     // outside the image reads as transparent black and writes nothing.

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "engine/run/DelayedCalls.h"
 
 #include <algorithm>
@@ -45,11 +46,11 @@ DelayedCalls& DelayedCalls::Instance() {
     return Runtime::Current().Get<DelayedCalls>();
 }
 
-InvokeHandle DelayedCalls::Invoke(const Component* host, std::function<void()> fn, float seconds) {
+InvokeHandle DelayedCalls::Invoke(const Component* host, Function<void()> fn, float seconds) {
     return Schedule(host, std::move(fn), seconds, -1);
 }
 
-InvokeHandle DelayedCalls::InvokeRepeating(const Component* host, std::function<void()> fn,
+InvokeHandle DelayedCalls::InvokeRepeating(const Component* host, Function<void()> fn,
                                            float delay, float interval) {
     if (!(interval > 0)) {
         runtime_.log().Write(LogLevel::Warning,
@@ -60,7 +61,7 @@ InvokeHandle DelayedCalls::InvokeRepeating(const Component* host, std::function<
     return Schedule(host, std::move(fn), delay, interval);
 }
 
-InvokeHandle DelayedCalls::Schedule(const Component* host, std::function<void()> fn, float delay,
+InvokeHandle DelayedCalls::Schedule(const Component* host, Function<void()> fn, float delay,
                                     float interval) {
     if (!fn) {
         runtime_.log().Write(LogLevel::Warning, "Invoke: no function given, nothing scheduled");
@@ -201,15 +202,15 @@ void DelayedCalls::Step() {
     added_.clear();
 }
 
-InvokeHandle Invoke(const Component* host, std::function<void()> fn, float seconds) {
+InvokeHandle Invoke(const Component* host, Function<void()> fn, float seconds) {
     return DelayedCalls::Instance().Invoke(host, std::move(fn), seconds);
 }
 
-InvokeHandle Invoke(std::function<void()> fn, float seconds) {
+InvokeHandle Invoke(Function<void()> fn, float seconds) {
     return DelayedCalls::Instance().Invoke(nullptr, std::move(fn), seconds);
 }
 
-InvokeHandle InvokeRepeating(const Component* host, std::function<void()> fn, float delay,
+InvokeHandle InvokeRepeating(const Component* host, Function<void()> fn, float delay,
                              float interval) {
     return DelayedCalls::Instance().InvokeRepeating(host, std::move(fn), delay, interval);
 }

@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Lifetime.h"
 #include "engine/run/Runtime.h"
 
@@ -34,9 +34,9 @@ public:
     // Calls pending at once that come without allocating.
     static constexpr std::size_t kPreparedCalls = 128;
 
-    InvokeHandle Invoke(const Component* host, std::function<void()> fn, float seconds);
+    InvokeHandle Invoke(const Component* host, Function<void()> fn, float seconds);
     // First after delay seconds, then every interval seconds, at most once per frame.
-    InvokeHandle InvokeRepeating(const Component* host, std::function<void()> fn, float delay,
+    InvokeHandle InvokeRepeating(const Component* host, Function<void()> fn, float delay,
                                  float interval);
     void Cancel(InvokeHandle handle);
     void CancelAll(const Component* host);
@@ -53,11 +53,11 @@ private:
         float interval = -1;     // negative: runs once
         const Component* host = nullptr;
         Lifetime::Watch hostLife;
-        std::function<void()> fn;
+        Function<void()> fn;
         bool dead = false;
     };
 
-    InvokeHandle Schedule(const Component* host, std::function<void()> fn, float delay,
+    InvokeHandle Schedule(const Component* host, Function<void()> fn, float delay,
                           float interval);
     void Insert(Call call);
     void Step();
@@ -73,9 +73,9 @@ private:
 };
 
 // Shorthands on the current runtime's DelayedCalls.
-InvokeHandle Invoke(const Component* host, std::function<void()> fn, float seconds);
-InvokeHandle Invoke(std::function<void()> fn, float seconds);
-InvokeHandle InvokeRepeating(const Component* host, std::function<void()> fn, float delay,
+InvokeHandle Invoke(const Component* host, Function<void()> fn, float seconds);
+InvokeHandle Invoke(Function<void()> fn, float seconds);
+InvokeHandle InvokeRepeating(const Component* host, Function<void()> fn, float delay,
                              float interval);
 void CancelInvoke(InvokeHandle handle);
 void CancelInvoke(const Component* host);

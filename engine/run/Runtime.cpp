@@ -1,3 +1,5 @@
+#include "engine/core/Function.h"
+#include "engine/core/Unique.h"
 #include "engine/run/Runtime.h"
 
 #include <algorithm>
@@ -27,7 +29,7 @@ double SteadySeconds() {
 }  // namespace
 
 Runtime::Runtime(const RuntimeOptions& options)
-    : previous_(gCurrent), random_(options.seed), scene_(std::make_unique<Scene>()) {
+    : previous_(gCurrent), random_(options.seed), scene_(MakeUnique<Scene>()) {
     MakeCurrent(this);
     log_.SetForced(options.log);
     time_.wallClock = SteadySeconds;
@@ -73,8 +75,8 @@ void Runtime::Release(std::size_t id) {
     s.deleter(s.ptr);
 }
 
-Runtime::HookId Runtime::AddHook(FramePhase phase, std::function<void()> fn, int order) {
-    auto h = std::make_unique<Hook>(Hook{++lastHook_, phase, order, std::move(fn)});
+Runtime::HookId Runtime::AddHook(FramePhase phase, Function<void()> fn, int order) {
+    auto h = MakeUnique<Hook>(Hook{++lastHook_, phase, order, std::move(fn)});
     if (runningHooks_) {
         addedHooks_.push_back(std::move(h));  // merged once the running phase is done
         return lastHook_;
@@ -83,9 +85,9 @@ Runtime::HookId Runtime::AddHook(FramePhase phase, std::function<void()> fn, int
     return lastHook_;
 }
 
-void Runtime::InsertHook(std::unique_ptr<Hook> h) {
+void Runtime::InsertHook(Unique<Hook> h) {
     auto pos = std::upper_bound(hooks_.begin(), hooks_.end(), h,
-                                [](const std::unique_ptr<Hook>& a, const std::unique_ptr<Hook>& b) {
+                                [](const Unique<Hook>& a, const Unique<Hook>& b) {
                                     if (a->phase != b->phase)
                                         return a->phase < b->phase;
                                     return a->order < b->order;
@@ -113,7 +115,7 @@ void Runtime::RunHooks(FramePhase phase) {
     }
     --runningHooks_;
     if (runningHooks_ == 0 && !addedHooks_.empty()) {
-        std::vector<std::unique_ptr<Hook>> added;
+        std::vector<Unique<Hook>> added;
         added.swap(addedHooks_);
         for (auto& h : added)
             InsertHook(std::move(h));
@@ -166,7 +168,7 @@ void Runtime::RunFrame(double realDelta) {
     scene_->FlushDestroys();
     RunHooks(FramePhase::EndOfFrame);
 
-    std::erase_if(hooks_, [](const std::unique_ptr<Hook>& h) { return h->removed; });
+    std::erase_if(hooks_, [](const Unique<Hook>& h) { return h->removed; });
     MakeCurrent(outer);
 }
 

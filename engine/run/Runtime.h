@@ -1,14 +1,14 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/core/Time.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 
@@ -74,7 +74,7 @@ public:
     }
     // Replaces (or installs) the instance of T, e.g. a backend chosen by the platform.
     template <class T>
-    void Set(std::unique_ptr<T> instance) {
+    void Set(Unique<T> instance) {
         const std::size_t id = TypeId<T>();
         Release(id);
         Store(id, instance.release(), [](void* p) { delete static_cast<T*>(p); });
@@ -82,7 +82,7 @@ public:
 
     // Registers a system hook; hooks of one phase run in ascending order, then registration order.
     using HookId = std::uint64_t;
-    HookId AddHook(FramePhase phase, std::function<void()> fn, int order = 0);
+    HookId AddHook(FramePhase phase, Function<void()> fn, int order = 0);
     void RemoveHook(HookId id);
 
     // Runs one frame of realDelta seconds through the fixed frame order.
@@ -100,8 +100,8 @@ public:
     // Delivers the quit notification once.
     void Quit();
 
-    std::vector<std::function<void(bool)>> onPause;
-    std::vector<std::function<void()>> onQuit;
+    std::vector<Function<void(bool)>> onPause;
+    std::vector<Function<void()>> onQuit;
 
 private:
     template <class T>
@@ -122,7 +122,7 @@ private:
         HookId id;
         FramePhase phase;
         int order;
-        std::function<void()> fn;
+        Function<void()> fn;
         bool removed = false;
     };
 
@@ -131,12 +131,12 @@ private:
     Time time_;
     Random random_;
     // Held by pointer so that the runtime's includers do not read the whole object model.
-    std::unique_ptr<Scene> scene_;
+    Unique<Scene> scene_;
     std::vector<Single> singles_;
     std::vector<std::size_t> creationOrder_;
-    void InsertHook(std::unique_ptr<Hook> h);
-    std::vector<std::unique_ptr<Hook>> hooks_;
-    std::vector<std::unique_ptr<Hook>> addedHooks_;
+    void InsertHook(Unique<Hook> h);
+    std::vector<Unique<Hook>> hooks_;
+    std::vector<Unique<Hook>> addedHooks_;
     int runningHooks_ = 0;
     HookId lastHook_ = 0;
     double fixedAccumulator_ = 0;

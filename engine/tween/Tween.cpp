@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "engine/tween/Tween.h"
 
 #include "engine/ui/CanvasGroup.h"
@@ -55,7 +56,7 @@ TweenHandle Rotation(const char* factory, Transform* t, TweenProperty property, 
 }
 
 TweenHandle Value(const char* factory, const Component* component, const GameObject* object,
-                  std::function<float()> getter, std::function<void(float)> setter, float to,
+                  Function<float()> getter, Function<void(float)> setter, float to,
                   float duration) {
     TweenHandle h;
     if (!getter || !setter) {
@@ -115,8 +116,8 @@ TweenHandle Tween::Fade(CanvasGroup* group, float to, float duration) {
         .SetEase(Ease::Linear);
 }
 
-TweenHandle Tween::To(const Component* target, std::function<float()> getter,
-                      std::function<void(float)> setter, float to, float duration) {
+TweenHandle Tween::To(const Component* target, Function<float()> getter,
+                      Function<void(float)> setter, float to, float duration) {
     if (!target) {
         Refuse("To", "no target component given");
         return {};
@@ -124,8 +125,8 @@ TweenHandle Tween::To(const Component* target, std::function<float()> getter,
     return Value("To", target, nullptr, std::move(getter), std::move(setter), to, duration);
 }
 
-TweenHandle Tween::To(const GameObject* target, std::function<float()> getter,
-                      std::function<void(float)> setter, float to, float duration) {
+TweenHandle Tween::To(const GameObject* target, Function<float()> getter,
+                      Function<void(float)> setter, float to, float duration) {
     if (!target) {
         Refuse("To", "no target object given");
         return {};
@@ -133,7 +134,7 @@ TweenHandle Tween::To(const GameObject* target, std::function<float()> getter,
     return Value("To", nullptr, target, std::move(getter), std::move(setter), to, duration);
 }
 
-TweenHandle Tween::To(std::function<float()> getter, std::function<void(float)> setter, float to,
+TweenHandle Tween::To(Function<float()> getter, Function<void(float)> setter, float to,
                       float duration) {
     return Value("To", nullptr, nullptr, std::move(getter), std::move(setter), to, duration);
 }

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-
+#include "engine/core/Function.h"
 #include "engine/core/MathTypes.h"
 #include "engine/tween/TweenEngine.h"
 #include "engine/tween/TweenHandle.h"
@@ -40,11 +39,11 @@ public:
     // kill the tween before what the setter touches goes away.
     // A canvas group's alpha, the group owning the tween; linear unless eased otherwise.
     static TweenHandle Fade(CanvasGroup* group, float to, float duration);
-    static TweenHandle To(const Component* target, std::function<float()> getter,
-                          std::function<void(float)> setter, float to, float duration);
-    static TweenHandle To(const GameObject* target, std::function<float()> getter,
-                          std::function<void(float)> setter, float to, float duration);
-    static TweenHandle To(std::function<float()> getter, std::function<void(float)> setter,
+    static TweenHandle To(const Component* target, Function<float()> getter,
+                          Function<void(float)> setter, float to, float duration);
+    static TweenHandle To(const GameObject* target, Function<float()> getter,
+                          Function<void(float)> setter, float to, float duration);
+    static TweenHandle To(Function<float()> getter, Function<void(float)> setter,
                           float to, float duration);
 
     // Kills every tween of the target (for an object: those of its transform and of its

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "engine/tween/TweenEngine.h"
 
 #include <atomic>
@@ -74,14 +75,14 @@ bool TweenEngine::TargetGone(const TweenRecord& r) const {
 }
 
 void TweenEngine::Release(TweenRecord& r) {
-    std::function<void()> callback = std::move(r.onKill);
+    Function<void()> callback = std::move(r.onKill);
     const bool targetGone = TargetGone(r);
     records_.Release(r);
     if (!targetGone)
         RunKillCallback(callback);
 }
 
-void TweenEngine::RunKillCallback(std::function<void()>& callback) {
+void TweenEngine::RunKillCallback(Function<void()>& callback) {
     if (!callback)
         return;
     try {
@@ -220,10 +221,10 @@ void TweenEngine::Complete(TweenRecord& r) {
         CaptureStart(r);
     // An even number of yoyo loops comes back to where it started.
     ApplyEnd(r, r.loopType == LoopType::Yoyo && r.loops > 0 && r.loops % 2 == 0);
-    std::function<void()> callback = std::move(r.onComplete);
+    Function<void()> callback = std::move(r.onComplete);
     r.onComplete = nullptr;
     // The kill callback follows the completion callback.
-    std::function<void()> killed;
+    Function<void()> killed;
     if (r.autoKill) {
         killed = std::move(r.onKill);
         r.onKill = nullptr;

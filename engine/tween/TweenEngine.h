@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/Lifetime.h"
 #include "engine/core/Math.h"
 #include "engine/core/SerialPool.h"
@@ -47,8 +46,8 @@ struct TweenRecord {
     const Component* component = nullptr;
     bool tracked = false;
     Lifetime::Watch life;
-    std::function<float()> getter;
-    std::function<void(float)> setter;
+    Function<float()> getter;
+    Function<void(float)> setter;
 
     Vector3 from{0}, to{0};
     Quaternion fromRotation{1, 0, 0, 0}, toRotation{1, 0, 0, 0};
@@ -65,10 +64,10 @@ struct TweenRecord {
     bool started = false;   // start values read
     bool finished = false;  // at its end, waiting for a kill (auto-kill off)
     std::int64_t createdFrame = 0;
-    std::function<void()> onComplete;
+    Function<void()> onComplete;
     // Runs once when the tween goes, however it goes: completed, killed with or without
     // completing. Not when its target died, since what it captured usually died with it.
-    std::function<void()> onKill;
+    Function<void()> onKill;
 };
 
 // The tweens of one runtime, advanced in FramePhase::Tweens. A tween first moves in the frame
@@ -121,7 +120,7 @@ private:
     void ApplyEnd(TweenRecord& r, bool atStart);
     void Complete(TweenRecord& r);
     void Release(TweenRecord& r);
-    void RunKillCallback(std::function<void()>& callback);
+    void RunKillCallback(Function<void()>& callback);
     void Report(const char* what);
 
     Runtime& runtime_;

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "engine/tween/TweenHandle.h"
 
 #include <cmath>
@@ -56,13 +57,13 @@ TweenHandle& TweenHandle::SetAutoKill(bool autoKill) {
     return *this;
 }
 
-TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
+TweenHandle& TweenHandle::OnComplete(Function<void()> fn) {
     if (TweenRecord* r = Resolve(*this))
         r->onComplete = std::move(fn);
     return *this;
 }
 
-TweenHandle& TweenHandle::OnKill(std::function<void()> fn) {
+TweenHandle& TweenHandle::OnKill(Function<void()> fn) {
     if (TweenRecord* r = Resolve(*this))
         r->onKill = std::move(fn);
     return *this;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 
+#include "engine/core/Function.h"
 #include "engine/tween/Ease.h"
 
 namespace engine {
@@ -33,9 +33,9 @@ public:
     TweenHandle& SetAutoKill(bool autoKill);
     // Called once when the tween ends by itself or is killed with complete; not when it is
     // killed without complete or its target goes away.
-    TweenHandle& OnComplete(std::function<void()> fn);
+    TweenHandle& OnComplete(Function<void()> fn);
     // Runs once when the tween ends, completed or killed (see TweenRecord::onKill).
-    TweenHandle& OnKill(std::function<void()> fn);
+    TweenHandle& OnKill(Function<void()> fn);
 
     // Stops the tween where it stands, or with complete jumps to its end value (the end of all
     // loops; the end of one forward run for an endless loop) and calls on-complete.

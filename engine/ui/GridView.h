@@ -1,12 +1,12 @@
 #pragma once
 
-#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/MathTypes.h"
 #include "engine/ui/PointerEvents.h"
 
@@ -43,7 +43,7 @@ class GridView : public ComponentOf<GridView>,
                  public IScrollHandler {
 public:
     using ItemCallback =
-        std::function<GridItem*(GridView& grid, int itemIndex, int row, int column)>;
+        Function<GridItem*(GridView& grid, int itemIndex, int row, int column)>;
 
     int columnCount = 1;
     float scrollSensitivity = 120;  // canvas units per wheel notch

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "game/ads/AdsMgr.h"
 
 #include "engine/core/GameObject.h"
@@ -18,7 +19,7 @@ void AdsMgr::Init() {
     CSJAdsMgr::Instance().Init(*this);
 }
 
-void AdsMgr::ShowRewardedVideo(std::function<void()> action) {
+void AdsMgr::ShowRewardedVideo(engine::Function<void()> action) {
     CSJAdsMgr::Instance().ShowReward(std::move(action));
 }
 

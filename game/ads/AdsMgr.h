@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Function.h"
 
 // The only door through which the game asks for advertising: rewarded videos that pay the player
 // for something, and full-screen videos between levels. Every request goes on to the ad network
@@ -29,7 +28,7 @@ public:
 
     // The reward runs at most once, after a video watched to its end has been closed, never
     // inside this call; with no rewarded video ready nothing at all happens.
-    void ShowRewardedVideo(std::function<void()> action);
+    void ShowRewardedVideo(engine::Function<void()> action);
     // Shows the first ready full-screen video. No pacing test here: callers ask IsAdsReady first.
     void ShowInterstitial();
     bool IsAdsReady(AdsType adsType);

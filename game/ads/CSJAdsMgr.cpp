@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "game/ads/CSJAdsMgr.h"
 
 #include <algorithm>
@@ -201,7 +202,7 @@ bool CSJAdsMgr::VideoShowing() {
            videoDic.First([](const CSJVideoData& d) { return d.videoAd && !d.isReady; });
 }
 
-void CSJAdsMgr::ShowReward(std::function<void()> back) {
+void CSJAdsMgr::ShowReward(engine::Function<void()> back) {
     // The player watches one video at a time; a second one would only fail under the first.
     if (VideoShowing())
         return;

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -8,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/device/JavaObject.h"
 #include "game/ads/AdsMgr.h"
 #include "game/ads/CSJBannerData.h"
@@ -50,7 +50,7 @@ public:
     void Init(AdsMgr& adsMgr);
 
     // Neither shows anything while one of the manager's videos is on its way or on screen.
-    void ShowReward(std::function<void()> back);
+    void ShowReward(engine::Function<void()> back);
     void ShowVideoAd();
     bool isAdsReady(AdsMgr::AdsType type);
     void ShowBanner();

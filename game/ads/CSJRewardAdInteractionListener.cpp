@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "game/ads/CSJRewardAdInteractionListener.h"
 
 #include <utility>
@@ -56,7 +57,7 @@ void CSJRewardAdInteractionListener::OnAdClose() {
     // The video is over: out of the record before anyone hears of it, the reward too, so that
     // no later path finds it there to run it again.
     data->rewardAd.reset();
-    std::function<void()> back = std::exchange(data->RewardBack, nullptr);
+    engine::Function<void()> back = std::exchange(data->RewardBack, nullptr);
     ads.StopFullScreenAds();
     engine::Log::Info("穿山甲激励视频广告播被关闭了,广告位ID", id);
     if (isComplete) {

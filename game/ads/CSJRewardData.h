@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "engine/core/Function.h"
 #include "services/adsdk/RewardVideoAd.h"
 
 class CSJRewardAdListener;
@@ -15,5 +15,5 @@ struct CSJRewardData {
     bool isReady = false;
     std::shared_ptr<CSJRewardAdListener> CsjRewardAdListener;
     std::shared_ptr<CSJRewardAdInteractionListener> CsjRewardAdInteractionListener;
-    std::function<void()> RewardBack;
+    engine::Function<void()> RewardBack;
 };

@@ -1,9 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "engine/core/Unique.h"
 
 // Slot records by slot id, kept in the order their slots were first loaded, which is the order of
 // the settings lists. A record is never removed, and it stays where it is when others are added,
@@ -13,7 +14,7 @@ class SlotDic {
 public:
     struct Entry {
         std::string codeId;
-        std::unique_ptr<Record> record;
+        engine::Unique<Record> record;
     };
 
     Record* Find(const std::string& codeId) const {
@@ -25,7 +26,7 @@ public:
     Record& GetOrAdd(const std::string& codeId) {
         if (Record* r = Find(codeId))
             return *r;
-        entries_.push_back({codeId, std::make_unique<Record>()});
+        entries_.push_back({codeId, engine::MakeUnique<Record>()});
         return *entries_.back().record;
     }
     // The first record, in list order, for which pred(record) holds.

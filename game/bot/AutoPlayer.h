@@ -1,8 +1,8 @@
 #pragma once
 
 #include <array>
-#include <functional>
 
+#include "engine/core/Function.h"
 #include "engine/core/Subscription.h"
 #include "engine/run/Runtime.h"
 #include "game/bot/PropPlayer.h"
@@ -44,7 +44,7 @@ public:
     ~AutoPlayer();
 
     bool finished() const { return state_ == State::Done; }
-    std::function<void()> onFinished;
+    engine::Function<void()> onFinished;
     // Off: it never reaches for a prop.
     bool usesProps = true;
     // While skins are left to buy, it goes to the shop as soon as it has the coins for one or a

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <functional>
+#include "engine/core/Function.h"
 
 // The bomb's sequence as the play controller reuses it: a revive clears the small spheres with
 // it, a restart stops one still running. PropManager is it; knowing it only as this keeps the
@@ -10,7 +10,7 @@ public:
     // The current runtime's prop manager.
     static BombClearing& Current();
 
-    virtual void UseBombProp(std::function<void()> Back) = 0;
+    virtual void UseBombProp(engine::Function<void()> Back) = 0;
     // A restart ends a bomb still running, so its end cannot later reopen play on a new round.
     virtual void StopBomb() = 0;
 

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "game/play/EventManager.h"
 
 #include "engine/run/Driver.h"
@@ -13,7 +14,7 @@ EventManager& EventManager::Instance() {
     return engine::Single<EventManager>::Get();
 }
 
-void EventManager::AddHintQueue(std::function<void()> action) {
+void EventManager::AddHintQueue(engine::Function<void()> action) {
     OnPausePlay.Raise();
     EventQueue.push_back(std::move(action));
     if (isHintQueueing)
@@ -32,7 +33,7 @@ engine::Routine EventManager::DelayedStart() {
 void EventManager::CallHintQueue() {
     if (EventQueue.empty())
         return;
-    std::function<void()> action = std::move(EventQueue.front());
+    engine::Function<void()> action = std::move(EventQueue.front());
     EventQueue.erase(EventQueue.begin());
     action();
 }

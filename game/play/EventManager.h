@@ -1,9 +1,9 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
 #include "engine/core/Event.h"
+#include "engine/core/Function.h"
 #include "engine/run/Routine.h"
 
 // The hint queue: interruptions of play (a level-up, an award, the top sphere) run one at a
@@ -15,7 +15,7 @@ public:
     EventManager();
     static EventManager& Instance();
 
-    std::vector<std::function<void()>> EventQueue;  // oldest first
+    std::vector<engine::Function<void()>> EventQueue;  // oldest first
     engine::Event<> OnCallEventEnd;
     // Play pauses as soon as an action is queued and resumes when none is left; the play
     // controller listens.
@@ -25,7 +25,7 @@ public:
     bool isHintQueueing = false;
     engine::RoutineHandle eventQueueCoroutine;
 
-    void AddHintQueue(std::function<void()> action);
+    void AddHintQueue(engine::Function<void()> action);
     void CallHintQueue();
     void CallHintQueueBack();
 

@@ -1,9 +1,8 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/MathTypes.h"
 #include "engine/core/Subscription.h"
 #include "game/play/TopSphereHolder.h"
@@ -27,7 +26,7 @@ public:
     SphereItem* bom = nullptr;
     // Where the HUD's top-sphere counter is in the tray's world at depth z: what the new top
     // sphere flies to. Set by whoever wires the game together, since the HUD lives above play.
-    std::function<engine::Vector3(float z)> counterAt;
+    engine::Function<engine::Vector3(float z)> counterAt;
 
     // Where the holder comes forward to, and the steps' lengths.
     static constexpr engine::Vector3 kShowPos{0, 0, -3};

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "game/play/PropManager.h"
 
 #include <algorithm>
@@ -27,7 +28,7 @@ void PropManager::ClickPropBtn(PropType name) {
     OnClickPropEvent.Raise(name);
 }
 
-void PropManager::UseBombProp(std::function<void()> Back) {
+void PropManager::UseBombProp(engine::Function<void()> Back) {
     PlayManager::Instance().isGame = false;
     ObjectPool::Instance().GetPropBromEffect({0, 0, 0});
     engine::StopRoutine(bomb_);
@@ -36,7 +37,7 @@ void PropManager::UseBombProp(std::function<void()> Back) {
     OnUsePropEvent.Raise(PropType::Bomb);
 }
 
-engine::Routine PropManager::BombSequence(std::function<void()> back) {
+engine::Routine PropManager::BombSequence(engine::Function<void()> back) {
     PlayManager& play = PlayManager::Instance();
     Board& board = Board::Instance();
     co_await ForSeconds05f;
@@ -79,7 +80,7 @@ void PropManager::StopBomb() {
     bomb_ = {};
 }
 
-void PropManager::UseNeedleProp(std::function<void()> /*Back*/) {
+void PropManager::UseNeedleProp(engine::Function<void()> /*Back*/) {
     PlayManager& play = PlayManager::Instance();
     play.isGame = false;
     play.isBronSphere = false;

@@ -1,8 +1,7 @@
 #pragma once
 
-#include <functional>
-
 #include "engine/core/Event.h"
+#include "engine/core/Function.h"
 #include "engine/run/Routine.h"
 #include "game/play/BombClearing.h"
 
@@ -22,15 +21,15 @@ public:
     engine::Event<PropType> OnUsePropEndEvent;
 
     void ClickPropBtn(PropType name);
-    void UseBombProp(std::function<void()> Back) override;
-    void UseNeedleProp(std::function<void()> Back);
+    void UseBombProp(engine::Function<void()> Back) override;
+    void UseNeedleProp(engine::Function<void()> Back);
     void UseNeedlePropEnd();
     void StopBomb() override;
 
 private:
     // The board a prop left reaches the file with the stock that paid for it.
     static void SaveBoardAfterUse();
-    engine::Routine BombSequence(std::function<void()> back);
+    engine::Routine BombSequence(engine::Function<void()> back);
 
     engine::RoutineHandle bomb_;
 };

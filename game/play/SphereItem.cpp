@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "game/play/SphereItem.h"
 
 #include "engine/core/Collision.h"
@@ -109,7 +110,7 @@ void SphereItem::NewSphereBrom(const engine::Collision& collision) {
     }
 }
 
-void SphereItem::CollisionMove(const Vector3& pos, std::function<void()> back) {
+void SphereItem::CollisionMove(const Vector3& pos, engine::Function<void()> back) {
     // OnKill, not OnComplete: the fusion must follow even when the move is cut short.
     engine::Tween::Move(transform(), pos, 0.1f)
         .SetEase(engine::Ease::Linear)

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "game/play/SphereBase.h"
 
 namespace engine {
@@ -36,7 +36,7 @@ public:
     void SphereRest() override;
     void OnCollisionEnter(const engine::Collision& collision) override;
 
-    void CollisionMove(const engine::Vector3& pos, std::function<void()> back);
+    void CollisionMove(const engine::Vector3& pos, engine::Function<void()> back);
     void SphereRot();
     void SphereScaleAni();
     void NewSphereBrom(const engine::Collision& collision);

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <functional>
-
+#include "engine/core/Function.h"
 #include "game/play/PropManager.h"
 
 namespace engine {
@@ -25,6 +24,6 @@ public:
     // A rewarded video became ready or stopped being ready.
     static void ShowVideoReady(engine::Button* button, int propId, bool ready);
     // start uses one from the stock; reward runs when a video for an empty stock has paid.
-    static void Press(int propId, PropManager::PropType type, const std::function<void()>& start,
-                      std::function<void()> reward);
+    static void Press(int propId, PropManager::PropType type, const engine::Function<void()>& start,
+                      engine::Function<void()> reward);
 };

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "game/tables/ConfigManager.h"
 
 #include <nlohmann/json.hpp>
@@ -24,7 +25,7 @@ void ConfigManager::Init() {
 
 bool ConfigManager::ReadMembers(
     const std::string& path, const std::vector<std::string_view>& names,
-    const std::function<bool(std::size_t, const nlohmann::json&)>& read) {
+    const engine::Function<bool(std::size_t, const nlohmann::json&)>& read) {
     const engine::TextAsset* asset = engine::Resources::Instance().LoadText(path);
     if (!asset)
         return false;

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "game/tables/GameConfig.h"
 
@@ -45,7 +46,7 @@ private:
     // its index, and logs the members read refuses; false when the configuration is missing or
     // not a JSON object.
     static bool ReadMembers(const std::string& path, const std::vector<std::string_view>& names,
-                            const std::function<bool(std::size_t, const nlohmann::json&)>& read);
+                            const engine::Function<bool(std::size_t, const nlohmann::json&)>& read);
 
     Config::ConfigData::GameConfig gameConfig_;
 };

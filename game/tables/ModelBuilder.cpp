@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "game/tables/ModelBuilder.h"
 
 #include "game/tables/GetAwardModel.h"
@@ -10,28 +11,28 @@ namespace Tables {
 
 namespace {
 
-std::unique_ptr<BaseModel> MakeModel(std::string_view tableName) {
+engine::Unique<BaseModel> MakeModel(std::string_view tableName) {
     if (tableName == "GetAward")
-        return std::make_unique<GetAwardModel>();
+        return engine::MakeUnique<GetAwardModel>();
     if (tableName == "LevelData")
-        return std::make_unique<LevelDataModel>();
+        return engine::MakeUnique<LevelDataModel>();
     if (tableName == "PropData")
-        return std::make_unique<PropDataModel>();
+        return engine::MakeUnique<PropDataModel>();
     if (tableName == "ScoreData")
-        return std::make_unique<ScoreDataModel>();
+        return engine::MakeUnique<ScoreDataModel>();
     if (tableName == "SkinData")
-        return std::make_unique<SkinDataModel>();
+        return engine::MakeUnique<SkinDataModel>();
     return nullptr;
 }
 
 }  // namespace
 
-std::unique_ptr<BaseModel> ModelBuilder::BuildSystemModel(std::string_view tableName,
+engine::Unique<BaseModel> ModelBuilder::BuildSystemModel(std::string_view tableName,
                                                           const std::vector<std::string>& cells,
                                                           std::string* error) {
     if (cells.size() < 2 || cells[1].empty())
         return nullptr;
-    std::unique_ptr<BaseModel> model = MakeModel(tableName);
+    engine::Unique<BaseModel> model = MakeModel(tableName);
     if (!model) {
         if (error)
             *error = "no model kind for table " + std::string(tableName);
@@ -49,7 +50,7 @@ bool ModelBuilder::KnowsTable(std::string_view tableName) {
     return MakeModel(tableName) != nullptr;
 }
 
-std::unique_ptr<BaseModel> ModelBuilder::BuildUserModel(std::string_view, std::string_view) {
+engine::Unique<BaseModel> ModelBuilder::BuildUserModel(std::string_view, std::string_view) {
     return nullptr;
 }
 

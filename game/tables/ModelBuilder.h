@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Unique.h"
 #include "game/tables/BaseModel.h"
 
 namespace Tables {
@@ -15,13 +15,13 @@ public:
     // The model of the table named exactly tableName (GetAward, LevelData, PropData, ScoreData,
     // SkinData) filled from the cells; none when cell 1 is empty, the name is not one of those,
     // or the row cannot be read (then *error, when given, says why).
-    static std::unique_ptr<BaseModel> BuildSystemModel(std::string_view tableName,
+    static engine::Unique<BaseModel> BuildSystemModel(std::string_view tableName,
                                                        const std::vector<std::string>& cells,
                                                        std::string* error = nullptr);
     // Whether BuildSystemModel knows the table.
     static bool KnowsTable(std::string_view tableName);
     // No user models exist; always none.
-    static std::unique_ptr<BaseModel> BuildUserModel(std::string_view modelName,
+    static engine::Unique<BaseModel> BuildUserModel(std::string_view modelName,
                                                      std::string_view modelText);
 };
 

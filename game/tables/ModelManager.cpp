@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "game/tables/ModelManager.h"
 
 #include <algorithm>
@@ -45,7 +46,7 @@ bool ModelManager::NoCaseLess::operator()(std::string_view a, std::string_view b
                                         [](char x, char y) { return Lower(x) < Lower(y); });
 }
 
-void ModelManager::ModelContainer::AddModel(int id, std::unique_ptr<BaseModel> model) {
+void ModelManager::ModelContainer::AddModel(int id, engine::Unique<BaseModel> model) {
     if (index_.contains(id))
         return;
     index_.emplace(id, m_Models.size());
@@ -114,7 +115,7 @@ ModelManager::ModelContainer ModelManager::ParseTable(std::string_view tableName
             continue;
         }
         std::string error;
-        std::unique_ptr<BaseModel> model = ModelBuilder::BuildSystemModel(tableName, cells, &error);
+        engine::Unique<BaseModel> model = ModelBuilder::BuildSystemModel(tableName, cells, &error);
         if (!model && known) {
             skip(error);
             continue;

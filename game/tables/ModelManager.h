@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <map>
-#include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
@@ -10,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Unique.h"
 #include "game/tables/BaseModel.h"
 
 namespace Tables {
@@ -30,7 +30,7 @@ public:
     class ModelContainer {
     public:
         // Adds the pair unless the id is already there (then the new model is dropped).
-        void AddModel(int id, std::unique_ptr<BaseModel> model);
+        void AddModel(int id, engine::Unique<BaseModel> model);
         BaseModel* GetModel(int id) const {
             auto it = index_.find(id);
             return it == index_.end() ? nullptr : m_Models[it->second].second.get();
@@ -52,7 +52,7 @@ public:
         bool empty() const { return m_Models.empty(); }
 
     private:
-        std::vector<std::pair<int, std::unique_ptr<BaseModel>>> m_Models;
+        std::vector<std::pair<int, engine::Unique<BaseModel>>> m_Models;
         std::unordered_map<int, std::size_t> index_;
     };
 

@@ -1,19 +1,19 @@
 #pragma once
 
-#include <functional>
 #include <istream>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "game/tables/TableFileExceptionType.h"
 
 namespace Tables {
 
 // Error handler: the kind of error and its argument texts (a key, a row number).
 using TableFileExceptionDelegate =
-    std::function<void(TableFileExceptionType, const std::vector<std::string>&)>;
+    engine::Function<void(TableFileExceptionType, const std::vector<std::string>&)>;
 
 // How the bytes of ContentStreams are decoded. A byte-order mark at the start of a stream wins
 // over the configured encoding and is never part of the text.

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Unique.h"
 
 namespace engine {
 class Sprite;
@@ -43,7 +43,7 @@ public:
 
 private:
     struct Scratch {
-        std::map<std::string, std::unique_ptr<engine::Sprite>, std::less<>> textureSprites;
+        std::map<std::string, engine::Unique<engine::Sprite>, std::less<>> textureSprites;
     };
     static Scratch& Shared();
     static void RateToOther(const std::string& appPkg, const std::string& marketPkg);

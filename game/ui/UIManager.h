@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <string_view>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/core/Component.h"
 #include "engine/core/Event.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/MathTypes.h"
@@ -69,7 +69,7 @@ public:
     // Initialises the panels that belong to the subsystems above the interface (the prop bar,
     // the shop) in their place among the others, so that every panel subscribes in the same
     // order. Set by whoever wires the game together, before Init.
-    std::function<void(UIManager&)> initOuterPanels;
+    engine::Function<void(UIManager&)> initOuterPanels;
     // The panel object `name` under the canvas; null, logged, when there is none.
     engine::GameObject* PanelObject(std::string_view name) const;
     // The panel T on that object, initialised; null, logged, when it is missing.

@@ -1,3 +1,5 @@
+#include "engine/core/Function.h"
+#include "engine/core/Unique.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <signal.h>
@@ -66,7 +68,7 @@ HeadlessPlatform::HeadlessPlatform(engine::Runtime& runtime) : runtime_(runtime)
     // Nothing is heard without a device; what would have sounded is recorded instead.
     auto& audio = runtime_.Get<engine::AudioSystem>();
     if (!audio.backend())
-        audio.SetBackend(std::make_unique<NullAudio>(runtime_));
+        audio.SetBackend(engine::MakeUnique<NullAudio>(runtime_));
 }
 
 void HeadlessPlatform::Step() {
@@ -76,7 +78,7 @@ void HeadlessPlatform::Step() {
         afterFrame(frames_);
 }
 
-int HeadlessPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done) {
+int HeadlessPlatform::RunThen(std::int64_t maxFrames, engine::Function<int(std::int64_t)> done) {
 #ifdef __EMSCRIPTEN__
     web::WebMainLoop::RunGame(runtime_, frames_, maxFrames, [this] { Step(); }, std::move(done),
                               web::WebMainLoop::Pace::Flat);

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "engine/core/Function.h"
 
 namespace engine {
 class Runtime;
@@ -25,12 +26,12 @@ public:
     // Runs as Run does, then hands done the frames run and returns its result. In the browser
     // the frames run between the page's turns and the call does not return: done's result is
     // then the program's exit status, given once the saves have reached the browser's storage.
-    int RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done);
+    int RunThen(std::int64_t maxFrames, engine::Function<int(std::int64_t)> done);
     // Runs exactly one frame.
     void Step();
 
     // Called after every frame with the number of frames run so far.
-    std::function<void(std::int64_t)> afterFrame;
+    engine::Function<void(std::int64_t)> afterFrame;
 
 private:
     engine::Runtime& runtime_;

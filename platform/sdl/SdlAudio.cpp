@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
@@ -176,7 +177,7 @@ bool SdlAudio::Decode(const std::filesystem::path& file, engine::AudioClip& clip
         clip.channels = session_->channels;
         clip.frequency = session_->frequency;
     }
-    clip.data = std::make_unique<ChunkData>(chunk, session_);
+    clip.data = engine::MakeUnique<ChunkData>(chunk, session_);
     return true;
 }
 

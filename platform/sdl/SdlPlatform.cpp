@@ -1,3 +1,5 @@
+#include "engine/core/Function.h"
+#include "engine/core/Unique.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
@@ -81,9 +83,9 @@ SdlPlatform::SdlPlatform(engine::Runtime& runtime, const Options& options)
     }
 }
 
-std::unique_ptr<SdlPlatform> SdlPlatform::Create(engine::Runtime& runtime, const Options& options,
+engine::Unique<SdlPlatform> SdlPlatform::Create(engine::Runtime& runtime, const Options& options,
                                                  std::string& error) {
-    std::unique_ptr<SdlPlatform> p(new SdlPlatform(runtime, options));
+    engine::Unique<SdlPlatform> p(new SdlPlatform(runtime, options));
     if (!p->Open(error))
         return nullptr;
     return p;
@@ -113,7 +115,7 @@ bool SdlPlatform::Open(std::string& error) {
     videoStarted_ = true;
 #ifndef __EMSCRIPTEN__
     // Before the window is made and shown: hiding it at once may already cost a refused request.
-    xErrors_ = std::make_unique<X11ErrorGuard>();
+    xErrors_ = engine::MakeUnique<X11ErrorGuard>();
 #endif
     const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driverChosen && (current == "offscreen" || current == "dummy")) {
@@ -173,14 +175,14 @@ bool SdlPlatform::Open(std::string& error) {
         glEnable(GL_MULTISAMPLE);
 #endif
 
-    textures_ = std::make_unique<GlTextureCache>();
-    glyphs_ = std::make_unique<GlyphAtlas>();
-    auto scene = std::make_unique<GlSceneRenderer>(*textures_);
+    textures_ = engine::MakeUnique<GlTextureCache>();
+    glyphs_ = engine::MakeUnique<GlyphAtlas>();
+    auto scene = engine::MakeUnique<GlSceneRenderer>(*textures_);
     if (!scene->ok()) {
         error = "the renderer's shaders did not build: " + scene->error();
         return false;
     }
-    auto painter = std::make_unique<GlPainter2D>(*textures_, *glyphs_);
+    auto painter = engine::MakeUnique<GlPainter2D>(*textures_, *glyphs_);
     sceneRenderer_ = scene.get();
     painter_ = painter.get();
     runtime_.Set<engine::DrawBackend>(std::move(scene));
@@ -189,10 +191,10 @@ bool SdlPlatform::Open(std::string& error) {
     // Sound comes with the window, as the null backend comes with a headless run.
     auto& audio = runtime_.Get<engine::AudioSystem>();
     if (options_.audio && !audio.backend())
-        audio.SetBackend(std::make_unique<SdlAudio>(runtime_.log()));
-    touch_ = std::make_unique<SdlTouchInput>(runtime_.Get<engine::Input>());
+        audio.SetBackend(engine::MakeUnique<SdlAudio>(runtime_.log()));
+    touch_ = engine::MakeUnique<SdlTouchInput>(runtime_.Get<engine::Input>());
     touch_->AttachWindow(window_);
-    keys_ = std::make_unique<SdlKeyInput>(runtime_.Get<engine::Keys>());
+    keys_ = engine::MakeUnique<SdlKeyInput>(runtime_.Get<engine::Keys>());
     UpdateDrawableSize();
     ApplySwapInterval();
     RememberPlace();
@@ -447,7 +449,7 @@ void SdlPlatform::Pace() {
 }
 
 #ifdef __EMSCRIPTEN__
-void SdlPlatform::RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done) {
+void SdlPlatform::RunThen(std::int64_t maxFrames, engine::Function<int(std::int64_t)> done) {
     // The page's animation frames pace the game.
     options_.paceFrames = false;
     web::WebMainLoop::RunGame(runtime_, frames_, maxFrames, [this] { Step(); }, std::move(done),

@@ -1,10 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
 #include <string>
 
+#include "engine/core/Function.h"
+#include "engine/core/Unique.h"
 #include "platform/sdl/FrameCapture.h"
 #include "platform/sdl/FramePacer.h"
 
@@ -58,7 +58,7 @@ public:
     };
 
     // nullptr when no window can be opened (no display, no OpenGL 3.3); error says why.
-    static std::unique_ptr<SdlPlatform> Create(engine::Runtime& runtime, const Options& options,
+    static engine::Unique<SdlPlatform> Create(engine::Runtime& runtime, const Options& options,
                                                std::string& error);
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
@@ -71,7 +71,7 @@ public:
     // The browser's Run: the frames run between the page's turns and the call does not return;
     // afterwards done gets the frames run, and its result is the program's exit status, given
     // once the saves have reached the browser's storage.
-    [[noreturn]] void RunThen(std::int64_t maxFrames, std::function<int(std::int64_t)> done);
+    [[noreturn]] void RunThen(std::int64_t maxFrames, engine::Function<int(std::int64_t)> done);
 #endif
     // Handles pending window events and runs and shows one frame; while the window is hidden
     // or minimised, a frame every kHiddenFrameSeconds, not shown. Returns whether a frame ran.
@@ -92,7 +92,7 @@ public:
     static constexpr const char* kIconPath = "Icon/orbfuse.png";
 
     // Called after every frame with the number of frames run so far.
-    std::function<void(std::int64_t)> afterFrame;
+    engine::Function<void(std::int64_t)> afterFrame;
 
 private:
     SdlPlatform(engine::Runtime& runtime, const Options& options);
@@ -113,14 +113,14 @@ private:
     Options options_;
     bool videoStarted_ = false;
 #ifndef __EMSCRIPTEN__
-    std::unique_ptr<X11ErrorGuard> xErrors_;
+    engine::Unique<X11ErrorGuard> xErrors_;
 #endif
     SDL_Window* window_ = nullptr;
     SDL_GLContext context_ = nullptr;
-    std::unique_ptr<GlTextureCache> textures_;
-    std::unique_ptr<GlyphAtlas> glyphs_;
-    std::unique_ptr<SdlTouchInput> touch_;
-    std::unique_ptr<SdlKeyInput> keys_;
+    engine::Unique<GlTextureCache> textures_;
+    engine::Unique<GlyphAtlas> glyphs_;
+    engine::Unique<SdlTouchInput> touch_;
+    engine::Unique<SdlKeyInput> keys_;
     GlPainter2D* painter_ = nullptr;            // owned by the runtime
     GlSceneRenderer* sceneRenderer_ = nullptr;  // owned by the runtime
     int drawableW_ = 0, drawableH_ = 0;

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "platform/web/WebMainLoop.h"
 
 #include <emscripten.h>
@@ -13,8 +14,8 @@ namespace platform::web {
 namespace {
 
 struct Loop {
-    std::function<bool()> frame;
-    std::function<void()> end;
+    engine::Function<bool()> frame;
+    engine::Function<void()> end;
     WebMainLoop::Pace pace;
     bool over = false;
 };
@@ -40,7 +41,7 @@ void Turn(void* arg) {
 
 }  // namespace
 
-void WebMainLoop::Run(std::function<bool()> frame, std::function<void()> end, Pace pace) {
+void WebMainLoop::Run(engine::Function<bool()> frame, engine::Function<void()> end, Pace pace) {
     // Held for as long as the page lives: the loop has no end on the stack to free it at.
     auto* loop = new Loop{std::move(frame), std::move(end), pace};
     emscripten_set_main_loop_arg(Turn, loop, 0, 0);
@@ -52,8 +53,8 @@ void WebMainLoop::Run(std::function<bool()> frame, std::function<void()> end, Pa
 }
 
 void WebMainLoop::RunGame(engine::Runtime& runtime, const std::int64_t& frames,
-                          std::int64_t maxFrames, std::function<void()> step,
-                          std::function<int(std::int64_t)> done, Pace pace) {
+                          std::int64_t maxFrames, engine::Function<void()> step,
+                          engine::Function<int(std::int64_t)> done, Pace pace) {
     const std::int64_t start = frames;
     Run(
         [&runtime, &frames, start, maxFrames, step = std::move(step)] {

@@ -1,7 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
+
+#include "engine/core/Function.h"
 
 namespace engine {
 class Runtime;
@@ -21,13 +22,13 @@ public:
     };
 
     // Calls frame() until it returns false, then end() once.
-    [[noreturn]] static void Run(std::function<bool()> frame, std::function<void()> end, Pace pace);
+    [[noreturn]] static void Run(engine::Function<bool()> frame, engine::Function<void()> end, Pace pace);
     // A run of the game: step() until the runtime is asked to quit or maxFrames (when not
     // negative) have run, as `frames` counts them; then the runtime quits and the program exits
     // with done's result for the frames run, once the saves have reached the browser's storage.
     [[noreturn]] static void RunGame(engine::Runtime& runtime, const std::int64_t& frames,
-                                     std::int64_t maxFrames, std::function<void()> step,
-                                     std::function<int(std::int64_t)> done, Pace pace);
+                                     std::int64_t maxFrames, engine::Function<void()> step,
+                                     engine::Function<int(std::int64_t)> done, Pace pace);
 };
 
 }  // namespace platform::web

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "services/adsdk/AdCallbackQueue.h"
 
 #include <algorithm>
@@ -10,7 +11,7 @@ AdCallbackQueue::AdCallbackQueue() {
     running_.reserve(32);
 }
 
-void AdCallbackQueue::Post(std::function<void()> call, double dueTime, std::int64_t frame) {
+void AdCallbackQueue::Post(engine::Function<void()> call, double dueTime, std::int64_t frame) {
     if (!call)
         return;
     std::lock_guard lock(mutex_);

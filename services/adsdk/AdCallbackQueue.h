@@ -1,9 +1,10 @@
 #pragma once
 
 #include <cstdint>
-#include <functional>
 #include <mutex>
 #include <vector>
+
+#include "engine/core/Function.h"
 
 namespace services {
 
@@ -16,7 +17,7 @@ public:
     AdCallbackQueue();
 
     // dueTime and frame on the clock and frame count of the runtime that drains the queue.
-    void Post(std::function<void()> call, double dueTime, std::int64_t frame);
+    void Post(engine::Function<void()> call, double dueTime, std::int64_t frame);
     // Runs the calls that are due and were posted before this frame.
     void Drain(double now, std::int64_t frame);
     // Runs every call that is due now, whatever frame it was posted in; calls posted meanwhile
@@ -30,7 +31,7 @@ private:
         double due;
         std::int64_t frame;
         std::uint64_t order;
-        std::function<void()> call;
+        engine::Function<void()> call;
     };
     void Run(double now, std::int64_t beforeFrame);
 

@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "services/adsdk/AdSdk.h"
 
 #include "engine/core/Log.h"
@@ -71,7 +72,7 @@ void AdSdk::DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) {
     network().DestroyExpressAd(ad);
 }
 
-void AdSdk::Post(std::function<void()> call, double delaySeconds) {
+void AdSdk::Post(engine::Function<void()> call, double delaySeconds) {
     queue_.Post(std::move(call), Now() + (delaySeconds > 0 ? delaySeconds : 0),
                 runtime_.time().frameCount);
 }

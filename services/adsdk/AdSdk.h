@@ -1,8 +1,8 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 
+#include "engine/core/Function.h"
 #include "engine/device/JavaObject.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/AdCallbackQueue.h"
@@ -47,7 +47,7 @@ public:
     void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad);
 
     // For networks: queue a listener call delaySeconds from now (never earlier than next frame).
-    void Post(std::function<void()> call, double delaySeconds = 0);
+    void Post(engine::Function<void()> call, double delaySeconds = 0);
     // The same for a call about an ad; it is dropped if the ad is gone or disposed by then.
     template <class Ad, class Call>
     void PostFor(const std::shared_ptr<Ad>& ad, Call call, double delaySeconds = 0) {

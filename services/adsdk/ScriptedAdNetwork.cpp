@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "services/adsdk/ScriptedAdNetwork.h"
 
 #include "engine/core/Log.h"
@@ -204,7 +205,7 @@ void ScriptedAdNetwork::FailFeed(int code, std::string message, std::size_t load
 // ---- listener calls ----
 
 void ScriptedAdNetwork::FireReward(const std::shared_ptr<RewardVideoAd>& ad,
-                                   std::function<void(IRewardAdInteractionListener&)> call) {
+                                   engine::Function<void(IRewardAdInteractionListener&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](RewardVideoAd& live) {
         if (auto l = live.interactionListener())
             call(*l);
@@ -213,7 +214,7 @@ void ScriptedAdNetwork::FireReward(const std::shared_ptr<RewardVideoAd>& ad,
 
 void ScriptedAdNetwork::FireVideo(
     const std::shared_ptr<FullScreenVideoAd>& ad,
-    std::function<void(IFullScreenVideoAdInteractionListener&)> call) {
+    engine::Function<void(IFullScreenVideoAdInteractionListener&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](FullScreenVideoAd& live) {
         if (auto l = live.interactionListener())
             call(*l);
@@ -222,7 +223,7 @@ void ScriptedAdNetwork::FireVideo(
 
 void ScriptedAdNetwork::FireBanner(
     const std::shared_ptr<ExpressAd>& ad,
-    std::function<void(IExpressAdInteractionListener&, ExpressAd&)> call) {
+    engine::Function<void(IExpressAdInteractionListener&, ExpressAd&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](ExpressAd& live) {
         if (auto l = live.interactionListener())
             call(*l, live);
@@ -230,7 +231,7 @@ void ScriptedAdNetwork::FireBanner(
 }
 
 void ScriptedAdNetwork::FireDislike(const std::shared_ptr<ExpressAd>& ad,
-                                    std::function<void(IDislikeInteractionListener&)> call) {
+                                    engine::Function<void(IDislikeInteractionListener&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](ExpressAd& live) {
         if (auto l = live.dislikeListener())
             call(*l);
@@ -238,7 +239,7 @@ void ScriptedAdNetwork::FireDislike(const std::shared_ptr<ExpressAd>& ad,
 }
 
 void ScriptedAdNetwork::FireSplash(const std::shared_ptr<SplashAd>& ad,
-                                   std::function<void(ISplashAdInteractionListener&)> call) {
+                                   engine::Function<void(ISplashAdInteractionListener&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](SplashAd& live) {
         if (auto l = live.interactionListener())
             call(*l);

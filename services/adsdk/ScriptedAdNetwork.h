@@ -1,12 +1,12 @@
 #pragma once
 
 #include <cstddef>
-#include <functional>
 #include <limits>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/AdFormat.h"
 #include "services/adsdk/AdNetwork.h"
@@ -75,15 +75,15 @@ public:
     // A call to the listener an ad has when the call is delivered; dropped if the ad has been
     // destroyed or dropped by then.
     void FireReward(const std::shared_ptr<RewardVideoAd>& ad,
-                    std::function<void(IRewardAdInteractionListener&)> call);
+                    engine::Function<void(IRewardAdInteractionListener&)> call);
     void FireVideo(const std::shared_ptr<FullScreenVideoAd>& ad,
-                   std::function<void(IFullScreenVideoAdInteractionListener&)> call);
+                   engine::Function<void(IFullScreenVideoAdInteractionListener&)> call);
     void FireBanner(const std::shared_ptr<ExpressAd>& ad,
-                    std::function<void(IExpressAdInteractionListener&, ExpressAd&)> call);
+                    engine::Function<void(IExpressAdInteractionListener&, ExpressAd&)> call);
     void FireDislike(const std::shared_ptr<ExpressAd>& ad,
-                     std::function<void(IDislikeInteractionListener&)> call);
+                     engine::Function<void(IDislikeInteractionListener&)> call);
     void FireSplash(const std::shared_ptr<SplashAd>& ad,
-                    std::function<void(ISplashAdInteractionListener&)> call);
+                    engine::Function<void(ISplashAdInteractionListener&)> call);
 
     // What a player watching a rewarded video to its end causes: complete, reward verified, close.
     void WatchRewardToEnd(const std::shared_ptr<RewardVideoAd>& ad);

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "services/haptics/Haptics.h"
 
 #include <algorithm>
@@ -82,7 +83,7 @@ void Haptics::Init() {
                                 : "haptics: no controller to rumble; haptics are recorded only");
 }
 
-void Haptics::SetRumbleBackend(std::unique_ptr<engine::RumbleBackend> backend) {
+void Haptics::SetRumbleBackend(engine::Unique<engine::RumbleBackend> backend) {
     pending_.clear();
     backend_ = std::move(backend);
 }

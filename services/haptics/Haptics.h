@@ -2,9 +2,9 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
+#include "engine/core/Unique.h"
 #include "engine/device/RumbleBackend.h"
 #include "engine/run/Runtime.h"
 #include "services/haptics/HapticPattern.h"
@@ -34,7 +34,7 @@ public:
     // Ends what is still to come of the pattern playing.
     void Stop();
 
-    void SetRumbleBackend(std::unique_ptr<engine::RumbleBackend> backend);
+    void SetRumbleBackend(engine::Unique<engine::RumbleBackend> backend);
     engine::RumbleBackend* rumbleBackend() const { return backend_.get(); }
 
     struct Record {
@@ -70,7 +70,7 @@ private:
     engine::Runtime& runtime_;
     engine::Runtime::HookId hook_ = 0;
     bool initialised_ = false;
-    std::unique_ptr<engine::RumbleBackend> backend_;
+    engine::Unique<engine::RumbleBackend> backend_;
     std::vector<Segment> pending_;
     std::array<int, kHapticTypeCount> pulseCounts_{};
     std::vector<int> presetCounts_;

@@ -8,12 +8,12 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -65,14 +65,14 @@ nlohmann::json Profile(const fs::path& folder) {
 struct Case {
     const char* name;
     // Sets the data folder up (it exists and is empty) and the run.
-    std::function<void(const fs::path& data, ProgramRun::Setup& setup)> plant;
+    engine::Function<void(const fs::path& data, ProgramRun::Setup& setup)> plant;
     std::vector<std::string> args;  // after --assets, --data-dir and --headless
     int status;
     // Pieces of what standard error must say, each found on exactly one of its lines, and how
     // many lines it has in all.
     std::vector<std::string> told;
     std::size_t lines;
-    std::function<void(const fs::path& data, const fs::path& work)> check;
+    engine::Function<void(const fs::path& data, const fs::path& work)> check;
 };
 
 }  // namespace

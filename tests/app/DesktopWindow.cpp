@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "tests/app/DesktopWindow.h"
 
 #include <X11/Xatom.h>
@@ -20,7 +21,7 @@ struct DesktopWindow::X {
     Window window = 0;
 };
 
-DesktopWindow::DesktopWindow() : x_(std::make_unique<X>()) {
+DesktopWindow::DesktopWindow() : x_(engine::MakeUnique<X>()) {
     XSetErrorHandler(IgnoreError);
     x_->display = XOpenDisplay(nullptr);
 }

@@ -2,7 +2,7 @@
 
 #include <sys/types.h>
 
-#include <memory>
+#include "engine/core/Unique.h"
 
 namespace testsupport {
 
@@ -30,7 +30,7 @@ public:
 
 private:
     struct X;
-    std::unique_ptr<X> x_;
+    engine::Unique<X> x_;
 };
 
 }  // namespace testsupport

@@ -5,9 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <string>
 
+#include "engine/core/Function.h"
 #include "tests/app/ProgramRun.h"
 #include "tests/support/TempDir.h"
 
@@ -27,7 +27,7 @@ TEST(RequiredAssetsTest, AStartWithoutAUsableSphereTrayOrInterfaceIsRefused) {
         const char* name;
         const char* file;  // the asset spoilt, and the resource the line names
         const char* resource;
-        std::function<void(const fs::path&)> spoil;
+        engine::Function<void(const fs::path&)> spoil;
     } cases[] = {
         {"missing", "Sphere/2.json", "Sphere/2", [](const fs::path& f) { fs::remove(f); }},
         {"empty", "Sphere/2.json", "Sphere/2", [](const fs::path& f) { Put(f, ""); }},

@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "engine/input/Input.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Screen.h"
@@ -35,8 +35,8 @@ protected:
         GameManager::Init();
         // A level that takes many fusions, so play goes on (nothing answers a level-up yet).
         PlayerManager::Instance().SetLevel(30);
-        stats = std::make_unique<RunStats>(runtime());
-        bot = std::make_unique<AutoPlayer>(runtime());
+        stats = engine::MakeUnique<RunStats>(runtime());
+        bot = engine::MakeUnique<AutoPlayer>(runtime());
     }
     void TearDown() override {
         bot.reset();
@@ -44,7 +44,7 @@ protected:
         WindowTest::TearDown();
     }
     void OpenWindow() { WindowTest::SetUp(); }
-    bool PlayUntil(const std::function<bool()>& condition, int maxFrames) {
+    bool PlayUntil(const engine::Function<bool()>& condition, int maxFrames) {
         for (int i = 0; i < maxFrames; ++i) {
             if (condition())
                 return true;
@@ -58,8 +58,8 @@ protected:
     }
     static bool Magenta(const Color& c) { return c.r > 0.8f && c.g < 0.2f && c.b > 0.8f; }
 
-    std::unique_ptr<RunStats> stats;
-    std::unique_ptr<AutoPlayer> bot;
+    engine::Unique<RunStats> stats;
+    engine::Unique<AutoPlayer> bot;
 };
 
 TEST_F(GameSceneScreenshotTest, AGameInProgressAimingAndInAnotherSkin) {

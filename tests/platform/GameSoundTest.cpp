@@ -8,13 +8,14 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
-#include <functional>
 #include <thread>
 #include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "engine/device/DataFolder.h"
 #include "engine/run/Runtime.h"
 #include "game/main/GameManager.h"
@@ -28,7 +29,7 @@ namespace {
 
 // Plays the game for about half a second of real time with the profile's sound settings, doing
 // `during` after the first frame; the mixer's output as 16-bit samples.
-std::vector<std::int16_t> Record(bool sfx, bool music, const std::function<void()>& during) {
+std::vector<std::int16_t> Record(bool sfx, bool music, const engine::Function<void()>& during) {
     testsupport::TempDir dir;
     const auto output = dir / "mixer.raw";
     setenv("SDL_AUDIODRIVER", "disk", 1);
@@ -41,7 +42,7 @@ std::vector<std::int16_t> Record(bool sfx, bool music, const std::function<void(
         engine::Resources::Instance().SetRoot(ORBFUSE_TEST_ASSETS);
         engine::DataFolder::Instance().SetPath(dir.path());
         engine::AudioSystem::Instance().SetBackend(
-            std::make_unique<platform::SdlAudio>(runtime.log()));
+            engine::MakeUnique<platform::SdlAudio>(runtime.log()));
         platform::HeadlessPlatform headless(runtime);
         engine::Instantiate(
             engine::Resources::Instance().Load<engine::GameObject>("SceneGo/MainScene"));

@@ -3,14 +3,15 @@
 
 #include <cmath>
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 #include "engine/core/Scene.h"
 #include "engine/core/Transform.h"
+#include "engine/core/Unique.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -82,7 +83,7 @@ public:
             window->Step();
     }
     void Seconds(double s) { Frames(static_cast<int>(s * 60 + 0.5)); }
-    bool FramesUntil(const std::function<bool()>& done, int max = 600) {
+    bool FramesUntil(const engine::Function<bool()>& done, int max = 600) {
         for (int i = 0; i < max; ++i) {
             if (done())
                 return true;
@@ -203,9 +204,9 @@ TEST_F(KeyboardAndControllerTest, BombAndNeedleKeysAndTheNeedleSteeredByArrowsPo
 // Each panel answered with Enter (its main button) or Esc (its "no" or close button).
 struct PanelCase {
     const char* name;
-    std::function<void(KeyboardAndControllerTest&)> open;
+    engine::Function<void(KeyboardAndControllerTest&)> open;
     SDL_Keycode key;
-    std::function<void(KeyboardAndControllerTest&)> check;
+    engine::Function<void(KeyboardAndControllerTest&)> check;
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) {
@@ -441,7 +442,7 @@ private:
 TEST_F(KeyboardAndControllerTest, AControllerPluggedInAimsDropsAndAnswersAndLetsGoWhenPulledOut) {
     StartGame();
     ASSERT_TRUE(FramesUntil([&] { return Waiting(); }));
-    auto pad = std::make_unique<VirtualPad>();
+    auto pad = engine::MakeUnique<VirtualPad>();
     ASSERT_TRUE(pad->plugged()) << SDL_GetError();
     Frames(3);
 
@@ -508,7 +509,7 @@ TEST_F(KeyboardAndControllerTest, AControllerPluggedInAimsDropsAndAnswersAndLets
     EXPECT_EQ(needle->transform()->position(), left) << "let go when pulled out";
 
     // Plugged in again, it plays again.
-    pad = std::make_unique<VirtualPad>();
+    pad = engine::MakeUnique<VirtualPad>();
     ASSERT_TRUE(pad->plugged());
     Frames(3);
     pad->Button(SDL_CONTROLLER_BUTTON_DPAD_UP, true);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Unique.h"
 #include "engine/render/Painter2D.h"
 #include "engine/render/ParticleBurst.h"
 #include "engine/render/RenderSystem.h"
@@ -21,7 +22,7 @@ class SceneRenderTest : public testsupport::WindowTest {};
 
 // An equirectangular sphere texture whose parts are told apart by colour: red left half, blue
 // right half, a green band round the top and a yellow patch in the middle (the front).
-std::unique_ptr<Texture2D> MarkedSphereTexture() {
+engine::Unique<Texture2D> MarkedSphereTexture() {
     auto t = Texture2D::Solid(128, 64, 0xff0000ff);
     for (int y = 0; y < 64; ++y) {
         for (int x = 0; x < 128; ++x) {

@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Unique.h"
 #include "engine/device/Preferences.h"
 #include "engine/input/Input.h"
 #include "engine/render/DrawBackend.h"
@@ -169,7 +170,7 @@ TEST_F(SdlPlatformTest, TheWindowBringsSoundUnlessTheRuntimeHasSome) {
     EXPECT_NE(audio.backendAs<platform::SdlAudio>(), nullptr)
         << "SDL_mixer sound (silent when the machine has no sound card)";
     window.reset();
-    audio.SetBackend(std::make_unique<platform::NullAudio>(runtime()));
+    audio.SetBackend(engine::MakeUnique<platform::NullAudio>(runtime()));
     window = SdlPlatform::Create(runtime(), o, error);
     ASSERT_NE(window, nullptr) << error;
     EXPECT_NE(audio.backendAs<platform::NullAudio>(), nullptr) << "an installed backend stays";

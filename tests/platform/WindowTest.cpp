@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "tests/platform/WindowTest.h"
 
 #include <cstdio>
@@ -54,7 +55,7 @@ engine::Camera* WindowTest::MakeCamera(const engine::Vector3& at, const engine::
 
 engine::Material* WindowTest::MakeMaterial(const engine::Texture2D* texture,
                                            const engine::Color& color, bool lit, bool transparent) {
-    materials.push_back(std::make_unique<engine::Material>());
+    materials.push_back(engine::MakeUnique<engine::Material>());
     engine::Material* m = materials.back().get();
     m->mainTexture = texture;
     m->color = color;
@@ -75,7 +76,7 @@ engine::MeshRenderer* WindowTest::MakeShape(engine::BuiltinMesh mesh, const engi
     return r;
 }
 
-engine::Texture2D* WindowTest::Keep(std::unique_ptr<engine::Texture2D> texture) {
+engine::Texture2D* WindowTest::Keep(engine::Unique<engine::Texture2D> texture) {
     textures.push_back(std::move(texture));
     return textures.back().get();
 }

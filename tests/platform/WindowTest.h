@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Material.h"
 #include "engine/render/MeshRenderer.h"
@@ -35,11 +35,11 @@ protected:
     engine::MeshRenderer* MakeShape(engine::BuiltinMesh mesh, const engine::Vector3& at,
                                     const engine::Vector3& scale, engine::Material* material,
                                     const std::string& name = "shape");
-    engine::Texture2D* Keep(std::unique_ptr<engine::Texture2D> texture);
+    engine::Texture2D* Keep(engine::Unique<engine::Texture2D> texture);
 
-    std::unique_ptr<platform::SdlPlatform> window;
-    std::vector<std::unique_ptr<engine::Material>> materials;
-    std::vector<std::unique_ptr<engine::Texture2D>> textures;
+    engine::Unique<platform::SdlPlatform> window;
+    std::vector<engine::Unique<engine::Material>> materials;
+    std::vector<engine::Unique<engine::Texture2D>> textures;
 };
 
 // Colour channels within tol of the expected ones.

@@ -1,3 +1,5 @@
+#include "engine/core/Function.h"
+#include "engine/core/Unique.h"
 #include "tests/support/EngineTest.h"
 
 #include <cmath>
@@ -20,7 +22,7 @@ EngineTest::~EngineTest() {
 void EngineTest::Make() {
     headless_.reset();
     runtime_.reset();
-    runtime_ = std::make_unique<engine::Runtime>();
+    runtime_ = engine::MakeUnique<engine::Runtime>();
     runtime_->log().StartCapture();
     engine::Resources::Instance().SetRoot(ORBFUSE_TEST_ASSETS);
     engine::DataFolder::Instance().SetPath(dataDir_.path());
@@ -29,7 +31,7 @@ void EngineTest::Make() {
     env.Unset("LC_ALL");
     env.Unset("LC_MESSAGES");
     env.Set("LANG", "en_US.UTF-8");
-    headless_ = std::make_unique<platform::HeadlessPlatform>(*runtime_);
+    headless_ = engine::MakeUnique<platform::HeadlessPlatform>(*runtime_);
 }
 
 void EngineTest::Restart() {
@@ -41,7 +43,7 @@ void EngineTest::StepFrames(int n) {
         headless_->Step();
 }
 
-bool EngineTest::RunUntil(const std::function<bool()>& condition, int maxFrames) {
+bool EngineTest::RunUntil(const engine::Function<bool()>& condition, int maxFrames) {
     for (int i = 0; i < maxFrames; ++i) {
         if (condition())
             return true;

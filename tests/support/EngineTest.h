@@ -2,9 +2,8 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <memory>
-
+#include "engine/core/Function.h"
+#include "engine/core/Unique.h"
 #include "engine/run/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "tests/support/TempDir.h"
@@ -27,7 +26,7 @@ protected:
     // Runs n frames of 1/60 s.
     void StepFrames(int n);
     // Runs frames until the condition holds; false if it did not within maxFrames.
-    bool RunUntil(const std::function<bool()>& condition, int maxFrames = 600);
+    bool RunUntil(const engine::Function<bool()>& condition, int maxFrames = 600);
     // Game seconds as whole frames.
     void StepSeconds(double seconds);
 
@@ -38,8 +37,8 @@ private:
     void Make();
 
     TempDir dataDir_;
-    std::unique_ptr<engine::Runtime> runtime_;
-    std::unique_ptr<platform::HeadlessPlatform> headless_;
+    engine::Unique<engine::Runtime> runtime_;
+    engine::Unique<platform::HeadlessPlatform> headless_;
 };
 
 }  // namespace testsupport

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "tests/support/PrefabText.h"
 
 #include <nlohmann/json.hpp>
@@ -6,7 +7,7 @@
 
 namespace testsupport {
 
-std::unique_ptr<engine::Prefab> PrefabFromText(const std::string& json, std::string_view file) {
+engine::Unique<engine::Prefab> PrefabFromText(const std::string& json, std::string_view file) {
     return engine::Prefab::FromJson(nlohmann::json::parse(json), file,
                                     engine::Resources::Instance());
 }

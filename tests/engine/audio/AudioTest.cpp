@@ -8,6 +8,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "platform/headless/NullAudio.h"
 #include "tests/support/EngineTest.h"
 #include "tests/support/SoundFile.h"
@@ -243,7 +244,7 @@ TEST_F(AudioTest, VolumeChangeReachesThePlayingClip) {
 TEST_F(AudioTest, ANewBackendLeavesOldVoicesStaleAndDecodesClipsAgain) {
     AudioSource* bg = MakeSource("Bg", "Music/Pad", true);
     bg->Play();
-    AudioSystem::Instance().SetBackend(std::make_unique<NullAudio>(runtime()));
+    AudioSystem::Instance().SetBackend(engine::MakeUnique<NullAudio>(runtime()));
     EXPECT_FALSE(bg->isPlaying());
     EXPECT_TRUE(null().played().empty());
     EXPECT_FALSE(null().muted()) << "the listener's state carries over to the new backend";

@@ -1,8 +1,8 @@
 #include "engine/core/Event.h"
+#include "engine/core/Unique.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -96,7 +96,7 @@ TEST(Subscription, EndsWhicheverOfEventAndSubscriptionDiesFirst) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         int calls = 0;
-        auto ev = std::make_unique<engine::Event<>>();
+        auto ev = engine::MakeUnique<engine::Event<>>();
         std::optional<engine::Subscription> sub = ev->Connect([&] { ++calls; });
         ev->Raise();
         EXPECT_EQ(calls, 1);
@@ -208,7 +208,7 @@ TEST(Subscription, ChangesInsideARaiseFollowTheListAsItStood) {
 }
 
 TEST(Subscription, ACallbackMayEndItsOwnSubscriptionOrDestroyItsEvent) {
-    auto ev = std::make_unique<engine::Event<>>();
+    auto ev = engine::MakeUnique<engine::Event<>>();
     int calls = 0;
     std::optional<engine::Subscription> self;
     self = ev->Connect([&] {

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "engine/device/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +25,7 @@ protected:
     // A data folder that has not settled yet, as at the start of the program; the fallback
     // lands inside the test's folder rather than the real temp folder.
     DataFolder& Unsettled() {
-        runtime().Set(std::make_unique<DataFolder>(runtime()));
+        runtime().Set(engine::MakeUnique<DataFolder>(runtime()));
         Environment::Instance().Set("TMPDIR", (dataDir() / "tmp").string());
         fs::create_directories(dataDir() / "tmp");
         return DataFolder::Instance();

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <utility>
 
+#include "engine/core/Function.h"
 #include "tests/engine/physics/PhysicsFixture.h"
 
 namespace physicstest {
@@ -164,7 +164,7 @@ TEST_F(PhysicsTest, ACallbackThatFreezesBothSpheresEndsThatPairAndTheirOtherPair
 // Does something drastic to another object from inside its callback.
 struct Meddler : engine::ComponentOf<Meddler> {
     std::vector<Heard>* journal = nullptr;
-    std::function<void(const Collision&)> act;
+    engine::Function<void(const Collision&)> act;
     void OnCollisionEnter(const Collision& c) override {
         journal->push_back({gameObject()->name, c.gameObject->name});
         if (act)
@@ -180,7 +180,7 @@ TEST_F(PhysicsTest, CallbacksMayDeactivateDestroyReparentAndMoveObjectsDuringThe
         balls.push_back(Ball("b" + std::to_string(i), {-1.2f + 0.8f * i, 0, 0}, 0.3f));
     GameObject* holder = GameObject::Create("holder");
     holder->transform()->SetPosition({0, 5, 0});
-    auto meddle = [&](int i, std::function<void(const Collision&)> act) {
+    auto meddle = [&](int i, engine::Function<void(const Collision&)> act) {
         auto* m = balls[static_cast<std::size_t>(i)]->AddComponent<Meddler>();
         m->journal = &heard;
         m->act = std::move(act);

@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBackend.h"
 #include "engine/render/Light.h"
@@ -50,12 +51,12 @@ struct RecordingBackend : engine::DrawBackend {
 class RenderSystemTest : public testsupport::EngineTest {
 protected:
     RenderSystemTest() {
-        auto b = std::make_unique<RecordingBackend>();
+        auto b = engine::MakeUnique<RecordingBackend>();
         backend = b.get();
         runtime().Set<engine::DrawBackend>(std::move(b));
     }
     Material* Mat(const std::string& name, bool transparent) {
-        materials.push_back(std::make_unique<Material>());
+        materials.push_back(engine::MakeUnique<Material>());
         Material* m = materials.back().get();
         m->name = name;
         m->renderMode = transparent ? engine::RenderMode::Transparent : engine::RenderMode::Opaque;
@@ -77,7 +78,7 @@ protected:
         return c;
     }
     RecordingBackend* backend;
-    std::vector<std::unique_ptr<Material>> materials;
+    std::vector<engine::Unique<Material>> materials;
 };
 
 TEST_F(RenderSystemTest, OpaqueNearToFarThenBlendedFarToNear) {

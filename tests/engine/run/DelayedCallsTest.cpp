@@ -1,3 +1,4 @@
+#include "engine/core/Function.h"
 #include "engine/run/DelayedCalls.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +22,7 @@ class DelayedCallsTest : public testsupport::EngineTest {
 protected:
     DelayedCallsTest() { host = GameObject::Create("host")->AddComponent<Host>(); }
 
-    std::function<void()> Record(std::string name) {
+    engine::Function<void()> Record(std::string name) {
         return [this, name] {
             calls.push_back(name + "@" + std::to_string(runtime().time().frameCount));
         };

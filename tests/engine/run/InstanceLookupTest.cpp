@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <stdexcept>
 #include <string>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/run/Driver.h"
 #include "engine/run/SceneInstance.h"
@@ -43,7 +43,7 @@ struct Loop : engine::ComponentOf<Loop>, engine::Driver {
 using InstanceLookupTest = testsupport::EngineTest;
 
 // The message of what a call throws, or "" when it throws nothing.
-std::string Thrown(const std::function<void()>& call) {
+std::string Thrown(const engine::Function<void()>& call) {
     try {
         call();
     } catch (const std::logic_error& e) {
@@ -55,7 +55,7 @@ std::string Thrown(const std::function<void()>& call) {
 TEST_F(InstanceLookupTest, ALookupOfWhatNobodyMadeFailsAtOnceNamingIt) {
     struct Case {
         const char* what;
-        std::function<void()> lookup;
+        engine::Function<void()> lookup;
         const char* named;
     };
     const Case cases[] = {

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
 #include "engine/assets/Prefab.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "engine/input/Input.h"
 #include "engine/render/RecordingPainter.h"
 #include "engine/ui/Canvas.h"
@@ -20,7 +20,7 @@ namespace testsupport {
 class UiTest : public EngineTest {
 protected:
     explicit UiTest(engine::Vector2 screen = {1080, 1920}) {
-        auto painter = std::make_unique<engine::RecordingPainter>(runtime(), screen);
+        auto painter = engine::MakeUnique<engine::RecordingPainter>(runtime(), screen);
         painter_ = painter.get();
         runtime().Set<engine::Painter2D>(std::move(painter));
         engine::GameObject::Create("EventSystem")->AddComponent<engine::EventSystem>();
@@ -63,7 +63,7 @@ protected:
 
 private:
     engine::RecordingPainter* painter_ = nullptr;
-    std::vector<std::unique_ptr<engine::Prefab>> prefabs_;
+    std::vector<engine::Unique<engine::Prefab>> prefabs_;
 };
 
 }  // namespace testsupport

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 #include "engine/core/Subscription.h"
 #include "engine/run/SceneInstance.h"
 #include "game/ads/AdsMgr.h"
@@ -110,7 +111,7 @@ protected:
         return ad;
     }
     // A reward that writes itself down when it runs.
-    std::function<void()> Reward() {
+    engine::Function<void()> Reward() {
         return [this] { heard.push_back("reward"); };
     }
     void Press() { AdsMgr::Instance().ShowRewardedVideo(Reward()); }

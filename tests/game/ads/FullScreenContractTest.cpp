@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Function.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace {
@@ -60,7 +61,7 @@ TEST_P(FullScreenContractTest, NotificationsInOrder) {
         ad = ReadyVideo();
     heard.clear();
     for (Step step : c.steps) {
-        auto fire = [&](std::function<void(Listener&)> call) {
+        auto fire = [&](engine::Function<void(Listener&)> call) {
             net.FireVideo(ad, std::move(call));
             Deliver();
         };

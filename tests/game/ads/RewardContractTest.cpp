@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Function.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace {
@@ -85,7 +86,7 @@ TEST_P(RewardContractTest, NotificationsAndRewardInOrder) {
     }
     heard.clear();
     for (RewardStep step : c.steps) {
-        auto fire = [&](std::function<void(IRewardAdInteractionListener&)> call) {
+        auto fire = [&](engine::Function<void(IRewardAdInteractionListener&)> call) {
             net.FireReward(ad, std::move(call));
             Deliver();
         };
@@ -201,7 +202,7 @@ TEST_F(RewardSlotTest, RewardMayAskForTheNextVideoFromInsideItself) {
     auto first = ReadyReward(0);
     auto second = ReadyReward(1);
     int runs = 0;
-    std::function<void()> again = [&] {
+    engine::Function<void()> again = [&] {
         ++runs;
         AdsMgr::Instance().ShowRewardedVideo([&] { ++runs; });
     };

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <fstream>
-#include <functional>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/device/JavaBridge.h"
 #include "engine/device/Preferences.h"
 #include "game/analytics/AnalysisMgr.h"
@@ -36,7 +36,7 @@ protected:
     }
     // Quits the way the application does, so the board and the preferences are saved; then
     // whatever happens to the data folder between the runs.
-    void RestartWith(double startDelay, const std::function<void()>& betweenRuns = {}) {
+    void RestartWith(double startDelay, const engine::Function<void()>& betweenRuns = {}) {
         runtime().Quit();
         if (betweenRuns)
             betweenRuns();

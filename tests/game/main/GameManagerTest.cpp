@@ -1,8 +1,8 @@
+#include "engine/core/Function.h"
 #include "game/main/GameManager.h"
 
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -50,7 +50,7 @@ protected:
 // fail only on the first path that uses it.
 TEST_F(GameManagerTest, TheStartUpMakesEveryManagerTheGameLooksUp) {
     StartGame();
-    const std::vector<std::pair<const char*, std::function<bool()>>> made = {
+    const std::vector<std::pair<const char*, engine::Function<bool()>>> made = {
         {"ModelManager", [] { return Single<Tables::ModelManager>::Find(); }},
         {"ConfigManager", [] { return Single<Manager::ConfigManager>::Find(); }},
         {"PlayerManager", [] { return Single<PlayerManager>::Find(); }},

@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <functional>
 #include <map>
 #include <string>
 
+#include "engine/core/Function.h"
 #include "game/play/Board.h"
 #include "tests/game/play/PlayTest.h"
 
@@ -42,7 +42,7 @@ protected:
 TEST_F(BoardTest, TheListHoldsASphereOnceAndLetsGoOnlyOfOneOnIt) {
     struct Case {
         const char* what;
-        std::function<void(SphereItem* placed, SphereItem* loose)> act;
+        engine::Function<void(SphereItem* placed, SphereItem* loose)> act;
         bool stillListed;
         const char* logged;  // the one line the case writes, if any
         int backInPool;      // spheres of 8 queued idle by the case
@@ -101,7 +101,7 @@ TEST_F(BoardTest, TheWaitingSphereIsNeverListedAndGoesBackToItsPoolOnce) {
 TEST_F(BoardTest, AClaimedPairLeavesTheBoardOnceWhateverEndsIt) {
     struct Case {
         const char* what;
-        std::function<void(SphereItem* upper, SphereItem* lower)> during;  // the 0.1 s move
+        engine::Function<void(SphereItem* upper, SphereItem* lower)> during;  // the 0.1 s move
         int products;
         bool partnerPlaysOn;  // the one left behind is free on the board
     };

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <memory>
-
 #include "engine/core/Math.h"
+#include "engine/core/Unique.h"
 #include "engine/physics/SphereCollider.h"
 #include "game/bot/AutoPlayer.h"
 #include "game/bot/RunStats.h"
@@ -22,7 +21,7 @@ class SettledBoardTest : public PlayTest {};
 // keeps buzzing would sink into itself, shake and fuse by chance.
 TEST_F(SettledBoardTest, TheBotsBoardComesToRestOnceItStopsDropping) {
     RunStats stats(runtime());
-    auto bot = std::make_unique<AutoPlayer>(runtime());  // it answers the panels too
+    auto bot = engine::MakeUnique<AutoPlayer>(runtime());  // it answers the panels too
     bot->usesProps = false;  // a bomb or a needle would thin the pile out
     const auto playOn = [&] {
         return play().gameSphereList.size() >= 20 || stats.drops() >= 300 || bot->finished();

@@ -1,10 +1,10 @@
+#include "engine/core/Function.h"
 #include "game/player/PlayerManager.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <climits>
-#include <functional>
 #include <set>
 
 #include "engine/core/Component.h"
@@ -134,7 +134,7 @@ TEST_F(PlayerManagerTest, ValuesOfTheWrongKindLoadWhatTheyCan) {
     const struct {
         const char* name;
         std::string file;
-        std::function<void(const PlayerData&)> check;
+        engine::Function<void(const PlayerData&)> check;
     } cases[] = {
         {"text for a number", R"({"coinNum":"lots","maxScore":5})",
          [](const PlayerData& d) {

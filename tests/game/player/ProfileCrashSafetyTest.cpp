@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <random>
 #include <thread>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/AtomicFile.h"
 #include "game/player/PlayerDataJson.h"
@@ -152,8 +152,8 @@ TEST_F(ProfileCrashSafetyTest, EarningsReachTheFileByTheEndOfTheFrame) {
     StepFrames(2);
     const struct {
         const char* what;
-        std::function<void()> change;
-        std::function<void(const PlayerData&)> check;
+        engine::Function<void()> change;
+        engine::Function<void(const PlayerData&)> check;
     } cases[] = {
         {"coins earned", [&] { p.AddCoinNum(25); },
          [](const PlayerData& d) { EXPECT_EQ(d.coinNum, 115); }},

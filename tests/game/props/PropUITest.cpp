@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Function.h"
 #include "engine/ui/Animator.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -144,7 +145,7 @@ TEST_F(PropUITest, APressWhilePlayIsNotLiveDoesNothing) {
     player().AddPropNum(kNeedle.id, 1);
     struct Case {
         const char* what;
-        std::function<void()> stop;
+        engine::Function<void()> stop;
     };
     const Case cases[] = {
         {"a panel queued", [] { EventManager::Instance().AddHintQueue([] {}); }},
@@ -179,7 +180,7 @@ TEST_F(PropUITest, TheBarFadesInAtATouchDuringPlayAndHidesAsThePlayChanges) {
 
     struct Case {
         const char* what;
-        std::function<void()> hide;
+        engine::Function<void()> hide;
     };
     const Case cases[] = {
         {"restart", [this] { play().RestGame(); }},

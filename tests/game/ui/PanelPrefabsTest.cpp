@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
@@ -34,7 +34,7 @@ protected:
         EXPECT_NE(root, nullptr) << name;
         return root;
     }
-    static void Walk(const GameObject* go, const std::function<void(const GameObject*)>& f) {
+    static void Walk(const GameObject* go, const engine::Function<void(const GameObject*)>& f) {
         f(go);
         for (const engine::Transform* c : go->transform()->children())
             Walk(c->gameObject(), f);

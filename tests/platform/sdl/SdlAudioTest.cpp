@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "platform/sdl/SdlAudio.h"
 
 #include <gtest/gtest.h>
@@ -27,11 +28,11 @@ protected:
         testsupport::WriteWav(dir / "long.wav", 5.0, 22050, 1);
         testsupport::WriteWav(dir / "short.wav", 0.05, 22050, 2);
         std::ofstream(dir / "broken.wav") << "RIFF not a sound at all";
-        audio = std::make_unique<SdlAudio>(log);
+        audio = engine::MakeUnique<SdlAudio>(log);
     }
 
-    std::unique_ptr<AudioClip> Load(const char* name) {
-        auto clip = std::make_unique<AudioClip>();
+    engine::Unique<AudioClip> Load(const char* name) {
+        auto clip = engine::MakeUnique<AudioClip>();
         clip->path = std::string("Music/") + name;
         if (!audio->Decode(dir / name, *clip))
             return nullptr;
@@ -40,7 +41,7 @@ protected:
 
     engine::Log log;
     testsupport::TempDir dir;
-    std::unique_ptr<SdlAudio> audio;
+    engine::Unique<SdlAudio> audio;
 };
 
 TEST_F(SdlAudioTest, DecodesClipsWithTheirLengthAndRefusesBrokenFiles) {

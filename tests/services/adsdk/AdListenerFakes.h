@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/DrawFeedAd.h"
 #include "services/adsdk/ExpressAd.h"
@@ -64,7 +65,7 @@ struct RewardLoad : services::IRewardVideoAdListener {
     explicit RewardLoad(CallLog& l) : log(l) {}
     CallLog& log;
     std::shared_ptr<services::RewardVideoAd> ad;
-    std::function<void(RewardLoad&)> onLoad;
+    engine::Function<void(RewardLoad&)> onLoad;
     void OnError(int code, const std::string&) override {
         Scope s(log);
         log.Add("reward.error " + std::to_string(code));
@@ -88,7 +89,7 @@ struct RewardLoad : services::IRewardVideoAdListener {
 struct RewardPlay : services::IRewardAdInteractionListener {
     explicit RewardPlay(CallLog& l) : log(l) {}
     CallLog& log;
-    std::function<void()> onClose;
+    engine::Function<void()> onClose;
     void OnAdShow() override {
         Scope s(log);
         log.Add("play.show");

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "services/adsdk/AdOverlayView.h"
 
 #include <gtest/gtest.h>
@@ -64,7 +65,7 @@ public:
 class AdOverlayViewTest : public testsupport::EngineTest {
 protected:
     AdOverlayViewTest() {
-        auto p = std::make_unique<RecordingPainter>();
+        auto p = engine::MakeUnique<RecordingPainter>();
         painter = p.get();
         runtime().Set<engine::Painter2D>(std::move(p));
         services::LocalAdSettings settings;

@@ -1,3 +1,4 @@
+#include "engine/core/Unique.h"
 #include "services/haptics/Haptics.h"
 
 #include <gtest/gtest.h>
@@ -34,7 +35,7 @@ class HapticsTest : public testsupport::EngineTest {
 protected:
     Haptics& haptics() { return Haptics::Instance(); }
     void Plug() {
-        auto backend = std::make_unique<FakeRumble>();
+        auto backend = engine::MakeUnique<FakeRumble>();
         backend->calls = &rumbles;
         backend->connected = &connected;
         backend->runtime = &runtime();
