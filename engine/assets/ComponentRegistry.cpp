@@ -1,7 +1,6 @@
 #include "engine/assets/ComponentRegistry.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/JsonField.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -11,9 +10,9 @@ ComponentRegistry& ComponentRegistry::Global() {
     return registry;
 }
 
-void ComponentRegistry::Type::Apply(Component& c, const nlohmann::json& j, const FieldContext& ctx,
+void ComponentRegistry::Type::Apply(Component& c, const FieldValue& object, const FieldContext& ctx,
                                     std::vector<std::string>& errors) const {
-    for (auto& [key, value] : j.items()) {
+    for (auto& [key, value] : AsJson(object).items()) {
         if (key == "type" || key == "enabled")
             continue;
         bool known = false;
@@ -21,7 +20,7 @@ void ComponentRegistry::Type::Apply(Component& c, const nlohmann::json& j, const
             if (field.name != key)
                 continue;
             known = true;
-            if (!field.read(c, value, ctx))
+            if (!field.read(c, AsFieldValue(value), ctx))
                 errors.push_back("field '" + key + "' has a bad value");
             break;
         }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,15 +23,16 @@ class ComponentRegistry {
 public:
     struct Field {
         std::string name;
-        Function<bool(Component&, const nlohmann::json&, const FieldContext&)> read;
+        Function<bool(Component&, const FieldValue&, const FieldContext&)> read;
     };
     struct Type {
         std::string name;
         Function<Unique<Component>()> create;
         std::vector<Field> fields;
 
-        // Applies every known field present in the JSON object; reports unknown or bad fields.
-        void Apply(Component& c, const nlohmann::json& j, const FieldContext& ctx,
+        // Applies every known field present in the JSON object (a FieldValue); reports unknown or
+        // bad fields.
+        void Apply(Component& c, const FieldValue& j, const FieldContext& ctx,
                    std::vector<std::string>& errors) const;
     };
 
@@ -49,12 +49,11 @@ public:
         type.name = std::move(name);
         type.create = [] { return MakeUnique<T>(); };
         for (auto& field : list.fields())
-            type.fields.push_back(
-                {std::move(field.name),
-                 [read = std::move(field.read)](Component& c, const nlohmann::json& j,
-                                                const FieldContext& ctx) {
-                     return read(static_cast<T&>(c), j, ctx);
-                 }});
+            type.fields.push_back({std::move(field.name),
+                                   [read = std::move(field.read)](Component& c, const FieldValue& j,
+                                                                  const FieldContext& ctx) {
+                                       return read(static_cast<T&>(c), j, ctx);
+                                   }});
         return Add(std::move(type));
     }
 

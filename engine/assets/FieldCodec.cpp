@@ -1,47 +1,48 @@
 #include "engine/assets/FieldCodec.h"
 
-#include "engine/assets/FieldList.h"
+#include "engine/assets/JsonField.h"
 
 namespace engine::field {
 
-bool Read(const nlohmann::json& j, bool& out) {
-    return FieldCodec<bool>::Read(j, out);
+bool Read(const FieldValue& value, bool& out) {
+    return FieldCodec<bool>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, int& out) {
-    return FieldCodec<int>::Read(j, out);
+bool Read(const FieldValue& value, int& out) {
+    return FieldCodec<int>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, unsigned& out) {
-    return FieldCodec<unsigned>::Read(j, out);
+bool Read(const FieldValue& value, unsigned& out) {
+    return FieldCodec<unsigned>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, std::int64_t& out) {
-    return FieldCodec<std::int64_t>::Read(j, out);
+bool Read(const FieldValue& value, std::int64_t& out) {
+    return FieldCodec<std::int64_t>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, std::uint64_t& out) {
-    return FieldCodec<std::uint64_t>::Read(j, out);
+bool Read(const FieldValue& value, std::uint64_t& out) {
+    return FieldCodec<std::uint64_t>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, float& out) {
-    return FieldCodec<float>::Read(j, out);
+bool Read(const FieldValue& value, float& out) {
+    return FieldCodec<float>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, double& out) {
-    return FieldCodec<double>::Read(j, out);
+bool Read(const FieldValue& value, double& out) {
+    return FieldCodec<double>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, std::string& out) {
-    return FieldCodec<std::string>::Read(j, out);
+bool Read(const FieldValue& value, std::string& out) {
+    return FieldCodec<std::string>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, Vector2& out) {
-    return FieldCodec<Vector2>::Read(j, out);
+bool Read(const FieldValue& value, Vector2& out) {
+    return FieldCodec<Vector2>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, Vector3& out) {
-    return FieldCodec<Vector3>::Read(j, out);
+bool Read(const FieldValue& value, Vector3& out) {
+    return FieldCodec<Vector3>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, Vector4& out) {
-    return FieldCodec<Vector4>::Read(j, out);
+bool Read(const FieldValue& value, Vector4& out) {
+    return FieldCodec<Vector4>::Read(AsJson(value), out);
 }
-bool Read(const nlohmann::json& j, Quaternion& out) {
-    return FieldCodec<Quaternion>::Read(j, out);
+bool Read(const FieldValue& value, Quaternion& out) {
+    return FieldCodec<Quaternion>::Read(AsJson(value), out);
 }
 
-EnumToken ReadEnumToken(const nlohmann::json& j, int& number, std::string_view& name) {
+EnumToken ReadEnumToken(const FieldValue& value, int& number, std::string_view& name) {
+    const nlohmann::json& j = AsJson(value);
     if (j.is_number_integer()) {
         number = j.get<int>();
         return EnumToken::Number;
@@ -52,15 +53,16 @@ EnumToken ReadEnumToken(const nlohmann::json& j, int& number, std::string_view& 
     return EnumToken::Name;
 }
 
-bool ListSize(const nlohmann::json& j, std::size_t& size) {
+bool ListSize(const FieldValue& value, std::size_t& size) {
+    const nlohmann::json& j = AsJson(value);
     if (!j.is_array())
         return false;
     size = j.size();
     return true;
 }
 
-const nlohmann::json& ListItem(const nlohmann::json& j, std::size_t i) {
-    return j[i];
+const FieldValue& ListItem(const FieldValue& value, std::size_t i) {
+    return AsFieldValue(AsJson(value)[i]);
 }
 
 }  // namespace engine::field

@@ -1,11 +1,11 @@
 #include "engine/assets/Prefab.h"
-#include "engine/core/Unique.h"
 
 #include <nlohmann/json.hpp>
 #include <typeinfo>
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonField.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
 #include "engine/core/Scene.h"
@@ -196,7 +196,7 @@ struct Builder {
         if (!target)
             target = go->Attach(type->create());
         std::vector<std::string> errors;
-        type->Apply(*target, c, FieldContext{file, objectPath}, errors);
+        type->Apply(*target, AsFieldValue(c), FieldContext{file, objectPath}, errors);
         if (auto en = c.find("enabled"); en != c.end()) {
             if (en->is_boolean()) {
                 target->SetEnabled(en->get<bool>());
@@ -216,15 +216,15 @@ GameObject* Prefab::CreateObject(std::string_view name) {
     return objects_.back().get();
 }
 
-Unique<Prefab> Prefab::FromJson(const json& json, std::string_view file,
-                                         Resources& resources) {
+Unique<Prefab> Prefab::FromJson(const FieldValue& json, std::string_view file,
+                                Resources& resources) {
     auto prefab = MakeUnique<Prefab>();
     Builder builder{*prefab, file, resources};
     if (++tBuilders > Prefab::kMaxDepth) {
         builder.Refuse("one of more than " + std::to_string(Prefab::kMaxDepth) +
                        " prefabs nested in one another");
     } else {
-        prefab->root_ = builder.Build(json, nullptr, "", 1);
+        prefab->root_ = builder.Build(AsJson(json), nullptr, "", 1);
         prefab->height_ = builder.height;
     }
     --tBuilders;

@@ -1,11 +1,11 @@
 #pragma once
 
-#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/assets/Asset.h"
+#include "engine/assets/FieldList.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Unique.h"
 
@@ -30,8 +30,8 @@ public:
 
     // Builds the tree from the prefab JSON format. Problems (unknown component types, fields of
     // the wrong type, bad nested prefabs) are logged with the file and field; the rest loads.
-    static Unique<Prefab> FromJson(const nlohmann::json& json, std::string_view file,
-                                            Resources& resources);
+    static Unique<Prefab> FromJson(const FieldValue& json, std::string_view file,
+                                   Resources& resources);
 
     GameObject* CreateObject(std::string_view name);
 

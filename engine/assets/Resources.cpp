@@ -1,5 +1,4 @@
 #include "engine/assets/Resources.h"
-#include "engine/core/Unique.h"
 
 #include <nlohmann/json.hpp>
 #include <unistd.h>
@@ -7,6 +6,7 @@
 #include <fstream>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonField.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
@@ -208,7 +208,7 @@ Prefab* Resources::LoadPrefab(std::string_view path) {
             runtime_.log().Write(LogLevel::Error, "prefab " + key + ": malformed JSON, not loaded");
         } else {
             loadingPrefabs_.push_back(key);
-            prefab = Prefab::FromJson(json, key, *this);
+            prefab = Prefab::FromJson(AsFieldValue(json), key, *this);
             loadingPrefabs_.pop_back();
             prefab->path = key;
             prefab->name = NameOf(path);

@@ -1,5 +1,4 @@
 #include "engine/audio/AudioClip.h"
-#include "engine/core/Unique.h"
 
 #include "engine/audio/AudioSystem.h"
 

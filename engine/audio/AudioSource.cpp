@@ -1,8 +1,8 @@
 #include "engine/audio/AudioSource.h"
 
 #include <algorithm>
-#include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonField.h"
 #include "engine/assets/Resources.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/core/GameObject.h"
@@ -13,7 +13,8 @@ namespace engine {
 void AudioSource::Describe(FieldList<AudioSource>& f) {
     f("volume", &AudioSource::volume)("loop", &AudioSource::loop);
     f("playOnAwake", &AudioSource::playOnAwake);
-    f.Custom("clip", [](AudioSource& s, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("clip", [](AudioSource& s, const FieldValue& source, const FieldContext&) {
+        const nlohmann::json& j = AsJson(source);
         if (j.is_null()) {
             s.clip = nullptr;
             return true;

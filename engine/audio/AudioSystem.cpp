@@ -1,5 +1,4 @@
 #include "engine/audio/AudioSystem.h"
-#include "engine/core/Unique.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <utility>
 #include <vector>
 
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "engine/core/Subscription.h"
 #include "engine/core/Unique.h"
 
@@ -67,7 +67,7 @@ public:
             return;
         // Held so that a callback destroying the event's owner does not pull the list from under
         // this loop.
-        std::shared_ptr<ListState> list = list_;
+        Shared<ListState> list = list_;
         list->Compact();
         const std::size_t count = list->order.size();
         ++list->raiseDepth;
@@ -161,11 +161,11 @@ private:
 
     ListState& List() {
         if (!list_)
-            list_ = std::make_shared<ListState>();
+            list_ = MakeShared<ListState>();
         return *list_;
     }
 
-    std::shared_ptr<ListState> list_;
+    Shared<ListState> list_;
 };
 
 }  // namespace engine

@@ -20,18 +20,14 @@ class Function;
 template <class R, class... Args>
 class Function<R(Args...)> {
     template <class F>
-    static constexpr bool kCallable =
-        !std::is_same_v<std::remove_cvref_t<F>, Function> &&
-        std::is_invocable_r_v<R, std::decay_t<F>&, Args...>;
+    static constexpr bool kCallable = !std::is_same_v<std::remove_cvref_t<F>, Function> &&
+                                      std::is_invocable_r_v<R, std::decay_t<F>&, Args...>;
 
 public:
     Function() noexcept = default;
     Function(std::nullptr_t) noexcept {}
     template <class F>
-        requires kCallable<F>
-    Function(F&& f) {
-        Store<std::decay_t<F>>(std::forward<F>(f));
-    }
+    requires kCallable<F> Function(F&& f) { Store<std::decay_t<F>>(std::forward<F>(f)); }
     Function(const Function& other) {
         if (other.ops_)
             other.ops_->copy(other.storage_, storage_);
@@ -57,8 +53,7 @@ public:
         return *this;
     }
     template <class F>
-        requires kCallable<F>
-    Function& operator=(F&& f) {
+    requires kCallable<F> Function& operator=(F&& f) {
         *this = Function(std::forward<F>(f));
         return *this;
     }
@@ -66,9 +61,7 @@ public:
     explicit operator bool() const noexcept { return ops_ != nullptr; }
     friend bool operator==(const Function& f, std::nullptr_t) noexcept { return !f; }
 
-    R operator()(Args... args) const {
-        return ops_->call(storage_, std::forward<Args>(args)...);
-    }
+    R operator()(Args... args) const { return ops_->call(storage_, std::forward<Args>(args)...); }
 
 private:
     static constexpr std::size_t kInlineSize = 3 * sizeof(void*);
@@ -81,9 +74,9 @@ private:
     };
 
     template <class F>
-    static constexpr bool kInline = sizeof(F) <= kInlineSize &&
-                                    alignof(F) <= alignof(std::max_align_t) &&
-                                    std::is_nothrow_move_constructible_v<F>;
+    static constexpr bool kInline =
+        sizeof(F) <= kInlineSize &&
+        alignof(F) <= alignof(std::max_align_t) && std::is_nothrow_move_constructible_v<F>;
 
     template <class F>
     static F& Target(void* storage) {

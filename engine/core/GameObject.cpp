@@ -1,5 +1,4 @@
 #include "engine/core/GameObject.h"
-#include "engine/core/Unique.h"
 
 #include "engine/core/Scene.h"
 

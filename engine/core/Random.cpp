@@ -1,5 +1,4 @@
 #include "engine/core/Random.h"
-#include "engine/core/Unique.h"
 
 #include <random>
 

@@ -1,5 +1,4 @@
 #include "engine/core/Scene.h"
-#include "engine/core/Unique.h"
 
 #include <algorithm>
 #include <stdexcept>

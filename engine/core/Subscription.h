@@ -1,8 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <utility>
+
+#include "engine/core/Shared.h"
 
 namespace engine {
 
@@ -67,7 +68,7 @@ public:
 
     // True while the callback is subscribed: not reset, and the event is still alive.
     bool Active() const {
-        auto list = list_.lock();
+        auto list = list_.Lock();
         return list && entry_->token == token_ && !entry_->removed;
     }
 
@@ -75,21 +76,20 @@ private:
     template <class... Args>
     friend class Event;
 
-    Subscription(std::weak_ptr<detail::CallbackList> list, detail::CallbackEntry* entry,
-                 EventToken token)
+    Subscription(Weak<detail::CallbackList> list, detail::CallbackEntry* entry, EventToken token)
         : list_(std::move(list)), entry_(entry), token_(token) {}
 
     void End(bool gone) {
         if (!entry_)
             return;
-        if (auto list = list_.lock())
+        if (auto list = list_.Lock())
             list->Remove(entry_, token_, gone);
-        list_.reset();
+        list_.Reset();
         entry_ = nullptr;
         token_ = 0;
     }
 
-    std::weak_ptr<detail::CallbackList> list_;
+    Weak<detail::CallbackList> list_;
     detail::CallbackEntry* entry_ = nullptr;
     EventToken token_ = 0;
 };

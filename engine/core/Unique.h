@@ -18,8 +18,8 @@ public:
     explicit Unique(T* p) noexcept : p_(p) {}
     Unique(Unique&& other) noexcept : p_(other.release()) {}
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Unique(Unique<U>&& other) noexcept : p_(other.release()) {}
+    requires std::is_convertible_v<U*, T*> Unique(Unique<U>&& other)
+    noexcept : p_(other.release()) {}
     Unique(const Unique&) = delete;
     ~Unique() { Delete(p_); }
 
@@ -28,8 +28,7 @@ public:
         return *this;
     }
     template <class U>
-        requires std::is_convertible_v<U*, T*>
-    Unique& operator=(Unique<U>&& other) noexcept {
+    requires std::is_convertible_v<U*, T*> Unique& operator=(Unique<U>&& other) noexcept {
         reset(other.release());
         return *this;
     }

@@ -1,10 +1,10 @@
-#include "engine/core/Unique.h"
 #include "engine/physics/BodySync.h"
 
 #include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Unique.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsShapes.h"
 

@@ -19,7 +19,7 @@ bool SaneSize(const Vector3& s) {
 }  // namespace
 
 void BoxCollider::Describe(FieldList<BoxCollider>& f) {
-    f.Custom("size", [](BoxCollider& c, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("size", [](BoxCollider& c, const FieldValue& j, const FieldContext&) {
         Vector3 s{0};
         if (!field::Read(j, s) || !SaneSize(s))
             return false;

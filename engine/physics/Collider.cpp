@@ -2,6 +2,7 @@
 
 #include "engine/assets/ComponentRegistry.h"
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonField.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/SphereCollider.h"
@@ -41,7 +42,8 @@ Collider::~Collider() {
 template <class T>
 void Collider::DescribeCommon(FieldList<T>& f) {
     f("isTrigger", &T::isTrigger_);
-    f.Custom("material", [](T& c, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("material", [](T& c, const FieldValue& source, const FieldContext&) {
+        const nlohmann::json& j = AsJson(source);
         return ReadMaterial(c.material_, j);
     });
 }

@@ -1,9 +1,9 @@
-#include "engine/core/Unique.h"
 #include "engine/physics/PhysicsShapes.h"
 
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Unique.h"
 #include "engine/physics/PhysicsRecords.h"
 
 namespace engine {

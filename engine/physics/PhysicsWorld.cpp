@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "engine/physics/PhysicsWorld.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "engine/physics/Rigidbody.h"
 
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/ComponentRegistry.h"
+#include "engine/assets/JsonField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -38,7 +38,8 @@ float SaneDrag(float drag, const char* what, const Component& owner) {
 }
 
 // Constraints are authored as one name, a list of names, or the flag value.
-bool ReadConstraints(Rigidbody& body, const nlohmann::json& j, const FieldContext&) {
+bool ReadConstraints(Rigidbody& body, const FieldValue& source, const FieldContext&) {
+    const nlohmann::json& j = AsJson(source);
     auto byName = [](const std::string& s, int& bits) {
         for (const auto& [value, name] : EnumNames<RigidbodyConstraints>::kNames) {
             if (s == name) {

@@ -10,7 +10,7 @@
 namespace engine {
 
 void SphereCollider::Describe(FieldList<SphereCollider>& f) {
-    f.Custom("radius", [](SphereCollider& c, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("radius", [](SphereCollider& c, const FieldValue& j, const FieldContext&) {
         float r = 0;
         if (!field::Read(j, r) || !(r >= 0) || !std::isfinite(r))
             return false;

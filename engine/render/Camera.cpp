@@ -16,7 +16,7 @@ void Camera::Describe(FieldList<Camera>& f) {
     f("farClipPlane", &Camera::farClipPlane)("clearFlags", &Camera::clearFlags);
     f("backgroundColor", &Camera::backgroundColor)("depth", &Camera::depth);
     f("cullingMask", &Camera::cullingMask)("lensShift", &Camera::lensShift);
-    f.Custom("rect", [](Camera& c, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("rect", [](Camera& c, const FieldValue& j, const FieldContext&) {
         Vector4 r;
         if (!field::Read(j, r) || r.z <= 0 || r.w <= 0)
             return false;

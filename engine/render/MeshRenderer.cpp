@@ -1,6 +1,7 @@
 #include "engine/render/MeshRenderer.h"
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonField.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Material.h"
@@ -9,7 +10,8 @@ namespace engine {
 
 void MeshRenderer::Describe(FieldList<MeshRenderer>& f) {
     f("mesh", &MeshRenderer::meshKind);
-    f.Custom("material", [](MeshRenderer& r, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("material", [](MeshRenderer& r, const FieldValue& source, const FieldContext&) {
+        const nlohmann::json& j = AsJson(source);
         if (!j.is_string())
             return false;
         // Resources logs a missing material once; the renderer then shows the placeholder.

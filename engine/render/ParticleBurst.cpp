@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 #include <numbers>
 
+#include "engine/assets/JsonField.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
@@ -20,7 +20,8 @@ void ParticleBurst::Describe(FieldList<ParticleBurst>& f) {
     f("endColor", &ParticleBurst::endColor)("gravity", &ParticleBurst::gravity);
     f("radius", &ParticleBurst::radius)("shape", &ParticleBurst::shape);
     f("additive", &ParticleBurst::additive)("playOnEnable", &ParticleBurst::playOnEnable);
-    f.Custom("texture", [](ParticleBurst& p, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("texture", [](ParticleBurst& p, const FieldValue& source, const FieldContext&) {
+        const nlohmann::json& j = AsJson(source);
         if (!j.is_string())
             return false;
         p.texture = Resources::Instance().Load<Texture2D>(j.get<std::string>());

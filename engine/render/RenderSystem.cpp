@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "engine/render/RenderSystem.h"
 
 #include <algorithm>

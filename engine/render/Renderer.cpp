@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "engine/render/Renderer.h"
 
 #include "engine/render/Material.h"

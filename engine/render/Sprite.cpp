@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "engine/render/Sprite.h"
 
 #include <fstream>
@@ -69,8 +68,7 @@ void ApplySidecar(Sprite& sprite, const std::filesystem::path& png) {
 }
 
 // A sprite over the whole of its own texture, read from file, with the file beside it applied.
-Unique<Sprite> SpriteOver(Unique<Texture2D> texture,
-                                   const std::filesystem::path& file) {
+Unique<Sprite> SpriteOver(Unique<Texture2D> texture, const std::filesystem::path& file) {
     if (!texture)
         return nullptr;
     texture->name = texture->path = file.stem().string();
@@ -102,8 +100,8 @@ void Sprite::OnCached() {
         ownedTexture->OnCached();
 }
 
-Unique<Sprite> Sprite::Create(const Texture2D* texture, const Rect& rect,
-                                       const Vector2& pivot, float pixelsPerUnit) {
+Unique<Sprite> Sprite::Create(const Texture2D* texture, const Rect& rect, const Vector2& pivot,
+                              float pixelsPerUnit) {
     auto sprite = MakeUnique<Sprite>();
     sprite->texture = texture;
     sprite->rect = rect;

@@ -34,8 +34,7 @@ public:
 
     // A sprite over a rectangle of a texture the caller keeps alive.
     static Unique<Sprite> Create(const Texture2D* texture, const Rect& rect,
-                                          const Vector2& pivot = {0.5f, 0.5f},
-                                          float pixelsPerUnit = 100);
+                                 const Vector2& pivot = {0.5f, 0.5f}, float pixelsPerUnit = 100);
 };
 
 }  // namespace engine

@@ -1,4 +1,3 @@
-#include "engine/core/Function.h"
 #include "engine/run/DelayedCalls.h"
 
 #include <algorithm>
@@ -50,8 +49,8 @@ InvokeHandle DelayedCalls::Invoke(const Component* host, Function<void()> fn, fl
     return Schedule(host, std::move(fn), seconds, -1);
 }
 
-InvokeHandle DelayedCalls::InvokeRepeating(const Component* host, Function<void()> fn,
-                                           float delay, float interval) {
+InvokeHandle DelayedCalls::InvokeRepeating(const Component* host, Function<void()> fn, float delay,
+                                           float interval) {
     if (!(interval > 0)) {
         runtime_.log().Write(LogLevel::Warning,
                              "InvokeRepeating: the interval must be a positive number of seconds, "

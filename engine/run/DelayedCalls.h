@@ -57,8 +57,7 @@ private:
         bool dead = false;
     };
 
-    InvokeHandle Schedule(const Component* host, Function<void()> fn, float delay,
-                          float interval);
+    InvokeHandle Schedule(const Component* host, Function<void()> fn, float delay, float interval);
     void Insert(Call call);
     void Step();
     Call* Find(std::uint64_t serial);

@@ -1,5 +1,3 @@
-#include "engine/core/Function.h"
-#include "engine/core/Unique.h"
 #include "engine/run/Runtime.h"
 
 #include <algorithm>

@@ -43,8 +43,8 @@ public:
                           Function<void(float)> setter, float to, float duration);
     static TweenHandle To(const GameObject* target, Function<float()> getter,
                           Function<void(float)> setter, float to, float duration);
-    static TweenHandle To(Function<float()> getter, Function<void(float)> setter,
-                          float to, float duration);
+    static TweenHandle To(Function<float()> getter, Function<void(float)> setter, float to,
+                          float duration);
 
     // Kills every tween of the target (for an object: those of its transform and of its
     // components too); returns how many were killed.

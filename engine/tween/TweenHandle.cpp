@@ -1,4 +1,3 @@
-#include "engine/core/Function.h"
 #include "engine/tween/TweenHandle.h"
 
 #include <cmath>

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <nlohmann/json.hpp>
 
+#include "engine/assets/JsonField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/run/Runtime.h"
@@ -94,7 +94,8 @@ Vector3 SampleKeys(const std::vector<Animator::Key>& keys, float t) {
 
 void Animator::Describe(FieldList<Animator>& f) {
     f("defaultState", &Animator::defaultState)("speed", &Animator::speed);
-    f.Custom("states", [](Animator& a, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("states", [](Animator& a, const FieldValue& source, const FieldContext&) {
+        const nlohmann::json& j = AsJson(source);
         return ReadStates(a, j);
     });
 }

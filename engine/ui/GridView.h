@@ -42,8 +42,7 @@ class GridView : public ComponentOf<GridView>,
                  public IEndDragHandler,
                  public IScrollHandler {
 public:
-    using ItemCallback =
-        Function<GridItem*(GridView& grid, int itemIndex, int row, int column)>;
+    using ItemCallback = Function<GridItem*(GridView& grid, int itemIndex, int row, int column)>;
 
     int columnCount = 1;
     float scrollSensitivity = 120;  // canvas units per wheel notch

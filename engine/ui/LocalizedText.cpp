@@ -1,7 +1,6 @@
 #include "engine/ui/LocalizedText.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/JsonField.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/ui/ChildPath.h"
@@ -12,7 +11,8 @@ namespace engine {
 
 void LocalizedText::Describe(FieldList<LocalizedText>& f) {
     f("term", &LocalizedText::term);
-    f.Custom("parameters", [](LocalizedText& t, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("parameters", [](LocalizedText& t, const FieldValue& source, const FieldContext&) {
+        const nlohmann::json& j = AsJson(source);
         if (!j.is_object())
             return false;
         for (auto& [k, v] : j.items()) {

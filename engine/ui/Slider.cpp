@@ -14,16 +14,16 @@ void Slider::Describe(FieldList<Slider>& f) {
     DescribeSelectable(f);
     f("fillRect", &Slider::fillRectPath)("handleRect", &Slider::handleRectPath);
     f("direction", &Slider::direction);
-    f.Custom("minValue", [](Slider& s, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("minValue", [](Slider& s, const FieldValue& j, const FieldContext&) {
         return field::Read(j, s.min_);
     });
-    f.Custom("maxValue", [](Slider& s, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("maxValue", [](Slider& s, const FieldValue& j, const FieldContext&) {
         return field::Read(j, s.max_);
     });
-    f.Custom("wholeNumbers", [](Slider& s, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("wholeNumbers", [](Slider& s, const FieldValue& j, const FieldContext&) {
         return field::Read(j, s.whole_);
     });
-    f.Custom("value", [](Slider& s, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("value", [](Slider& s, const FieldValue& j, const FieldContext&) {
         return field::Read(j, s.value_);
     });
 }

@@ -13,7 +13,7 @@ namespace engine {
 void Toggle::Describe(FieldList<Toggle>& f) {
     DescribeSelectable(f);
     f("graphic", &Toggle::graphicPath)("group", &Toggle::groupPath)("shows", &Toggle::shows);
-    f.Custom("isOn", [](Toggle& t, const nlohmann::json& j, const FieldContext&) {
+    f.Custom("isOn", [](Toggle& t, const FieldValue& j, const FieldContext&) {
         return field::Read(j, t.isOn_);
     });
 }

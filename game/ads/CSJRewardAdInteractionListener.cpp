@@ -1,8 +1,8 @@
-#include "engine/core/Function.h"
 #include "game/ads/CSJRewardAdInteractionListener.h"
 
 #include <utility>
 
+#include "engine/core/Function.h"
 #include "engine/core/Log.h"
 #include "game/ads/CSJAdsMgr.h"
 

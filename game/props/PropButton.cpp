@@ -1,4 +1,3 @@
-#include "engine/core/Function.h"
 #include "game/props/PropButton.h"
 
 #include <string>
@@ -41,8 +40,8 @@ void PropButton::ShowVideoReady(engine::Button* button, int propId, bool ready) 
         button->SetInteractable(PlayerManager::Instance().GetPropNum(propId) > 0 || ready);
 }
 
-void PropButton::Press(int propId, PropManager::PropType type, const engine::Function<void()>& start,
-                       engine::Function<void()> reward) {
+void PropButton::Press(int propId, PropManager::PropType type,
+                       const engine::Function<void()>& start, engine::Function<void()> reward) {
     if (!PlayManager::Instance().isGame)
         return;
     PropManager::Instance().ClickPropBtn(type);

@@ -1,8 +1,6 @@
-#include "engine/core/Function.h"
 #include "game/tables/ConfigManager.h"
 
-#include <nlohmann/json.hpp>
-
+#include "engine/assets/JsonField.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/JsonDepth.h"
 #include "engine/run/Runtime.h"
@@ -25,7 +23,7 @@ void ConfigManager::Init() {
 
 bool ConfigManager::ReadMembers(
     const std::string& path, const std::vector<std::string_view>& names,
-    const engine::Function<bool(std::size_t, const nlohmann::json&)>& read) {
+    const engine::Function<bool(std::size_t, const engine::FieldValue&)>& read) {
     const engine::TextAsset* asset = engine::Resources::Instance().LoadText(path);
     if (!asset)
         return false;
@@ -43,7 +41,7 @@ bool ConfigManager::ReadMembers(
         auto it = json.find(names[i]);
         if (it == json.end())
             continue;
-        if (!read(i, *it))
+        if (!read(i, engine::AsFieldValue(*it)))
             engine::Log::Warning(path + ": " + std::string(names[i]) +
                                  " has the wrong type or range, keeping its default");
     }

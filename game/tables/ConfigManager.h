@@ -33,7 +33,7 @@ public:
             names.push_back(field.name);
         T value{};
         const engine::FieldContext context{path, ""};
-        const bool found = ReadMembers(path, names, [&](std::size_t i, const nlohmann::json& j) {
+        const bool found = ReadMembers(path, names, [&](std::size_t i, const engine::FieldValue& j) {
             return fields.fields()[i].read(value, j, context);
         });
         if (!found)
@@ -46,7 +46,7 @@ private:
     // its index, and logs the members read refuses; false when the configuration is missing or
     // not a JSON object.
     static bool ReadMembers(const std::string& path, const std::vector<std::string_view>& names,
-                            const engine::Function<bool(std::size_t, const nlohmann::json&)>& read);
+                            const engine::Function<bool(std::size_t, const engine::FieldValue&)>& read);
 
     Config::ConfigData::GameConfig gameConfig_;
 };

@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "game/tables/ModelBuilder.h"
 
 #include "game/tables/GetAwardModel.h"
@@ -28,8 +27,8 @@ engine::Unique<BaseModel> MakeModel(std::string_view tableName) {
 }  // namespace
 
 engine::Unique<BaseModel> ModelBuilder::BuildSystemModel(std::string_view tableName,
-                                                          const std::vector<std::string>& cells,
-                                                          std::string* error) {
+                                                         const std::vector<std::string>& cells,
+                                                         std::string* error) {
     if (cells.size() < 2 || cells[1].empty())
         return nullptr;
     engine::Unique<BaseModel> model = MakeModel(tableName);

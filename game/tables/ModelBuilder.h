@@ -16,13 +16,13 @@ public:
     // SkinData) filled from the cells; none when cell 1 is empty, the name is not one of those,
     // or the row cannot be read (then *error, when given, says why).
     static engine::Unique<BaseModel> BuildSystemModel(std::string_view tableName,
-                                                       const std::vector<std::string>& cells,
-                                                       std::string* error = nullptr);
+                                                      const std::vector<std::string>& cells,
+                                                      std::string* error = nullptr);
     // Whether BuildSystemModel knows the table.
     static bool KnowsTable(std::string_view tableName);
     // No user models exist; always none.
     static engine::Unique<BaseModel> BuildUserModel(std::string_view modelName,
-                                                     std::string_view modelText);
+                                                    std::string_view modelText);
 };
 
 }  // namespace Tables

@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "game/tables/ModelManager.h"
 
 #include <algorithm>

@@ -1,5 +1,3 @@
-#include "engine/core/Function.h"
-#include "engine/core/Unique.h"
 #include "platform/headless/HeadlessPlatform.h"
 
 #include <signal.h>
@@ -7,6 +5,7 @@
 #include <csignal>
 
 #include "engine/audio/AudioSystem.h"
+#include "engine/core/Unique.h"
 #include "engine/run/Runtime.h"
 #include "platform/headless/NullAudio.h"
 #ifdef __EMSCRIPTEN__

@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "platform/sdl/SdlAudio.h"
 
 #include <SDL.h>
@@ -16,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFileInfo.h"
 #include "engine/core/Log.h"
+#include "engine/core/Unique.h"
 
 namespace platform {
 

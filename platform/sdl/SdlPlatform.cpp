@@ -1,5 +1,3 @@
-#include "engine/core/Function.h"
-#include "engine/core/Unique.h"
 #include "platform/sdl/SdlPlatform.h"
 
 #include <SDL.h>
@@ -84,7 +82,7 @@ SdlPlatform::SdlPlatform(engine::Runtime& runtime, const Options& options)
 }
 
 engine::Unique<SdlPlatform> SdlPlatform::Create(engine::Runtime& runtime, const Options& options,
-                                                 std::string& error) {
+                                                std::string& error) {
     engine::Unique<SdlPlatform> p(new SdlPlatform(runtime, options));
     if (!p->Open(error))
         return nullptr;

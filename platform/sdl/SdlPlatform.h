@@ -59,7 +59,7 @@ public:
 
     // nullptr when no window can be opened (no display, no OpenGL 3.3); error says why.
     static engine::Unique<SdlPlatform> Create(engine::Runtime& runtime, const Options& options,
-                                               std::string& error);
+                                              std::string& error);
     SdlPlatform(const SdlPlatform&) = delete;
     SdlPlatform& operator=(const SdlPlatform&) = delete;
     ~SdlPlatform();

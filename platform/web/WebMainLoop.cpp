@@ -1,4 +1,3 @@
-#include "engine/core/Function.h"
 #include "platform/web/WebMainLoop.h"
 
 #include <emscripten.h>

@@ -22,7 +22,8 @@ public:
     };
 
     // Calls frame() until it returns false, then end() once.
-    [[noreturn]] static void Run(engine::Function<bool()> frame, engine::Function<void()> end, Pace pace);
+    [[noreturn]] static void Run(engine::Function<bool()> frame, engine::Function<void()> end,
+                                 Pace pace);
     // A run of the game: step() until the runtime is asked to quit or maxFrames (when not
     // negative) have run, as `frames` counts them; then the runtime quits and the program exits
     // with done's result for the frames run, once the saves have reached the browser's storage.

@@ -1,4 +1,3 @@
-#include "engine/core/Function.h"
 #include "services/adsdk/ScriptedAdNetwork.h"
 
 #include "engine/core/Log.h"

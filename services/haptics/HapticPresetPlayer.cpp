@@ -1,9 +1,9 @@
 #include "services/haptics/HapticPresetPlayer.h"
 
-#include <nlohmann/json.hpp>
 #include <string>
 
 #include "engine/assets/FieldCodec.h"
+#include "engine/assets/JsonField.h"
 #include "engine/core/Log.h"
 #include "services/haptics/Haptics.h"
 
@@ -38,17 +38,18 @@ bool ReadPattern(const nlohmann::json& j, HapticPattern& out) {
 }  // namespace
 
 void HapticPresetPlayer::Describe(engine::FieldList<HapticPresetPlayer>& f) {
-    f.Custom("presets",
-             [](HapticPresetPlayer& player, const nlohmann::json& j, const engine::FieldContext&) {
-                 if (!j.is_array())
-                     return false;
-                 std::vector<HapticPattern> list(j.size());
-                 for (std::size_t i = 0; i < j.size(); ++i)
-                     if (!ReadPattern(j[i], list[i]))
-                         return false;
-                 player.presets = std::move(list);
-                 return true;
-             });
+    f.Custom("presets", [](HapticPresetPlayer& player, const engine::FieldValue& source,
+                           const engine::FieldContext&) {
+        const nlohmann::json& j = engine::AsJson(source);
+        if (!j.is_array())
+            return false;
+        std::vector<HapticPattern> list(j.size());
+        for (std::size_t i = 0; i < j.size(); ++i)
+            if (!ReadPattern(j[i], list[i]))
+                return false;
+        player.presets = std::move(list);
+        return true;
+    });
 }
 
 void HapticPresetPlayer::PlayPreset(int index) {

@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "tests/app/DesktopWindow.h"
 
 #include <X11/Xatom.h>

@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "tests/platform/WindowTest.h"
 
 #include <cstdio>

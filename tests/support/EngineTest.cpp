@@ -1,5 +1,3 @@
-#include "engine/core/Function.h"
-#include "engine/core/Unique.h"
 #include "tests/support/EngineTest.h"
 
 #include <cmath>

@@ -1,5 +1,4 @@
 #include "engine/core/Event.h"
-#include "engine/core/Unique.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "engine/device/DataFolder.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <fstream>
 #include <optional>
 
+#include "engine/core/Unique.h"
 #include "engine/device/Environment.h"
 #include "engine/device/Preferences.h"
 #include "tests/support/EngineTest.h"

@@ -1,4 +1,3 @@
-#include "engine/core/Function.h"
 #include "engine/run/DelayedCalls.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,3 @@
-#include "engine/core/Function.h"
 #include "game/main/GameManager.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/run/Driver.h"
 #include "engine/run/SceneInstance.h"

@@ -1,4 +1,3 @@
-#include "engine/core/Function.h"
 #include "game/player/PlayerManager.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +7,7 @@
 #include <set>
 
 #include "engine/core/Component.h"
+#include "engine/core/Function.h"
 #include "engine/core/GameObject.h"
 #include "engine/device/AtomicFile.h"
 #include "game/play/PlayManager.h"

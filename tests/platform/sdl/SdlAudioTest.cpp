@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "platform/sdl/SdlAudio.h"
 
 #include <gtest/gtest.h>
@@ -10,6 +9,7 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/core/Log.h"
+#include "engine/core/Unique.h"
 #include "tests/support/SoundFile.h"
 #include "tests/support/TempDir.h"
 

@@ -1,8 +1,8 @@
-#include "engine/core/Unique.h"
 #include "services/adsdk/AdOverlayView.h"
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Unique.h"
 #include "engine/render/Painter2D.h"
 #include "engine/ui/Localization.h"
 #include "services/adsdk/AdNative.h"

@@ -1,4 +1,3 @@
-#include "engine/core/Unique.h"
 #include "services/haptics/Haptics.h"
 
 #include <gtest/gtest.h>
