@@ -1,6 +1,7 @@
 #include <benchmark/benchmark.h>
 
 #include "bench/AllocationCounter.h"
+#include "engine/core/Shared.h"
 #include "engine/run/Runtime.h"
 #include "platform/headless/HeadlessPlatform.h"
 #include "services/adsdk/AdNative.h"
@@ -16,17 +17,17 @@
 namespace {
 
 struct KeepReward : services::IRewardVideoAdListener {
-    std::shared_ptr<services::RewardVideoAd> ad;
+    engine::Shared<services::RewardVideoAd> ad;
     void OnError(int, const std::string&) override {}
-    void OnRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd> a) override { ad = a; }
+    void OnRewardVideoAdLoad(engine::Shared<services::RewardVideoAd> a) override { ad = a; }
     void OnRewardVideoCached() override {}
-    void OnExpressRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd>) override {}
+    void OnExpressRewardVideoAdLoad(engine::Shared<services::RewardVideoAd>) override {}
 };
 
 struct KeepBanner : services::IExpressAdListener {
-    std::vector<std::shared_ptr<services::ExpressAd>> ads;
+    std::vector<engine::Shared<services::ExpressAd>> ads;
     void OnError(int, const std::string&) override {}
-    void OnExpressAdLoad(std::vector<std::shared_ptr<services::ExpressAd>> a) override { ads = a; }
+    void OnExpressAdLoad(std::vector<engine::Shared<services::ExpressAd>> a) override { ads = a; }
 };
 
 // A frame of play with the banner up and, when asked, a rewarded video playing over the game:
@@ -39,8 +40,8 @@ void BM_AdOverlayFrame(benchmark::State& state) {
     services::LocalAdNetwork::Install(runtime, settings);
     auto& sdk = services::AdSdk::Instance();
     auto native = sdk.CreateAdNative();
-    auto banner = std::make_shared<KeepBanner>();
-    auto reward = std::make_shared<KeepReward>();
+    auto banner = engine::MakeShared<KeepBanner>();
+    auto reward = engine::MakeShared<KeepReward>();
     native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("1").Build(), banner);
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("2").Build(), reward);
     for (int i = 0; i < 3; ++i)

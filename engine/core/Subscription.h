@@ -68,7 +68,7 @@ public:
 
     // True while the callback is subscribed: not reset, and the event is still alive.
     bool Active() const {
-        auto list = list_.Lock();
+        auto list = list_.lock();
         return list && entry_->token == token_ && !entry_->removed;
     }
 
@@ -82,9 +82,9 @@ private:
     void End(bool gone) {
         if (!entry_)
             return;
-        if (auto list = list_.Lock())
+        if (auto list = list_.lock())
             list->Remove(entry_, token_, gone);
-        list_.Reset();
+        list_.reset();
         entry_ = nullptr;
         token_ = 0;
     }

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "engine/device/JavaStandInObject.h"
 #include "engine/run/Runtime.h"
 
@@ -45,7 +46,7 @@ JavaBridge* JavaBridge::CurrentOrNull() {
     return rt ? &rt->Get<JavaBridge>() : nullptr;
 }
 
-void JavaBridge::RegisterClass(std::shared_ptr<JavaStandInClass> standIn) {
+void JavaBridge::RegisterClass(Shared<JavaStandInClass> standIn) {
     if (!standIn)
         return;
     std::string name = standIn->name();
@@ -176,7 +177,7 @@ JavaValue JavaBridge::GetStatic(std::string_view className, std::string_view fie
     });
 }
 
-void JavaBridge::DescribeTarget(JavaCall& call, const std::shared_ptr<JavaStandInObject>& target) {
+void JavaBridge::DescribeTarget(JavaCall& call, const Shared<JavaStandInObject>& target) {
     if (!target) {
         call.object = "null";
         return;
@@ -186,13 +187,13 @@ void JavaBridge::DescribeTarget(JavaCall& call, const std::shared_ptr<JavaStandI
     call.object = target->Label();
 }
 
-JavaValue JavaBridge::Call(const std::shared_ptr<JavaStandInObject>& target,
-                           std::string_view method, JavaArgs args) {
+JavaValue JavaBridge::Call(const Shared<JavaStandInObject>& target, std::string_view method,
+                           JavaArgs args) {
     return CallWith(target, method, args, false);
 }
 
-JavaValue JavaBridge::CallWith(const std::shared_ptr<JavaStandInObject>& target,
-                               std::string_view method, JavaArgs args, bool polled) {
+JavaValue JavaBridge::CallWith(const Shared<JavaStandInObject>& target, std::string_view method,
+                               JavaArgs args, bool polled) {
     JavaCall call;
     call.kind = JavaCallKind::Call;
     call.member = std::string(method);
@@ -215,8 +216,7 @@ void JavaBridge::RememberPoll(const JavaStandInObject* target, const JavaValue& 
     lastPollAnswer_ = recordedLast ? answer : JavaValue();
 }
 
-JavaValue JavaBridge::Poll(const std::shared_ptr<JavaStandInObject>& target,
-                           std::string_view method) {
+JavaValue JavaBridge::Poll(const Shared<JavaStandInObject>& target, std::string_view method) {
     const JavaCall* last = calls_.empty() ? nullptr : &calls_.back();
     const bool again = target && last && last->polled && last->answered &&
                        lastPollTarget_ == target->id_ && last->member == method;
@@ -256,8 +256,7 @@ JavaValue JavaBridge::Poll(const std::shared_ptr<JavaStandInObject>& target,
     return value;
 }
 
-JavaValue JavaBridge::GetField(const std::shared_ptr<JavaStandInObject>& target,
-                               std::string_view field) {
+JavaValue JavaBridge::GetField(const Shared<JavaStandInObject>& target, std::string_view field) {
     JavaCall call;
     call.kind = JavaCallKind::GetField;
     call.member = std::string(field);

@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <deque>
 #include <map>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaStandInClass.h"
 #include "engine/device/JavaValue.h"
 
@@ -50,21 +50,20 @@ public:
     static JavaBridge* CurrentOrNull();
 
     // Replaces a stand-in registered earlier under the same name.
-    void RegisterClass(std::shared_ptr<JavaStandInClass> standIn);
+    void RegisterClass(Shared<JavaStandInClass> standIn);
     void UnregisterClass(std::string_view name);
     JavaStandInClass* FindClass(std::string_view name) const;
 
     JavaValue New(std::string_view className, JavaArgs args);
     JavaValue CallStatic(std::string_view className, std::string_view method, JavaArgs args);
     JavaValue GetStatic(std::string_view className, std::string_view field);
-    JavaValue Call(const std::shared_ptr<JavaStandInObject>& target, std::string_view method,
-                   JavaArgs args);
-    JavaValue GetField(const std::shared_ptr<JavaStandInObject>& target, std::string_view field);
+    JavaValue Call(const Shared<JavaStandInObject>& target, std::string_view method, JavaArgs args);
+    JavaValue GetField(const Shared<JavaStandInObject>& target, std::string_view field);
     // An instance call without arguments that is made over and over, such as a readiness
     // question asked every frame: answered as Call, but while the answer stays the same the
     // record of the first ask only counts the asks up, so the bridge's bookkeeping allocates
     // nothing for them.
-    JavaValue Poll(const std::shared_ptr<JavaStandInObject>& target, std::string_view method);
+    JavaValue Poll(const Shared<JavaStandInObject>& target, std::string_view method);
 
     // The most recent calls, oldest first: at most maxRecordedCalls are kept, so a long run
     // that keeps calling does not grow without end. A record holds the call's arguments as
@@ -84,17 +83,17 @@ public:
 private:
     template <class Fn>
     JavaValue Dispatch(JavaCall call, JavaArgs args, Fn&& answer);
-    JavaValue CallWith(const std::shared_ptr<JavaStandInObject>& target, std::string_view method,
+    JavaValue CallWith(const Shared<JavaStandInObject>& target, std::string_view method,
                        JavaArgs args, bool polled);
     void RememberPoll(const JavaStandInObject* target, const JavaValue& answer, bool recordedLast);
     // Logs a call whose stand-in failed or did not know it.
     void ReportUnanswered(const JavaCall& call, const std::string& failure);
     void Number(const JavaValue& value);
     // Fills in the class and object label of an instance call or field read on target.
-    void DescribeTarget(JavaCall& call, const std::shared_ptr<JavaStandInObject>& target);
+    void DescribeTarget(JavaCall& call, const Shared<JavaStandInObject>& target);
 
     Runtime& runtime_;
-    std::map<std::string, std::shared_ptr<JavaStandInClass>, std::less<>> classes_;
+    std::map<std::string, Shared<JavaStandInClass>, std::less<>> classes_;
     std::deque<JavaCall> calls_;
     std::uint64_t nextSequence_ = 0;  // one per record
     std::uint64_t totalCalls_ = 0;

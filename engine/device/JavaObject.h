@@ -1,11 +1,11 @@
 #pragma once
 
 #include <array>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <type_traits>
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaBridge.h"
 #include "engine/device/JavaStandInObject.h"
 #include "engine/device/JavaValue.h"
@@ -41,8 +41,7 @@ std::array<JavaValue, sizeof...(A)> PackJavaArgs(const A&... args) {
 class JavaObject {
 public:
     JavaObject() = default;
-    explicit JavaObject(std::shared_ptr<JavaStandInObject> standIn)
-        : standIn_(std::move(standIn)) {}
+    explicit JavaObject(Shared<JavaStandInObject> standIn) : standIn_(std::move(standIn)) {}
     // `new className(args...)`; null when the device has no such class or constructor.
     template <class... A>
     explicit JavaObject(std::string_view className, const A&... args) {
@@ -77,10 +76,10 @@ public:
     }
 
     // The stand-in behind the handle, for desktop code that needs its state.
-    const std::shared_ptr<JavaStandInObject>& standIn() const { return standIn_; }
+    const Shared<JavaStandInObject>& standIn() const { return standIn_; }
     template <class T>
-    std::shared_ptr<T> StandInAs() const {
-        return std::dynamic_pointer_cast<T>(standIn_);
+    Shared<T> StandInAs() const {
+        return DynamicCast<T>(standIn_);
     }
 
     operator JavaValue() const { return JavaValue(standIn_); }
@@ -89,7 +88,7 @@ public:
     }
 
 private:
-    std::shared_ptr<JavaStandInObject> standIn_;
+    Shared<JavaStandInObject> standIn_;
 };
 
 namespace detail {

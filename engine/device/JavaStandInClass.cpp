@@ -1,5 +1,7 @@
 #include "engine/device/JavaStandInClass.h"
 
+#include "engine/core/Shared.h"
+
 namespace engine {
 
 void JavaStandInClass::StaticMethod(std::string name, JavaMethod fn) {
@@ -24,7 +26,7 @@ std::optional<JavaValue> JavaStandInClass::GetStatic(std::string_view field) {
     return it->second;
 }
 
-std::optional<std::shared_ptr<JavaStandInObject>> JavaStandInClass::New(JavaArgs args) {
+std::optional<Shared<JavaStandInObject>> JavaStandInClass::New(JavaArgs args) {
     if (!constructor_)
         return std::nullopt;
     return constructor_(args);

@@ -1,19 +1,18 @@
 #pragma once
 
-#include <functional>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "engine/device/JavaStandInObject.h"
 #include "engine/device/JavaValue.h"
 
 namespace engine {
 
-using JavaConstructor = Function<std::shared_ptr<JavaStandInObject>(JavaArgs)>;
+using JavaConstructor = Function<Shared<JavaStandInObject>(JavaArgs)>;
 
 // The desktop side of one Android class, registered with the bridge under its full name
 // ("android.net.Uri"): answers static methods, static fields and `new`. Services fill the tables
@@ -33,7 +32,7 @@ public:
     // Nullopt when the class has no such method or field, or no constructor.
     virtual std::optional<JavaValue> CallStatic(std::string_view method, JavaArgs args);
     virtual std::optional<JavaValue> GetStatic(std::string_view field);
-    virtual std::optional<std::shared_ptr<JavaStandInObject>> New(JavaArgs args);
+    virtual std::optional<Shared<JavaStandInObject>> New(JavaArgs args);
 
 private:
     std::string name_;

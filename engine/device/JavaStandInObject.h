@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -15,7 +14,7 @@ using JavaMethod = Function<JavaValue(JavaArgs)>;
 
 // The desktop side of one Android object: answers its instance methods and fields. Stand-ins
 // either fill the tables (Method, Field) or override Call and GetField; a stand-in that needs
-// its arguments' own state casts them back (std::dynamic_pointer_cast on AsObject()).
+// its arguments' own state casts them back (engine::DynamicCast on AsObject()).
 class JavaStandInObject {
 public:
     explicit JavaStandInObject(std::string className) : className_(std::move(className)) {}

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "engine/core/FloatChars.h"
+#include "engine/core/Shared.h"
 #include "engine/device/JavaStandInObject.h"
 
 namespace engine {
@@ -45,8 +46,8 @@ float JavaValue::AsFloat(float fallback) const {
     return v ? *v : fallback;
 }
 
-std::shared_ptr<JavaStandInObject> JavaValue::AsObject() const {
-    const auto* v = std::get_if<std::shared_ptr<JavaStandInObject>>(&value_);
+Shared<JavaStandInObject> JavaValue::AsObject() const {
+    const auto* v = std::get_if<Shared<JavaStandInObject>>(&value_);
     return v ? *v : nullptr;
 }
 
@@ -66,7 +67,7 @@ std::string JavaValue::ToText() const {
             return ec == std::errc() ? std::string(buffer, end) : std::string("nan");
         }
         case JavaType::Object:
-            return std::get<std::shared_ptr<JavaStandInObject>>(value_)->Label();
+            return std::get<Shared<JavaStandInObject>>(value_)->Label();
     }
     return "null";
 }

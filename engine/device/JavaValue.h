@@ -1,11 +1,12 @@
 #pragma once
 
 #include <concepts>
-#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <variant>
+
+#include "engine/core/Shared.h"
 
 namespace engine {
 
@@ -34,9 +35,9 @@ public:
     JavaValue(double value) : value_(static_cast<float>(value)) {}
     // Any stand-in object (a null pointer is a null reference).
     template <std::derived_from<JavaStandInObject> T>
-    JavaValue(std::shared_ptr<T> object) {
+    JavaValue(Shared<T> object) {
         if (object)
-            value_ = std::shared_ptr<JavaStandInObject>(std::move(object));
+            value_ = Shared<JavaStandInObject>(std::move(object));
     }
 
     JavaType type() const { return static_cast<JavaType>(value_.index()); }
@@ -47,7 +48,7 @@ public:
     int AsInt(int fallback = 0) const;
     bool AsBool(bool fallback = false) const;
     float AsFloat(float fallback = 0.0f) const;
-    std::shared_ptr<JavaStandInObject> AsObject() const;
+    Shared<JavaStandInObject> AsObject() const;
 
     // How call records show the value: strings as they are, numbers in decimal, true/false,
     // objects as Class#id, null as null.
@@ -58,8 +59,7 @@ public:
 
 private:
     // Alternatives in the order of JavaType.
-    std::variant<std::monostate, std::string, int, bool, float, std::shared_ptr<JavaStandInObject>>
-        value_;
+    std::variant<std::monostate, std::string, int, bool, float, Shared<JavaStandInObject>> value_;
 };
 
 using JavaArgs = std::span<const JavaValue>;

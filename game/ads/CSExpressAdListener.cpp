@@ -1,6 +1,7 @@
 #include "game/ads/CSExpressAdListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgr.h"
 
 CSExpressAdListener::CSExpressAdListener(CSJAdsMgr& csjAdsMgr, std::string codeId, int type)
@@ -17,7 +18,7 @@ void CSExpressAdListener::OnError(int code, const std::string& message) {
         csjAdsMgr.get()->BannerLoadError(codeId, code, message);
 }
 
-void CSExpressAdListener::OnExpressAdLoad(std::vector<std::shared_ptr<services::ExpressAd>> ads) {
+void CSExpressAdListener::OnExpressAdLoad(std::vector<engine::Shared<services::ExpressAd>> ads) {
     CSJBannerData* data = Record();
     if (!data || ads.empty() || !ads.front())
         return;

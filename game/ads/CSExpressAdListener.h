@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgrRef.h"
 #include "services/adsdk/IExpressAdListener.h"
 
@@ -15,7 +15,7 @@ public:
     CSExpressAdListener(CSJAdsMgr& csjAdsMgr, std::string codeId, int type);
 
     void OnError(int code, const std::string& message) override;
-    void OnExpressAdLoad(std::vector<std::shared_ptr<services::ExpressAd>> ads) override;
+    void OnExpressAdLoad(std::vector<engine::Shared<services::ExpressAd>> ads) override;
 
     const CSJAdsMgrRef csjAdsMgr;
     const std::string codeId;

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "engine/device/JavaClass.h"
 #include "engine/run/DelayedCalls.h"
 #include "engine/run/Runtime.h"
@@ -103,7 +104,7 @@ void CSJAdsMgr::LoadBannerAd(const std::string& codeId) {
     CSJBannerData& data = bannerDic.GetOrAdd(codeId);
     data.bannerAds.clear();
     data.isReady = false;
-    data.CsjBannerAdListener = std::make_shared<CSExpressAdListener>(*this, codeId, kBannerType);
+    data.CsjBannerAdListener = engine::MakeShared<CSExpressAdListener>(*this, codeId, kBannerType);
     data.codeId = codeId;
     Native().LoadExpressBannerAd(
         SlotRequest(codeId).SetExpressViewAcceptedSize(600, 0).SetAdCount(1).Build(),
@@ -120,7 +121,7 @@ void CSJAdsMgr::LoadRewareAd(const std::string& codeId) {
     data.rewardAd.reset();
     // A later video starts with a fresh play listener: an earlier completion never counts.
     data.CsjRewardAdInteractionListener.reset();
-    data.CsjRewardAdListener = std::make_shared<CSJRewardAdListener>(codeId, *this);
+    data.CsjRewardAdListener = engine::MakeShared<CSJRewardAdListener>(codeId, *this);
     Native().LoadRewardVideoAd(SlotRequest(codeId).SetUserID(Const::deviceId()).Build(),
                                data.CsjRewardAdListener);
 }
@@ -133,7 +134,7 @@ void CSJAdsMgr::LoadVideoAd(const std::string& code) {
     data.videoAd.reset();
     // Calls about the video before are not this slot's business any more.
     data.CsjVideoAdInteractionListener.reset();
-    data.CsjVideoAdListener = std::make_shared<CSJVideoAdListener>(*this, code);
+    data.CsjVideoAdListener = engine::MakeShared<CSJVideoAdListener>(*this, code);
     Native().LoadFullScreenVideoAd(SlotRequest(code).Build(), data.CsjVideoAdListener);
 }
 
@@ -143,9 +144,9 @@ void CSJAdsMgr::LoadDrawAD(const std::string& code) {
     CSJDrawData& data = drawDic.GetOrAdd(code);
     data.isReady = false;
     data.DrawFeedAd.reset();
-    data.DrawFeedAdListener = std::make_shared<::DrawFeedAdListener>(code, *this);
+    data.DrawFeedAdListener = engine::MakeShared<::DrawFeedAdListener>(code, *this);
     // Kept for the feed variant of the slot, which nothing requests.
-    data.FeedAdListener = std::make_shared<::FeedAdListener>(code, *this);
+    data.FeedAdListener = engine::MakeShared<::FeedAdListener>(code, *this);
     Native().LoadDrawFeedAd(SlotRequest(code).Build(), data.DrawFeedAdListener);
 }
 
@@ -154,7 +155,7 @@ void CSJAdsMgr::InitSplashAd() {
 }
 
 void CSJAdsMgr::LoadSplashAd() {
-    csjvSplashData.CsjSplashAdListener = std::make_shared<CSJSplashAdListener>(*this);
+    csjvSplashData.CsjSplashAdListener = engine::MakeShared<CSJSplashAdListener>(*this);
     Native().LoadSplashAd(SlotRequest(splashCodeIds).SetUserID(Const::deviceId()).Build(),
                           csjvSplashData.CsjSplashAdListener);
 }
@@ -261,9 +262,9 @@ void CSJAdsMgr::ShowBanner() {
     CSJBannerData& data = *entry->record;
     data.mExpressBannerAd->SetSlideIntervalTime(kBannerSlideIntervalMs);
     data.CsjBannerAdInteractionListener =
-        std::make_shared<CSJExpressAdInteractionListener>(entry->codeId, *this, kBannerType);
+        engine::MakeShared<CSJExpressAdInteractionListener>(entry->codeId, *this, kBannerType);
     data.CsjExpressAdDislikeCallback =
-        std::make_shared<CSJExpressAdDislikeCallback>(*this, entry->codeId, kBannerType);
+        engine::MakeShared<CSJExpressAdDislikeCallback>(*this, entry->codeId, kBannerType);
     services::AdSdk::Instance().ShowExpressBannerAd(GetActivity(), data.mExpressBannerAd,
                                                     data.CsjBannerAdInteractionListener,
                                                     data.CsjExpressAdDislikeCallback);

@@ -1,13 +1,13 @@
 #pragma once
 
 #include <limits>
-#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "engine/core/Component.h"
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "engine/device/JavaObject.h"
 #include "game/ads/AdsMgr.h"
 #include "game/ads/CSJBannerData.h"
@@ -85,7 +85,7 @@ public:
     static double Now();
 
     AdsMgr* _adsMgr = nullptr;
-    std::shared_ptr<services::AdNative> adNative;
+    engine::Shared<services::AdNative> adNative;
     std::vector<std::string> bannerCodeIds;
     std::vector<std::string> rewardCodeIds;
     std::vector<std::string> videoCodeIds;

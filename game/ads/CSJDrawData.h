@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "services/adsdk/DrawFeedAd.h"
 #include "services/adsdk/FeedAd.h"
 
@@ -11,11 +11,11 @@ class FeedAdListener;
 
 // One draw-feed slot: the loaded draw-feed ads (DrawFeedAd the first of them) and the feed ads.
 struct CSJDrawData {
-    std::shared_ptr<services::DrawFeedAd> DrawFeedAd;
-    std::shared_ptr<services::FeedAd> FeedAd;
-    std::vector<std::shared_ptr<services::FeedAd>> FeedAds;
+    engine::Shared<services::DrawFeedAd> DrawFeedAd;
+    engine::Shared<services::FeedAd> FeedAd;
+    std::vector<engine::Shared<services::FeedAd>> FeedAds;
     bool isReady = false;
-    std::shared_ptr<::DrawFeedAdListener> DrawFeedAdListener;
-    std::vector<std::shared_ptr<services::DrawFeedAd>> ads;
-    std::shared_ptr<::FeedAdListener> FeedAdListener;
+    engine::Shared<::DrawFeedAdListener> DrawFeedAdListener;
+    std::vector<engine::Shared<services::DrawFeedAd>> ads;
+    engine::Shared<::FeedAdListener> FeedAdListener;
 };

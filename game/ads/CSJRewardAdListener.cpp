@@ -1,6 +1,7 @@
 #include "game/ads/CSJRewardAdListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgr.h"
 #include "game/ads/CSJRewardAdInteractionListener.h"
 
@@ -24,7 +25,7 @@ void CSJRewardAdListener::OnError(int code, const std::string& message) {
         csjAdsMgr.get()->LoadRewardErrorAgain(codeId, *delay);
 }
 
-void CSJRewardAdListener::OnRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd> ad) {
+void CSJRewardAdListener::OnRewardVideoAdLoad(engine::Shared<services::RewardVideoAd> ad) {
     CSJRewardData* data = Record();
     if (!data || !ad)
         return;
@@ -33,7 +34,7 @@ void CSJRewardAdListener::OnRewardVideoAdLoad(std::shared_ptr<services::RewardVi
     data->rewardAd = ad;
     data->isReady = true;
     data->CsjRewardAdInteractionListener =
-        std::make_shared<CSJRewardAdInteractionListener>(codeId, mgr);
+        engine::MakeShared<CSJRewardAdInteractionListener>(codeId, mgr);
     // Attached before anyone hears of the ad, so that a show asked for at once is heard.
     ad->SetRewardAdInteractionListener(data->CsjRewardAdInteractionListener);
     mgr._adsMgr->RewardedReadyChanged(true);
@@ -44,4 +45,4 @@ void CSJRewardAdListener::OnRewardVideoCached() {
         engine::Log::Info("穿山甲Reward广告缓存成功可以离线播放,广告位ID:", codeId);
 }
 
-void CSJRewardAdListener::OnExpressRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd>) {}
+void CSJRewardAdListener::OnExpressRewardVideoAdLoad(engine::Shared<services::RewardVideoAd>) {}

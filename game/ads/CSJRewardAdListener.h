@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgrRef.h"
 #include "services/adsdk/IRewardVideoAdListener.h"
 
@@ -15,9 +15,9 @@ public:
     CSJRewardAdListener(std::string codeId, CSJAdsMgr& csjAdsMgr);
 
     void OnError(int code, const std::string& message) override;
-    void OnRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd> ad) override;
+    void OnRewardVideoAdLoad(engine::Shared<services::RewardVideoAd> ad) override;
     void OnRewardVideoCached() override;
-    void OnExpressRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd> ad) override;
+    void OnExpressRewardVideoAdLoad(engine::Shared<services::RewardVideoAd> ad) override;
 
     const std::string codeId;
     const CSJAdsMgrRef csjAdsMgr;

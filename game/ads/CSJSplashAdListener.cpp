@@ -1,6 +1,7 @@
 #include "game/ads/CSJSplashAdListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgr.h"
 #include "game/ads/CSJSplashAdInteractionListener.h"
 
@@ -13,13 +14,13 @@ void CSJSplashAdListener::OnError(int code, const std::string& message) {
                        message);
 }
 
-void CSJSplashAdListener::OnSplashAdLoad(std::shared_ptr<services::SplashAd> ad) {
+void CSJSplashAdListener::OnSplashAdLoad(engine::Shared<services::SplashAd> ad) {
     CSJAdsMgr* mgr = CsjAdsMgr.get();
     if (!mgr || !ad || mgr->csjvSplashData.CsjSplashAdListener.get() != this)
         return;
     CSJSplashData& data = mgr->csjvSplashData;
     data.splashad = ad;
-    data.CsjSplashAdInteractionListener = std::make_shared<CSJSplashAdInteractionListener>(*mgr);
+    data.CsjSplashAdInteractionListener = engine::MakeShared<CSJSplashAdInteractionListener>(*mgr);
     ad->SetSplashInteractionListener(data.CsjSplashAdInteractionListener);
     mgr->ShowSplashAd();
 }

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgrRef.h"
 #include "services/adsdk/ISplashAdListener.h"
 
@@ -12,7 +12,7 @@ public:
     explicit CSJSplashAdListener(CSJAdsMgr& CsjAdsMgr);
 
     void OnError(int code, const std::string& message) override;
-    void OnSplashAdLoad(std::shared_ptr<services::SplashAd> ad) override;
+    void OnSplashAdLoad(engine::Shared<services::SplashAd> ad) override;
 
     const CSJAdsMgrRef CsjAdsMgr;
 };

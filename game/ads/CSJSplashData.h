@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Shared.h"
 #include "services/adsdk/SplashAd.h"
 
 class CSJSplashAdListener;
@@ -9,7 +8,7 @@ class CSJSplashAdInteractionListener;
 
 // The splash slot.
 struct CSJSplashData {
-    std::shared_ptr<services::SplashAd> splashad;
-    std::shared_ptr<CSJSplashAdListener> CsjSplashAdListener;
-    std::shared_ptr<CSJSplashAdInteractionListener> CsjSplashAdInteractionListener;
+    engine::Shared<services::SplashAd> splashad;
+    engine::Shared<CSJSplashAdListener> CsjSplashAdListener;
+    engine::Shared<CSJSplashAdInteractionListener> CsjSplashAdInteractionListener;
 };

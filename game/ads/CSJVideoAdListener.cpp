@@ -1,6 +1,7 @@
 #include "game/ads/CSJVideoAdListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgr.h"
 #include "game/ads/CSJVideoAdInteractionListener.h"
 
@@ -22,7 +23,7 @@ void CSJVideoAdListener::OnError(int code, const std::string& message) {
         csjAdsMgr.get()->LoadVideoErrorAgain(codeID, *delay);
 }
 
-void CSJVideoAdListener::OnFullScreenVideoAdLoad(std::shared_ptr<services::FullScreenVideoAd> ad) {
+void CSJVideoAdListener::OnFullScreenVideoAdLoad(engine::Shared<services::FullScreenVideoAd> ad) {
     CSJVideoData* data = Record();
     if (!data || !ad)
         return;
@@ -30,7 +31,7 @@ void CSJVideoAdListener::OnFullScreenVideoAdLoad(std::shared_ptr<services::FullS
     data->videoAd = ad;
     data->isReady = true;
     data->CsjVideoAdInteractionListener =
-        std::make_shared<CSJVideoAdInteractionListener>(codeID, *csjAdsMgr.get());
+        engine::MakeShared<CSJVideoAdInteractionListener>(codeID, *csjAdsMgr.get());
     ad->SetFullScreenVideoAdInteractionListener(data->CsjVideoAdInteractionListener);
 }
 
@@ -40,4 +41,4 @@ void CSJVideoAdListener::OnFullScreenVideoCached() {
 }
 
 void CSJVideoAdListener::OnExpressFullScreenVideoAdLoad(
-    std::shared_ptr<services::FullScreenVideoAd>) {}
+    engine::Shared<services::FullScreenVideoAd>) {}

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgrRef.h"
 #include "services/adsdk/IFullScreenVideoAdListener.h"
 
@@ -15,9 +15,9 @@ public:
     CSJVideoAdListener(CSJAdsMgr& csjAdsMgr, std::string codeID);
 
     void OnError(int code, const std::string& message) override;
-    void OnFullScreenVideoAdLoad(std::shared_ptr<services::FullScreenVideoAd> ad) override;
+    void OnFullScreenVideoAdLoad(engine::Shared<services::FullScreenVideoAd> ad) override;
     void OnFullScreenVideoCached() override;
-    void OnExpressFullScreenVideoAdLoad(std::shared_ptr<services::FullScreenVideoAd> ad) override;
+    void OnExpressFullScreenVideoAdLoad(engine::Shared<services::FullScreenVideoAd> ad) override;
 
     const CSJAdsMgrRef csjAdsMgr;
     const std::string codeID;

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Shared.h"
 #include "services/adsdk/FullScreenVideoAd.h"
 
 class CSJVideoAdListener;
@@ -9,8 +8,8 @@ class CSJVideoAdInteractionListener;
 
 // One full-screen-video slot. A loaded video that is no longer ready is being shown.
 struct CSJVideoData {
-    std::shared_ptr<services::FullScreenVideoAd> videoAd;
-    std::shared_ptr<CSJVideoAdListener> CsjVideoAdListener;
-    std::shared_ptr<CSJVideoAdInteractionListener> CsjVideoAdInteractionListener;
+    engine::Shared<services::FullScreenVideoAd> videoAd;
+    engine::Shared<CSJVideoAdListener> CsjVideoAdListener;
+    engine::Shared<CSJVideoAdInteractionListener> CsjVideoAdInteractionListener;
     bool isReady = false;
 };

@@ -1,6 +1,7 @@
 #include "game/ads/DrawFeedAdListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgr.h"
 
 DrawFeedAdListener::DrawFeedAdListener(std::string codeID, CSJAdsMgr& CsjAdsMgr)
@@ -23,7 +24,7 @@ void DrawFeedAdListener::OnError(int code, const std::string& message) {
         CsjAdsMgr.get()->LoadDrawErrorAgain(codeID, *delay);
 }
 
-void DrawFeedAdListener::OnDrawFeedAdLoad(std::vector<std::shared_ptr<services::DrawFeedAd>> ads) {
+void DrawFeedAdListener::OnDrawFeedAdLoad(std::vector<engine::Shared<services::DrawFeedAd>> ads) {
     CSJDrawData* data = Record();
     if (!data || ads.empty())
         return;

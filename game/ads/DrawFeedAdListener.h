@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgrRef.h"
 #include "services/adsdk/IDrawFeedAdListener.h"
 
@@ -15,7 +15,7 @@ public:
     DrawFeedAdListener(std::string codeID, CSJAdsMgr& CsjAdsMgr);
 
     void OnError(int code, const std::string& message) override;
-    void OnDrawFeedAdLoad(std::vector<std::shared_ptr<services::DrawFeedAd>> ads) override;
+    void OnDrawFeedAdLoad(std::vector<engine::Shared<services::DrawFeedAd>> ads) override;
 
     const std::string codeID;
     const CSJAdsMgrRef CsjAdsMgr;

@@ -1,6 +1,7 @@
 #include "game/ads/FeedAdListener.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgr.h"
 
 FeedAdListener::FeedAdListener(std::string codeid, CSJAdsMgr& CsjAdsMgr)
@@ -23,7 +24,7 @@ void FeedAdListener::OnError(int code, const std::string& message) {
         CsjAdsMgr.get()->LoadDrawErrorAgain(codeid, *delay);
 }
 
-void FeedAdListener::OnFeedAdLoad(std::vector<std::shared_ptr<services::FeedAd>> ads) {
+void FeedAdListener::OnFeedAdLoad(std::vector<engine::Shared<services::FeedAd>> ads) {
     CSJDrawData* data = Record();
     if (!data || ads.empty())
         return;

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "game/ads/CSJAdsMgrRef.h"
 #include "services/adsdk/IFeedAdListener.h"
 
@@ -15,7 +15,7 @@ public:
     FeedAdListener(std::string codeid, CSJAdsMgr& CsjAdsMgr);
 
     void OnError(int code, const std::string& message) override;
-    void OnFeedAdLoad(std::vector<std::shared_ptr<services::FeedAd>> ads) override;
+    void OnFeedAdLoad(std::vector<engine::Shared<services::FeedAd>> ads) override;
 
     const std::string codeid;
     const CSJAdsMgrRef CsjAdsMgr;

@@ -6,7 +6,6 @@
 #include <fstream>
 #include <iterator>
 #include <map>
-#include <memory>
 #include <sstream>
 #include <stdexcept>
 #include <string>
@@ -15,6 +14,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "game/tables/HeaderInfo.h"
 #include "game/tables/NumberText.h"
 #include "game/tables/TableFileConfig.h"
@@ -35,7 +35,7 @@ class TableFile {
     static_assert(std::is_base_of_v<TableFileRow, TRow>);
 
 public:
-    using RowPtr = std::shared_ptr<TRow>;
+    using RowPtr = engine::Shared<TRow>;
     using HeaderMap = TableFileRow::HeaderMap;
 
     TableFile() : TableFile(TableFileConfig{}) {}
@@ -46,7 +46,7 @@ public:
         : TableFile(std::vector<std::string>{std::move(content)}) {}
     // Reads the file whole; a file that cannot be opened throws std::filesystem::filesystem_error.
     TableFile(const std::filesystem::path& file, TableFileEncoding encoding) {
-        auto stream = std::make_shared<std::ifstream>(file, std::ios::binary);
+        auto stream = engine::MakeShared<std::ifstream>(file, std::ios::binary);
         if (!*stream)
             throw std::filesystem::filesystem_error(
                 "cannot open table file", file, std::error_code(errno, std::generic_category()));
@@ -153,7 +153,7 @@ public:
     void Close() { Dispose(); }
 
     // Column name to column, shared by reference with every row.
-    std::shared_ptr<HeaderMap> Headers = std::make_shared<HeaderMap>();
+    engine::Shared<HeaderMap> Headers = engine::MakeShared<HeaderMap>();
     // Row number to the row's raw cells.
     std::map<int, std::vector<std::string>> TabInfo;
     // Row number to row object (a row whose key repeats an earlier one maps to the earlier row).
@@ -233,7 +233,7 @@ private:
                 continue;
             std::vector<std::string> cells = NumberText::Split(lines[l], separators);
             TabInfo[_rowIndex] = cells;
-            RowPtr row = std::make_shared<TRow>(_rowIndex, Headers);
+            RowPtr row = engine::MakeShared<TRow>(_rowIndex, Headers);
             row->Values = cells;
             row->Parse(cells);
             RowPtr kept = row;

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <istream>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "game/tables/TableFileExceptionType.h"
 
 namespace Tables {
@@ -22,7 +22,7 @@ enum class TableFileEncoding { UTF8, UTF16LE, UTF16BE, Latin1 };
 // Parse settings of one reader.
 struct TableFileConfig {
     // Parsed after all Contents, in order; null entries are skipped.
-    std::vector<std::shared_ptr<std::istream>> ContentStreams;
+    std::vector<engine::Shared<std::istream>> ContentStreams;
     // Parsed in order; empty texts are skipped.
     std::vector<std::string> Contents;
     // Any of these characters ends a cell.

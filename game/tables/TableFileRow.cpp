@@ -2,9 +2,11 @@
 
 #include <stdexcept>
 
+#include "engine/core/Shared.h"
+
 namespace Tables {
 
-TableFileRow::TableFileRow(std::int32_t rowNumber, std::shared_ptr<const HeaderMap> headers)
+TableFileRow::TableFileRow(std::int32_t rowNumber, engine::Shared<const HeaderMap> headers)
     : RowNumber(rowNumber), HeaderInfos(std::move(headers)) {
     Values.resize(HeaderInfos ? HeaderInfos->size() : 0);
 }

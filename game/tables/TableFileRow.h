@@ -2,12 +2,12 @@
 
 #include <cstdint>
 #include <map>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "game/tables/HeaderInfo.h"
 #include "game/tables/TableRowFieldParser.h"
 #include "game/tables/TableValue.h"
@@ -20,11 +20,11 @@ class TableFileRow : public TableRowFieldParser {
 public:
     using HeaderMap = std::map<std::string, HeaderInfo, std::less<>>;
 
-    TableFileRow(std::int32_t rowNumber, std::shared_ptr<const HeaderMap> headers);
+    TableFileRow(std::int32_t rowNumber, engine::Shared<const HeaderMap> headers);
 
     std::int32_t RowNumber;
     // The table's columns, shared with the table and every other row of it.
-    std::shared_ptr<const HeaderMap> HeaderInfos;
+    engine::Shared<const HeaderMap> HeaderInfos;
     // The cells exactly as split; may be shorter or longer than the head line.
     std::vector<std::string> Values;
 

@@ -15,6 +15,7 @@
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioFileInfo.h"
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "engine/core/Unique.h"
 
 namespace platform {
@@ -38,11 +39,11 @@ namespace {
 
 class ChunkData : public engine::AudioClip::Data {
 public:
-    ChunkData(Mix_Chunk* c, std::shared_ptr<SdlAudio::Session> s)
+    ChunkData(Mix_Chunk* c, engine::Shared<SdlAudio::Session> s)
         : chunk(c), session(std::move(s)) {}
     ~ChunkData() override { Mix_FreeChunk(chunk); }
     Mix_Chunk* chunk;
-    std::shared_ptr<SdlAudio::Session> session;
+    engine::Shared<SdlAudio::Session> session;
 };
 
 // A voice is the channel (low 16 bits, plus one) and that channel's play count.
@@ -114,7 +115,7 @@ void LogEachLine(engine::Log& log, std::string_view text) {
 }  // namespace
 
 SdlAudio::SdlAudio(engine::Log& log, int frequency)
-    : log_(log), session_(std::make_shared<Session>()) {
+    : log_(log), session_(engine::MakeShared<Session>()) {
     QuietStderr quiet;
     const bool open = Open(frequency);
     LogEachLine(log_, quiet.Restore());

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/core/Shared.h"
 
 namespace engine {
 class Log;
@@ -50,7 +50,7 @@ private:
     int ChannelOf(Voice voice) const;
 
     engine::Log& log_;
-    std::shared_ptr<Session> session_;
+    engine::Shared<Session> session_;
     std::vector<std::uint32_t> generation_;  // per channel, bumped by every play on it
     bool muted_ = false;
     bool fullLogged_ = false;

@@ -2,6 +2,8 @@
 
 #include <atomic>
 
+#include "engine/core/Shared.h"
+
 namespace services {
 
 namespace {
@@ -11,7 +13,7 @@ std::uint64_t NextAdId() {
 }
 }  // namespace
 
-AdHandle::AdHandle(AdFormat format, AdSlot slot, std::weak_ptr<AdNetwork> network)
+AdHandle::AdHandle(AdFormat format, AdSlot slot, engine::Weak<AdNetwork> network)
     : id_(NextAdId()), format_(format), slot_(std::move(slot)), network_(std::move(network)) {}
 
 }  // namespace services

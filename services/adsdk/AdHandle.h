@@ -1,9 +1,9 @@
 #pragma once
 
 #include <cstdint>
-#include <memory>
 #include <string>
 
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdFormat.h"
 #include "services/adsdk/AdSlot.h"
 
@@ -14,9 +14,9 @@ class AdNetwork;
 // What every loaded ad has: the slot it was loaded for and the network that serves it. The game
 // holds loaded ads through shared pointers; the SDK only keeps weak ones, so an ad the game has
 // dropped or disposed gets no more listener calls.
-class AdHandle : public std::enable_shared_from_this<AdHandle> {
+class AdHandle : public engine::EnableShared<AdHandle> {
 public:
-    AdHandle(AdFormat format, AdSlot slot, std::weak_ptr<AdNetwork> network);
+    AdHandle(AdFormat format, AdSlot slot, engine::Weak<AdNetwork> network);
     AdHandle(const AdHandle&) = delete;
     AdHandle& operator=(const AdHandle&) = delete;
     virtual ~AdHandle() = default;
@@ -40,13 +40,13 @@ public:
     std::string title;
 
 protected:
-    std::shared_ptr<AdNetwork> network() const { return network_.lock(); }
+    engine::Shared<AdNetwork> network() const { return network_.lock(); }
 
 private:
     std::uint64_t id_;
     AdFormat format_;
     AdSlot slot_;
-    std::weak_ptr<AdNetwork> network_;
+    engine::Weak<AdNetwork> network_;
     bool disposed_ = false;
     bool shown_ = false;
 };

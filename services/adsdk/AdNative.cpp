@@ -3,11 +3,12 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdNetwork.h"
 
 namespace services {
 
-std::shared_ptr<AdNetwork> AdNative::Network(const void* listener, const char* what) const {
+engine::Shared<AdNetwork> AdNative::Network(const void* listener, const char* what) const {
     if (!listener) {
         engine::Log::Warning(std::string("ad sdk: ") + what + " without a listener is ignored");
         return nullptr;
@@ -15,34 +16,34 @@ std::shared_ptr<AdNetwork> AdNative::Network(const void* listener, const char* w
     return network_.lock();
 }
 
-void AdNative::LoadExpressBannerAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> l) {
+void AdNative::LoadExpressBannerAd(const AdSlot& slot, engine::Shared<IExpressAdListener> l) {
     if (auto net = Network(l.get(), "LoadExpressBannerAd"))
         net->LoadExpressBannerAd(slot, std::move(l));
 }
 
-void AdNative::LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> l) {
+void AdNative::LoadRewardVideoAd(const AdSlot& slot, engine::Shared<IRewardVideoAdListener> l) {
     if (auto net = Network(l.get(), "LoadRewardVideoAd"))
         net->LoadRewardVideoAd(slot, std::move(l));
 }
 
 void AdNative::LoadFullScreenVideoAd(const AdSlot& slot,
-                                     std::shared_ptr<IFullScreenVideoAdListener> l) {
+                                     engine::Shared<IFullScreenVideoAdListener> l) {
     if (auto net = Network(l.get(), "LoadFullScreenVideoAd"))
         net->LoadFullScreenVideoAd(slot, std::move(l));
 }
 
-void AdNative::LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l,
+void AdNative::LoadSplashAd(const AdSlot& slot, engine::Shared<ISplashAdListener> l,
                             int timeoutMs) {
     if (auto net = Network(l.get(), "LoadSplashAd"))
         net->LoadSplashAd(slot, std::move(l), timeoutMs);
 }
 
-void AdNative::LoadDrawFeedAd(const AdSlot& slot, std::shared_ptr<IDrawFeedAdListener> l) {
+void AdNative::LoadDrawFeedAd(const AdSlot& slot, engine::Shared<IDrawFeedAdListener> l) {
     if (auto net = Network(l.get(), "LoadDrawFeedAd"))
         net->LoadDrawFeedAd(slot, std::move(l));
 }
 
-void AdNative::LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) {
+void AdNative::LoadFeedAd(const AdSlot& slot, engine::Shared<IFeedAdListener> l) {
     if (auto net = Network(l.get(), "LoadFeedAd"))
         net->LoadFeedAd(slot, std::move(l));
 }

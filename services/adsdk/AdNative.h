@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdSlot.h"
 
 namespace services {
@@ -18,22 +17,22 @@ class ISplashAdListener;
 // hears how it ended, in a later frame.
 class AdNative {
 public:
-    explicit AdNative(std::weak_ptr<AdNetwork> network) : network_(std::move(network)) {}
+    explicit AdNative(engine::Weak<AdNetwork> network) : network_(std::move(network)) {}
 
-    void LoadExpressBannerAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> listener);
-    void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> listener);
+    void LoadExpressBannerAd(const AdSlot& slot, engine::Shared<IExpressAdListener> listener);
+    void LoadRewardVideoAd(const AdSlot& slot, engine::Shared<IRewardVideoAdListener> listener);
     void LoadFullScreenVideoAd(const AdSlot& slot,
-                               std::shared_ptr<IFullScreenVideoAdListener> listener);
+                               engine::Shared<IFullScreenVideoAdListener> listener);
     // timeoutMs 0 leaves the time-out to the network.
-    void LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> listener,
+    void LoadSplashAd(const AdSlot& slot, engine::Shared<ISplashAdListener> listener,
                       int timeoutMs = 0);
-    void LoadDrawFeedAd(const AdSlot& slot, std::shared_ptr<IDrawFeedAdListener> listener);
-    void LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> listener);
+    void LoadDrawFeedAd(const AdSlot& slot, engine::Shared<IDrawFeedAdListener> listener);
+    void LoadFeedAd(const AdSlot& slot, engine::Shared<IFeedAdListener> listener);
 
 private:
-    std::shared_ptr<AdNetwork> Network(const void* listener, const char* what) const;
+    engine::Shared<AdNetwork> Network(const void* listener, const char* what) const;
 
-    std::weak_ptr<AdNetwork> network_;
+    engine::Weak<AdNetwork> network_;
 };
 
 }  // namespace services

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Shared.h"
 #include "engine/device/JavaObject.h"
 #include "services/adsdk/AdSlot.h"
 
@@ -20,7 +19,7 @@ class RewardVideoAd;
 // Where the SDK's requests go: the local network that serves test ads in real play, or the
 // scripted one that tests drive. Networks are held by shared pointers. A network answers only
 // through the SDK's callback queue, so no listener ever runs inside the call that caused it.
-class AdNetwork : public std::enable_shared_from_this<AdNetwork> {
+class AdNetwork : public engine::EnableShared<AdNetwork> {
 public:
     virtual ~AdNetwork() = default;
 
@@ -30,22 +29,22 @@ public:
     virtual void OnDetached() {}
 
     virtual void RequestPermissionIfNecessary() = 0;
-    virtual void LoadExpressBannerAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> l) = 0;
+    virtual void LoadExpressBannerAd(const AdSlot& slot, engine::Shared<IExpressAdListener> l) = 0;
     virtual void LoadRewardVideoAd(const AdSlot& slot,
-                                   std::shared_ptr<IRewardVideoAdListener> l) = 0;
+                                   engine::Shared<IRewardVideoAdListener> l) = 0;
     virtual void LoadFullScreenVideoAd(const AdSlot& slot,
-                                       std::shared_ptr<IFullScreenVideoAdListener> l) = 0;
-    virtual void LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l,
+                                       engine::Shared<IFullScreenVideoAdListener> l) = 0;
+    virtual void LoadSplashAd(const AdSlot& slot, engine::Shared<ISplashAdListener> l,
                               int timeoutMs) = 0;
-    virtual void LoadDrawFeedAd(const AdSlot& slot, std::shared_ptr<IDrawFeedAdListener> l) = 0;
-    virtual void LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) = 0;
+    virtual void LoadDrawFeedAd(const AdSlot& slot, engine::Shared<IDrawFeedAdListener> l) = 0;
+    virtual void LoadFeedAd(const AdSlot& slot, engine::Shared<IFeedAdListener> l) = 0;
 
-    virtual void ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) = 0;
-    virtual void ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) = 0;
+    virtual void ShowRewardVideoAd(const engine::Shared<RewardVideoAd>& ad) = 0;
+    virtual void ShowFullScreenVideoAd(const engine::Shared<FullScreenVideoAd>& ad) = 0;
     // The ad carries its display and dislike listeners already.
     virtual void ShowExpressBannerAd(const engine::JavaObject& activity,
-                                     const std::shared_ptr<ExpressAd>& ad) = 0;
-    virtual void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) = 0;
+                                     const engine::Shared<ExpressAd>& ad) = 0;
+    virtual void DestroyExpressAd(const engine::Shared<ExpressAd>& ad) = 0;
 };
 
 }  // namespace services

@@ -1,6 +1,7 @@
 #include "services/adsdk/AdSdk.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdNative.h"
 #include "services/adsdk/AdNetwork.h"
 #include "services/adsdk/ExpressAd.h"
@@ -26,7 +27,7 @@ AdSdk& AdSdk::Instance() {
     return engine::Runtime::Current().Get<AdSdk>();
 }
 
-void AdSdk::SetNetwork(std::shared_ptr<AdNetwork> network) {
+void AdSdk::SetNetwork(engine::Shared<AdNetwork> network) {
     // Answers still queued belong to the network that is leaving.
     queue_.Clear();
     if (network_)
@@ -38,7 +39,7 @@ void AdSdk::SetNetwork(std::shared_ptr<AdNetwork> network) {
 
 AdNetwork& AdSdk::network() {
     if (!network_)
-        SetNetwork(std::make_shared<LocalAdNetwork>(runtime_, *this, LocalAdSettings{}));
+        SetNetwork(engine::MakeShared<LocalAdNetwork>(runtime_, *this, LocalAdSettings{}));
     return *network_;
 }
 
@@ -46,15 +47,15 @@ void AdSdk::RequestPermissionIfNecessary() {
     network().RequestPermissionIfNecessary();
 }
 
-std::shared_ptr<AdNative> AdSdk::CreateAdNative() {
+engine::Shared<AdNative> AdSdk::CreateAdNative() {
     network();
-    return std::make_shared<AdNative>(network_);
+    return engine::MakeShared<AdNative>(network_);
 }
 
 void AdSdk::ShowExpressBannerAd(const engine::JavaObject& activity,
-                                const std::shared_ptr<ExpressAd>& ad,
-                                std::shared_ptr<IExpressAdInteractionListener> listener,
-                                std::shared_ptr<IDislikeInteractionListener> dislike) {
+                                const engine::Shared<ExpressAd>& ad,
+                                engine::Shared<IExpressAdInteractionListener> listener,
+                                engine::Shared<IDislikeInteractionListener> dislike) {
     if (!ad || ad->disposed()) {
         engine::Log::Warning(
             "ad sdk: ShowExpressBannerAd of a missing or destroyed banner is ignored");
@@ -64,7 +65,7 @@ void AdSdk::ShowExpressBannerAd(const engine::JavaObject& activity,
     network().ShowExpressBannerAd(activity, ad);
 }
 
-void AdSdk::DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) {
+void AdSdk::DestroyExpressAd(const engine::Shared<ExpressAd>& ad) {
     if (!ad || ad->disposed())
         return;
     ad->Dispose();

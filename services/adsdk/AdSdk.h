@@ -1,8 +1,7 @@
 #pragma once
 
-#include <memory>
-
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "engine/device/JavaObject.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/AdCallbackQueue.h"
@@ -29,30 +28,30 @@ public:
     ~AdSdk();
     static AdSdk& Instance();
 
-    void SetNetwork(std::shared_ptr<AdNetwork> network);
+    void SetNetwork(engine::Shared<AdNetwork> network);
     AdNetwork& network();
 
     // Asks the player for what the SDK needs (phone state, storage) where the platform wants it.
     void RequestPermissionIfNecessary();
-    std::shared_ptr<AdNative> CreateAdNative();
+    engine::Shared<AdNative> CreateAdNative();
 
     // Lays a loaded express banner over the game in the activity (the engine's current
     // activity), with the listener for what happens to it and the one for the player's "not
     // interested" choice. Without an activity the banner fails to render.
     void ShowExpressBannerAd(const engine::JavaObject& activity,
-                             const std::shared_ptr<ExpressAd>& ad,
-                             std::shared_ptr<IExpressAdInteractionListener> listener,
-                             std::shared_ptr<IDislikeInteractionListener> dislike);
+                             const engine::Shared<ExpressAd>& ad,
+                             engine::Shared<IExpressAdInteractionListener> listener,
+                             engine::Shared<IDislikeInteractionListener> dislike);
     // Takes the banner off the screen for good; later listener calls for it are dropped.
-    void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad);
+    void DestroyExpressAd(const engine::Shared<ExpressAd>& ad);
 
     // For networks: queue a listener call delaySeconds from now (never earlier than next frame).
     void Post(engine::Function<void()> call, double delaySeconds = 0);
     // The same for a call about an ad; it is dropped if the ad is gone or disposed by then.
     template <class Ad, class Call>
-    void PostFor(const std::shared_ptr<Ad>& ad, Call call, double delaySeconds = 0) {
+    void PostFor(const engine::Shared<Ad>& ad, Call call, double delaySeconds = 0) {
         Post(
-            [weak = std::weak_ptr<Ad>(ad), call = std::move(call)]() mutable {
+            [weak = engine::Weak<Ad>(ad), call = std::move(call)]() mutable {
                 auto live = weak.lock();
                 if (live && !live->disposed())
                     call(*live);
@@ -70,7 +69,7 @@ public:
 private:
     engine::Runtime& runtime_;
     AdCallbackQueue queue_;
-    std::shared_ptr<AdNetwork> network_;
+    engine::Shared<AdNetwork> network_;
     engine::Runtime::HookId hook_ = 0;
 };
 

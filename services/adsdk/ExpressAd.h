@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdHandle.h"
 #include "services/adsdk/IDislikeInteractionListener.h"
 #include "services/adsdk/IExpressAdInteractionListener.h"
@@ -18,21 +17,21 @@ public:
     void SetSlideIntervalTime(int milliseconds) { slideIntervalMs_ = milliseconds; }
     int slideIntervalTime() const { return slideIntervalMs_; }
 
-    const std::shared_ptr<IExpressAdInteractionListener>& interactionListener() const {
+    const engine::Shared<IExpressAdInteractionListener>& interactionListener() const {
         return listener_;
     }
-    const std::shared_ptr<IDislikeInteractionListener>& dislikeListener() const { return dislike_; }
+    const engine::Shared<IDislikeInteractionListener>& dislikeListener() const { return dislike_; }
     // Set by the SDK when the banner is shown.
-    void SetListeners(std::shared_ptr<IExpressAdInteractionListener> listener,
-                      std::shared_ptr<IDislikeInteractionListener> dislike) {
+    void SetListeners(engine::Shared<IExpressAdInteractionListener> listener,
+                      engine::Shared<IDislikeInteractionListener> dislike) {
         listener_ = std::move(listener);
         dislike_ = std::move(dislike);
     }
 
 private:
     int slideIntervalMs_ = 0;
-    std::shared_ptr<IExpressAdInteractionListener> listener_;
-    std::shared_ptr<IDislikeInteractionListener> dislike_;
+    engine::Shared<IExpressAdInteractionListener> listener_;
+    engine::Shared<IDislikeInteractionListener> dislike_;
 };
 
 }  // namespace services

@@ -1,12 +1,13 @@
 #include "services/adsdk/FullScreenVideoAd.h"
 
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdNetwork.h"
 
 namespace services {
 
 void FullScreenVideoAd::ShowFullScreenVideoAd() {
     if (auto net = network())
-        net->ShowFullScreenVideoAd(std::static_pointer_cast<FullScreenVideoAd>(shared_from_this()));
+        net->ShowFullScreenVideoAd(engine::StaticCast<FullScreenVideoAd>(shared_from_this()));
 }
 
 }  // namespace services

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdHandle.h"
 #include "services/adsdk/IFullScreenVideoAdInteractionListener.h"
 
@@ -13,17 +12,17 @@ public:
     using AdHandle::AdHandle;
 
     void SetFullScreenVideoAdInteractionListener(
-        std::shared_ptr<IFullScreenVideoAdInteractionListener> listener) {
+        engine::Shared<IFullScreenVideoAdInteractionListener> listener) {
         listener_ = std::move(listener);
     }
-    const std::shared_ptr<IFullScreenVideoAdInteractionListener>& interactionListener() const {
+    const engine::Shared<IFullScreenVideoAdInteractionListener>& interactionListener() const {
         return listener_;
     }
     // Plays the video over the whole game; returns at once.
     void ShowFullScreenVideoAd();
 
 private:
-    std::shared_ptr<IFullScreenVideoAdInteractionListener> listener_;
+    engine::Shared<IFullScreenVideoAdInteractionListener> listener_;
 };
 
 }  // namespace services

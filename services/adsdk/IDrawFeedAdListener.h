@@ -1,8 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Shared.h"
 
 namespace services {
 
@@ -13,7 +14,7 @@ class IDrawFeedAdListener {
 public:
     virtual ~IDrawFeedAdListener() = default;
     virtual void OnError(int code, const std::string& message) = 0;
-    virtual void OnDrawFeedAdLoad(std::vector<std::shared_ptr<DrawFeedAd>> ads) = 0;
+    virtual void OnDrawFeedAdLoad(std::vector<engine::Shared<DrawFeedAd>> ads) = 0;
 };
 
 }  // namespace services

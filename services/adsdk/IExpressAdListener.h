@@ -1,8 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Shared.h"
 
 namespace services {
 
@@ -13,7 +14,7 @@ class IExpressAdListener {
 public:
     virtual ~IExpressAdListener() = default;
     virtual void OnError(int code, const std::string& message) = 0;
-    virtual void OnExpressAdLoad(std::vector<std::shared_ptr<ExpressAd>> ads) = 0;
+    virtual void OnExpressAdLoad(std::vector<engine::Shared<ExpressAd>> ads) = 0;
 };
 
 }  // namespace services

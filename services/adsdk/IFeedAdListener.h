@@ -1,8 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
+
+#include "engine/core/Shared.h"
 
 namespace services {
 
@@ -13,7 +14,7 @@ class IFeedAdListener {
 public:
     virtual ~IFeedAdListener() = default;
     virtual void OnError(int code, const std::string& message) = 0;
-    virtual void OnFeedAdLoad(std::vector<std::shared_ptr<FeedAd>> ads) = 0;
+    virtual void OnFeedAdLoad(std::vector<engine::Shared<FeedAd>> ads) = 0;
 };
 
 }  // namespace services

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
+
+#include "engine/core/Shared.h"
 
 namespace services {
 
@@ -12,10 +13,10 @@ class IFullScreenVideoAdListener {
 public:
     virtual ~IFullScreenVideoAdListener() = default;
     virtual void OnError(int code, const std::string& message) = 0;
-    virtual void OnFullScreenVideoAdLoad(std::shared_ptr<FullScreenVideoAd> ad) = 0;
+    virtual void OnFullScreenVideoAdLoad(engine::Shared<FullScreenVideoAd> ad) = 0;
     virtual void OnFullScreenVideoCached() = 0;
     // An SDK-rendered variant; the local networks never send it.
-    virtual void OnExpressFullScreenVideoAdLoad(std::shared_ptr<FullScreenVideoAd> ad) = 0;
+    virtual void OnExpressFullScreenVideoAdLoad(engine::Shared<FullScreenVideoAd> ad) = 0;
 };
 
 }  // namespace services

@@ -1,7 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
+
+#include "engine/core/Shared.h"
 
 namespace services {
 
@@ -12,7 +13,7 @@ class ISplashAdListener {
 public:
     virtual ~ISplashAdListener() = default;
     virtual void OnError(int code, const std::string& message) = 0;
-    virtual void OnSplashAdLoad(std::shared_ptr<SplashAd> ad) = 0;
+    virtual void OnSplashAdLoad(engine::Shared<SplashAd> ad) = 0;
 };
 
 }  // namespace services

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "engine/input/Input.h"
 #include "engine/render/Painter2D.h"
 #include "engine/render/Screen.h"
@@ -39,7 +40,7 @@ void Note(const std::string& text) {
 // Calls the interaction listener the ad has when the call is delivered; the listener is held for
 // the call, so a listener that replaces itself or drops the ad stays alive until it returns.
 template <class Ad, class Call>
-void PostToListener(AdSdk& sdk, const std::shared_ptr<Ad>& ad, Call call) {
+void PostToListener(AdSdk& sdk, const engine::Shared<Ad>& ad, Call call) {
     sdk.PostFor(ad, [call](Ad& live) {
         if (auto listener = live.interactionListener())
             call(*listener, live);
@@ -59,7 +60,7 @@ LocalAdNetwork::~LocalAdNetwork() {
 
 LocalAdNetwork& LocalAdNetwork::Install(engine::Runtime& runtime, LocalAdSettings settings) {
     AdSdk& sdk = runtime.Get<AdSdk>();
-    auto network = std::make_shared<LocalAdNetwork>(runtime, sdk, std::move(settings));
+    auto network = engine::MakeShared<LocalAdNetwork>(runtime, sdk, std::move(settings));
     LocalAdNetwork& ref = *network;
     sdk.SetNetwork(std::move(network));
     return ref;
@@ -121,8 +122,8 @@ LocalAdNetwork::Outcome LocalAdNetwork::DecideLoad(AdFormat format, const AdSlot
 }
 
 template <class Ad>
-std::shared_ptr<Ad> LocalAdNetwork::MakeAd(AdFormat format, const AdSlot& slot) {
-    auto ad = std::make_shared<Ad>(format, slot, weak_from_this());
+engine::Shared<Ad> LocalAdNetwork::MakeAd(AdFormat format, const AdSlot& slot) {
+    auto ad = engine::MakeShared<Ad>(format, slot, weak_from_this());
     ++adsMade_;
     ad->title = "Test ad #" + std::to_string(adsMade_);
     ad->videoSeconds = settings_.For(format).duration;
@@ -134,21 +135,20 @@ void LocalAdNetwork::RequestPermissionIfNecessary() {
     Note("nothing to ask the player for on this machine");
 }
 
-void LocalAdNetwork::LoadExpressBannerAd(const AdSlot& slot,
-                                         std::shared_ptr<IExpressAdListener> l) {
+void LocalAdNetwork::LoadExpressBannerAd(const AdSlot& slot, engine::Shared<IExpressAdListener> l) {
     const Outcome o = DecideLoad(AdFormat::Banner, slot);
     if (o.error) {
         sdk_.Post([l, o] { l->OnError(o.error, o.message); }, o.delay);
         return;
     }
-    std::vector<std::shared_ptr<ExpressAd>> ads;
+    std::vector<engine::Shared<ExpressAd>> ads;
     for (int i = 0; i < slot.adCount(); ++i)
         ads.push_back(MakeAd<ExpressAd>(AdFormat::Banner, slot));
     sdk_.Post([l, ads] { l->OnExpressAdLoad(ads); }, o.delay);
 }
 
 void LocalAdNetwork::LoadRewardVideoAd(const AdSlot& slot,
-                                       std::shared_ptr<IRewardVideoAdListener> l) {
+                                       engine::Shared<IRewardVideoAdListener> l) {
     const Outcome o = DecideLoad(AdFormat::Reward, slot);
     if (o.error) {
         sdk_.Post([l, o] { l->OnError(o.error, o.message); }, o.delay);
@@ -160,7 +160,7 @@ void LocalAdNetwork::LoadRewardVideoAd(const AdSlot& slot,
 }
 
 void LocalAdNetwork::LoadFullScreenVideoAd(const AdSlot& slot,
-                                           std::shared_ptr<IFullScreenVideoAdListener> l) {
+                                           engine::Shared<IFullScreenVideoAdListener> l) {
     const Outcome o = DecideLoad(AdFormat::FullScreenVideo, slot);
     if (o.error) {
         sdk_.Post([l, o] { l->OnError(o.error, o.message); }, o.delay);
@@ -171,7 +171,7 @@ void LocalAdNetwork::LoadFullScreenVideoAd(const AdSlot& slot,
     sdk_.Post([l] { l->OnFullScreenVideoCached(); }, o.delay);
 }
 
-void LocalAdNetwork::LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l,
+void LocalAdNetwork::LoadSplashAd(const AdSlot& slot, engine::Shared<ISplashAdListener> l,
                                   int timeoutMs) {
     Outcome o = DecideLoad(AdFormat::Splash, slot);
     if (timeoutMs > 0 && o.delay * 1000.0 > timeoutMs) {
@@ -187,25 +187,25 @@ void LocalAdNetwork::LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdL
     sdk_.Post([l, ad] { l->OnSplashAdLoad(ad); }, o.delay);
 }
 
-void LocalAdNetwork::LoadDrawFeedAd(const AdSlot& slot, std::shared_ptr<IDrawFeedAdListener> l) {
+void LocalAdNetwork::LoadDrawFeedAd(const AdSlot& slot, engine::Shared<IDrawFeedAdListener> l) {
     const Outcome o = DecideLoad(AdFormat::DrawFeed, slot);
     if (o.error) {
         sdk_.Post([l, o] { l->OnError(o.error, o.message); }, o.delay);
         return;
     }
-    std::vector<std::shared_ptr<DrawFeedAd>> ads;
+    std::vector<engine::Shared<DrawFeedAd>> ads;
     for (int i = 0; i < slot.adCount(); ++i)
         ads.push_back(MakeAd<DrawFeedAd>(AdFormat::DrawFeed, slot));
     sdk_.Post([l, ads] { l->OnDrawFeedAdLoad(ads); }, o.delay);
 }
 
-void LocalAdNetwork::LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) {
+void LocalAdNetwork::LoadFeedAd(const AdSlot& slot, engine::Shared<IFeedAdListener> l) {
     const Outcome o = DecideLoad(AdFormat::Feed, slot);
     if (o.error) {
         sdk_.Post([l, o] { l->OnError(o.error, o.message); }, o.delay);
         return;
     }
-    std::vector<std::shared_ptr<FeedAd>> ads;
+    std::vector<engine::Shared<FeedAd>> ads;
     for (int i = 0; i < slot.adCount(); ++i)
         ads.push_back(MakeAd<FeedAd>(AdFormat::Feed, slot));
     sdk_.Post([l, ads] { l->OnFeedAdLoad(ads); }, o.delay);
@@ -213,7 +213,7 @@ void LocalAdNetwork::LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListe
 
 // ---- videos ----
 
-void LocalAdNetwork::StartVideo(AdFormat format, const std::shared_ptr<AdHandle>& ad) {
+void LocalAdNetwork::StartVideo(AdFormat format, const engine::Shared<AdHandle>& ad) {
     Video v;
     v.format = format;
     v.ad = ad;
@@ -228,7 +228,7 @@ void LocalAdNetwork::StartVideo(AdFormat format, const std::shared_ptr<AdHandle>
          " video for slot \"" + v.codeId + "\" is on screen");
 }
 
-void LocalAdNetwork::ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) {
+void LocalAdNetwork::ShowRewardVideoAd(const engine::Shared<RewardVideoAd>& ad) {
     if (ad->disposed() || ad->shown()) {
         engine::Log::Warning("local ad network: a rewarded video plays once; this one is " +
                              std::string(ad->disposed() ? "disposed" : "used up"));
@@ -246,7 +246,7 @@ void LocalAdNetwork::ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad)
     PostToListener(sdk_, ad, [](IRewardAdInteractionListener& l, RewardVideoAd&) { l.OnAdShow(); });
 }
 
-void LocalAdNetwork::ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) {
+void LocalAdNetwork::ShowFullScreenVideoAd(const engine::Shared<FullScreenVideoAd>& ad) {
     if (ad->disposed() || ad->shown()) {
         engine::Log::Warning("local ad network: a full-screen video plays once; this one is " +
                              std::string(ad->disposed() ? "disposed" : "used up"));
@@ -276,10 +276,10 @@ void LocalAdNetwork::CloseVideo() {
         return;
     Note("video for slot \"" + v.codeId + "\" closed " + (v.completed ? "after its end" : "early"));
     if (v.format == AdFormat::Reward) {
-        PostToListener(sdk_, std::static_pointer_cast<RewardVideoAd>(ad),
+        PostToListener(sdk_, engine::StaticCast<RewardVideoAd>(ad),
                        [](IRewardAdInteractionListener& l, RewardVideoAd&) { l.OnAdClose(); });
     } else {
-        auto video = std::static_pointer_cast<FullScreenVideoAd>(ad);
+        auto video = engine::StaticCast<FullScreenVideoAd>(ad);
         if (!v.completed)
             PostToListener(sdk_, video,
                            [](IFullScreenVideoAdInteractionListener& l, FullScreenVideoAd&) {
@@ -299,10 +299,10 @@ void LocalAdNetwork::ClickVideo() {
         return;
     if (video_->format == AdFormat::Reward) {
         PostToListener(
-            sdk_, std::static_pointer_cast<RewardVideoAd>(ad),
+            sdk_, engine::StaticCast<RewardVideoAd>(ad),
             [](IRewardAdInteractionListener& l, RewardVideoAd&) { l.OnAdVideoBarClick(); });
     } else {
-        PostToListener(sdk_, std::static_pointer_cast<FullScreenVideoAd>(ad),
+        PostToListener(sdk_, engine::StaticCast<FullScreenVideoAd>(ad),
                        [](IFullScreenVideoAdInteractionListener& l, FullScreenVideoAd&) {
                            l.OnAdVideoBarClick();
                        });
@@ -312,7 +312,7 @@ void LocalAdNetwork::ClickVideo() {
 // ---- banners ----
 
 void LocalAdNetwork::ShowExpressBannerAd(const engine::JavaObject& activity,
-                                         const std::shared_ptr<ExpressAd>& ad) {
+                                         const engine::Shared<ExpressAd>& ad) {
     const AdSlot& slot = ad->slot();
     const float width = slot.expressViewAcceptedWidth() > 0 ? slot.expressViewAcceptedWidth() : 600;
     // A height of 0 lets the banner keep its own shape, 600 x 90.
@@ -340,7 +340,7 @@ void LocalAdNetwork::ShowExpressBannerAd(const engine::JavaObject& activity,
     PostToListener(sdk_, ad, [](IExpressAdInteractionListener& l, ExpressAd& a) { l.OnAdShow(a); });
 }
 
-void LocalAdNetwork::DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) {
+void LocalAdNetwork::DestroyExpressAd(const engine::Shared<ExpressAd>& ad) {
     if (banner_ && banner_->ad.lock() == ad)
         banner_.reset();
 }
@@ -421,10 +421,10 @@ void LocalAdNetwork::Update() {
         video_.reset();
         if (format == AdFormat::Reward) {
             PostToListener(
-                sdk_, std::static_pointer_cast<RewardVideoAd>(ad),
+                sdk_, engine::StaticCast<RewardVideoAd>(ad),
                 [](IRewardAdInteractionListener& l, RewardVideoAd&) { l.OnVideoError(); });
         } else {
-            PostToListener(sdk_, std::static_pointer_cast<FullScreenVideoAd>(ad),
+            PostToListener(sdk_, engine::StaticCast<FullScreenVideoAd>(ad),
                            [](IFullScreenVideoAdInteractionListener& l, FullScreenVideoAd&) {
                                l.OnVideoError();
                            });
@@ -437,7 +437,7 @@ void LocalAdNetwork::Update() {
         v.elapsed = v.duration;
         Note("video for slot \"" + v.codeId + "\" played to its end");
         if (v.format == AdFormat::Reward) {
-            auto reward = std::static_pointer_cast<RewardVideoAd>(ad);
+            auto reward = engine::StaticCast<RewardVideoAd>(ad);
             PostToListener(sdk_, reward, [](IRewardAdInteractionListener& l, RewardVideoAd&) {
                 l.OnVideoComplete();
             });
@@ -445,7 +445,7 @@ void LocalAdNetwork::Update() {
                 l.OnRewardVerify(true, a.slot().rewardAmount(), a.slot().rewardName());
             });
         } else {
-            PostToListener(sdk_, std::static_pointer_cast<FullScreenVideoAd>(ad),
+            PostToListener(sdk_, engine::StaticCast<FullScreenVideoAd>(ad),
                            [](IFullScreenVideoAdInteractionListener& l, FullScreenVideoAd&) {
                                l.OnVideoComplete();
                            });

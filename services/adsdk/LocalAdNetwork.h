@@ -1,12 +1,12 @@
 #pragma once
 
-#include <memory>
 #include <optional>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/Shared.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/AdNetwork.h"
 #include "services/adsdk/AdOverlayLayout.h"
@@ -36,24 +36,24 @@ public:
     void OnAttached() override;
     void OnDetached() override;
     void RequestPermissionIfNecessary() override;
-    void LoadExpressBannerAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> l) override;
-    void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> l) override;
+    void LoadExpressBannerAd(const AdSlot& slot, engine::Shared<IExpressAdListener> l) override;
+    void LoadRewardVideoAd(const AdSlot& slot, engine::Shared<IRewardVideoAdListener> l) override;
     void LoadFullScreenVideoAd(const AdSlot& slot,
-                               std::shared_ptr<IFullScreenVideoAdListener> l) override;
-    void LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l,
+                               engine::Shared<IFullScreenVideoAdListener> l) override;
+    void LoadSplashAd(const AdSlot& slot, engine::Shared<ISplashAdListener> l,
                       int timeoutMs) override;
-    void LoadDrawFeedAd(const AdSlot& slot, std::shared_ptr<IDrawFeedAdListener> l) override;
-    void LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) override;
-    void ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) override;
-    void ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) override;
+    void LoadDrawFeedAd(const AdSlot& slot, engine::Shared<IDrawFeedAdListener> l) override;
+    void LoadFeedAd(const AdSlot& slot, engine::Shared<IFeedAdListener> l) override;
+    void ShowRewardVideoAd(const engine::Shared<RewardVideoAd>& ad) override;
+    void ShowFullScreenVideoAd(const engine::Shared<FullScreenVideoAd>& ad) override;
     void ShowExpressBannerAd(const engine::JavaObject& activity,
-                             const std::shared_ptr<ExpressAd>& ad) override;
-    void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) override;
+                             const engine::Shared<ExpressAd>& ad) override;
+    void DestroyExpressAd(const engine::Shared<ExpressAd>& ad) override;
 
     // The video on screen.
     struct Video {
         AdFormat format = AdFormat::Reward;  // Reward or FullScreenVideo
-        std::weak_ptr<AdHandle> ad;
+        engine::Weak<AdHandle> ad;
         std::string codeId;
         std::string title;
         double duration = 0;
@@ -68,7 +68,7 @@ public:
 
     // The banner on screen.
     struct Banner {
-        std::weak_ptr<ExpressAd> ad;
+        engine::Weak<ExpressAd> ad;
         std::string codeId;
         int creative = 0;  // which test creative the rotation shows
         double sinceRotation = 0;
@@ -107,8 +107,8 @@ private:
     Outcome DecideLoad(AdFormat format, const AdSlot& slot);
     bool Draw(double chance);
     template <class Ad>
-    std::shared_ptr<Ad> MakeAd(AdFormat format, const AdSlot& slot);
-    void StartVideo(AdFormat format, const std::shared_ptr<AdHandle>& ad);
+    engine::Shared<Ad> MakeAd(AdFormat format, const AdSlot& slot);
+    void StartVideo(AdFormat format, const engine::Shared<AdHandle>& ad);
     void Update();
     void HandleInput();
     void Render();

@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdHandle.h"
 #include "services/adsdk/IRewardAdInteractionListener.h"
 
@@ -12,10 +11,10 @@ class RewardVideoAd : public AdHandle {
 public:
     using AdHandle::AdHandle;
 
-    void SetRewardAdInteractionListener(std::shared_ptr<IRewardAdInteractionListener> listener) {
+    void SetRewardAdInteractionListener(engine::Shared<IRewardAdInteractionListener> listener) {
         listener_ = std::move(listener);
     }
-    const std::shared_ptr<IRewardAdInteractionListener>& interactionListener() const {
+    const engine::Shared<IRewardAdInteractionListener>& interactionListener() const {
         return listener_;
     }
     // Plays the video over the whole game. Returns at once; what happens arrives through the
@@ -23,7 +22,7 @@ public:
     void ShowRewardVideoAd();
 
 private:
-    std::shared_ptr<IRewardAdInteractionListener> listener_;
+    engine::Shared<IRewardAdInteractionListener> listener_;
 };
 
 }  // namespace services

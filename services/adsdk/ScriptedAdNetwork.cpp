@@ -1,6 +1,7 @@
 #include "services/adsdk/ScriptedAdNetwork.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdSdk.h"
 #include "services/adsdk/DrawFeedAd.h"
 #include "services/adsdk/ExpressAd.h"
@@ -19,7 +20,7 @@ namespace services {
 
 ScriptedAdNetwork& ScriptedAdNetwork::Install(engine::Runtime& runtime) {
     AdSdk& sdk = runtime.Get<AdSdk>();
-    auto network = std::make_shared<ScriptedAdNetwork>(sdk);
+    auto network = engine::MakeShared<ScriptedAdNetwork>(sdk);
     ScriptedAdNetwork& ref = *network;
     sdk.SetNetwork(std::move(network));
     return ref;
@@ -38,8 +39,8 @@ const ScriptedAdNetwork::Load<L>* ScriptedAdNetwork::Find(const std::vector<Load
 }
 
 template <class Ad>
-std::shared_ptr<Ad> ScriptedAdNetwork::Make(AdFormat format, const AdSlot& slot) {
-    auto ad = std::make_shared<Ad>(format, slot, weak_from_this());
+engine::Shared<Ad> ScriptedAdNetwork::Make(AdFormat format, const AdSlot& slot) {
+    auto ad = engine::MakeShared<Ad>(format, slot, weak_from_this());
     ad->videoSeconds = videoSeconds;
     ad->title = "scripted";
     return ad;
@@ -60,67 +61,67 @@ void ScriptedAdNetwork::RequestPermissionIfNecessary() {
 }
 
 void ScriptedAdNetwork::LoadExpressBannerAd(const AdSlot& slot,
-                                            std::shared_ptr<IExpressAdListener> l) {
+                                            engine::Shared<IExpressAdListener> l) {
     bannerLoads.push_back({slot, std::move(l)});
     calls.push_back("LoadExpressBannerAd " + slot.codeId());
 }
 
 void ScriptedAdNetwork::LoadRewardVideoAd(const AdSlot& slot,
-                                          std::shared_ptr<IRewardVideoAdListener> l) {
+                                          engine::Shared<IRewardVideoAdListener> l) {
     rewardLoads.push_back({slot, std::move(l)});
     calls.push_back("LoadRewardVideoAd " + slot.codeId());
 }
 
 void ScriptedAdNetwork::LoadFullScreenVideoAd(const AdSlot& slot,
-                                              std::shared_ptr<IFullScreenVideoAdListener> l) {
+                                              engine::Shared<IFullScreenVideoAdListener> l) {
     videoLoads.push_back({slot, std::move(l)});
     calls.push_back("LoadFullScreenVideoAd " + slot.codeId());
 }
 
-void ScriptedAdNetwork::LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l,
+void ScriptedAdNetwork::LoadSplashAd(const AdSlot& slot, engine::Shared<ISplashAdListener> l,
                                      int timeoutMs) {
     splashLoads.push_back({slot, std::move(l), timeoutMs});
     calls.push_back("LoadSplashAd " + slot.codeId());
 }
 
-void ScriptedAdNetwork::LoadDrawFeedAd(const AdSlot& slot, std::shared_ptr<IDrawFeedAdListener> l) {
+void ScriptedAdNetwork::LoadDrawFeedAd(const AdSlot& slot, engine::Shared<IDrawFeedAdListener> l) {
     drawLoads.push_back({slot, std::move(l)});
     calls.push_back("LoadDrawFeedAd " + slot.codeId());
 }
 
-void ScriptedAdNetwork::LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) {
+void ScriptedAdNetwork::LoadFeedAd(const AdSlot& slot, engine::Shared<IFeedAdListener> l) {
     feedLoads.push_back({slot, std::move(l)});
     calls.push_back("LoadFeedAd " + slot.codeId());
 }
 
-void ScriptedAdNetwork::ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) {
+void ScriptedAdNetwork::ShowRewardVideoAd(const engine::Shared<RewardVideoAd>& ad) {
     ad->MarkShown();
     shownRewards.push_back(ad);
     calls.push_back("ShowRewardVideoAd " + ad->codeId());
 }
 
-void ScriptedAdNetwork::ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) {
+void ScriptedAdNetwork::ShowFullScreenVideoAd(const engine::Shared<FullScreenVideoAd>& ad) {
     ad->MarkShown();
     shownVideos.push_back(ad);
     calls.push_back("ShowFullScreenVideoAd " + ad->codeId());
 }
 
 void ScriptedAdNetwork::ShowExpressBannerAd(const engine::JavaObject& activity,
-                                            const std::shared_ptr<ExpressAd>& ad) {
+                                            const engine::Shared<ExpressAd>& ad) {
     ad->MarkShown();
     shownBanners.push_back(ad);
     calls.push_back("ShowExpressBannerAd " + ad->codeId() + " in " +
                     (activity ? activity.standIn()->Label() : std::string("null")));
 }
 
-void ScriptedAdNetwork::DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) {
+void ScriptedAdNetwork::DestroyExpressAd(const engine::Shared<ExpressAd>& ad) {
     destroyedBanners.push_back(ad);
     calls.push_back("DestroyExpressAd " + ad->codeId());
 }
 
 // ---- answers ----
 
-std::shared_ptr<RewardVideoAd> ScriptedAdNetwork::FillReward(std::size_t load) {
+engine::Shared<RewardVideoAd> ScriptedAdNetwork::FillReward(std::size_t load) {
     auto* l = Find(rewardLoads, load, "rewarded");
     if (!l)
         return nullptr;
@@ -130,7 +131,7 @@ std::shared_ptr<RewardVideoAd> ScriptedAdNetwork::FillReward(std::size_t load) {
     return ad;
 }
 
-std::shared_ptr<FullScreenVideoAd> ScriptedAdNetwork::FillVideo(std::size_t load) {
+engine::Shared<FullScreenVideoAd> ScriptedAdNetwork::FillVideo(std::size_t load) {
     auto* l = Find(videoLoads, load, "full-screen");
     if (!l)
         return nullptr;
@@ -140,8 +141,8 @@ std::shared_ptr<FullScreenVideoAd> ScriptedAdNetwork::FillVideo(std::size_t load
     return ad;
 }
 
-std::vector<std::shared_ptr<ExpressAd>> ScriptedAdNetwork::FillBanner(std::size_t load, int count) {
-    std::vector<std::shared_ptr<ExpressAd>> ads;
+std::vector<engine::Shared<ExpressAd>> ScriptedAdNetwork::FillBanner(std::size_t load, int count) {
+    std::vector<engine::Shared<ExpressAd>> ads;
     auto* l = Find(bannerLoads, load, "banner");
     if (!l)
         return ads;
@@ -151,7 +152,7 @@ std::vector<std::shared_ptr<ExpressAd>> ScriptedAdNetwork::FillBanner(std::size_
     return ads;
 }
 
-std::shared_ptr<SplashAd> ScriptedAdNetwork::FillSplash(std::size_t load) {
+engine::Shared<SplashAd> ScriptedAdNetwork::FillSplash(std::size_t load) {
     auto* l = Find(splashLoads, load, "splash");
     if (!l)
         return nullptr;
@@ -160,8 +161,8 @@ std::shared_ptr<SplashAd> ScriptedAdNetwork::FillSplash(std::size_t load) {
     return ad;
 }
 
-std::vector<std::shared_ptr<DrawFeedAd>> ScriptedAdNetwork::FillDraw(std::size_t load, int count) {
-    std::vector<std::shared_ptr<DrawFeedAd>> ads;
+std::vector<engine::Shared<DrawFeedAd>> ScriptedAdNetwork::FillDraw(std::size_t load, int count) {
+    std::vector<engine::Shared<DrawFeedAd>> ads;
     auto* l = Find(drawLoads, load, "draw-feed");
     if (!l)
         return ads;
@@ -171,8 +172,8 @@ std::vector<std::shared_ptr<DrawFeedAd>> ScriptedAdNetwork::FillDraw(std::size_t
     return ads;
 }
 
-std::vector<std::shared_ptr<FeedAd>> ScriptedAdNetwork::FillFeed(std::size_t load, int count) {
-    std::vector<std::shared_ptr<FeedAd>> ads;
+std::vector<engine::Shared<FeedAd>> ScriptedAdNetwork::FillFeed(std::size_t load, int count) {
+    std::vector<engine::Shared<FeedAd>> ads;
     auto* l = Find(feedLoads, load, "feed");
     if (!l)
         return ads;
@@ -203,7 +204,7 @@ void ScriptedAdNetwork::FailFeed(int code, std::string message, std::size_t load
 
 // ---- listener calls ----
 
-void ScriptedAdNetwork::FireReward(const std::shared_ptr<RewardVideoAd>& ad,
+void ScriptedAdNetwork::FireReward(const engine::Shared<RewardVideoAd>& ad,
                                    engine::Function<void(IRewardAdInteractionListener&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](RewardVideoAd& live) {
         if (auto l = live.interactionListener())
@@ -212,7 +213,7 @@ void ScriptedAdNetwork::FireReward(const std::shared_ptr<RewardVideoAd>& ad,
 }
 
 void ScriptedAdNetwork::FireVideo(
-    const std::shared_ptr<FullScreenVideoAd>& ad,
+    const engine::Shared<FullScreenVideoAd>& ad,
     engine::Function<void(IFullScreenVideoAdInteractionListener&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](FullScreenVideoAd& live) {
         if (auto l = live.interactionListener())
@@ -221,7 +222,7 @@ void ScriptedAdNetwork::FireVideo(
 }
 
 void ScriptedAdNetwork::FireBanner(
-    const std::shared_ptr<ExpressAd>& ad,
+    const engine::Shared<ExpressAd>& ad,
     engine::Function<void(IExpressAdInteractionListener&, ExpressAd&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](ExpressAd& live) {
         if (auto l = live.interactionListener())
@@ -229,7 +230,7 @@ void ScriptedAdNetwork::FireBanner(
     });
 }
 
-void ScriptedAdNetwork::FireDislike(const std::shared_ptr<ExpressAd>& ad,
+void ScriptedAdNetwork::FireDislike(const engine::Shared<ExpressAd>& ad,
                                     engine::Function<void(IDislikeInteractionListener&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](ExpressAd& live) {
         if (auto l = live.dislikeListener())
@@ -237,7 +238,7 @@ void ScriptedAdNetwork::FireDislike(const std::shared_ptr<ExpressAd>& ad,
     });
 }
 
-void ScriptedAdNetwork::FireSplash(const std::shared_ptr<SplashAd>& ad,
+void ScriptedAdNetwork::FireSplash(const engine::Shared<SplashAd>& ad,
                                    engine::Function<void(ISplashAdInteractionListener&)> call) {
     sdk_.PostFor(ad, [call = std::move(call)](SplashAd& live) {
         if (auto l = live.interactionListener())
@@ -245,7 +246,7 @@ void ScriptedAdNetwork::FireSplash(const std::shared_ptr<SplashAd>& ad,
     });
 }
 
-void ScriptedAdNetwork::WatchRewardToEnd(const std::shared_ptr<RewardVideoAd>& ad) {
+void ScriptedAdNetwork::WatchRewardToEnd(const engine::Shared<RewardVideoAd>& ad) {
     FireReward(ad, [](IRewardAdInteractionListener& l) { l.OnVideoComplete(); });
     const int amount = ad->slot().rewardAmount();
     const std::string name = ad->slot().rewardName();

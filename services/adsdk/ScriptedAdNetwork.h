@@ -2,11 +2,11 @@
 
 #include <cstddef>
 #include <limits>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/AdFormat.h"
 #include "services/adsdk/AdNetwork.h"
@@ -37,7 +37,7 @@ public:
     template <class Listener>
     struct Load {
         AdSlot slot;
-        std::shared_ptr<Listener> listener;
+        engine::Shared<Listener> listener;
         int timeoutMs = 0;
     };
     std::vector<Load<IExpressAdListener>> bannerLoads;
@@ -47,22 +47,22 @@ public:
     std::vector<Load<IDrawFeedAdListener>> drawLoads;
     std::vector<Load<IFeedAdListener>> feedLoads;
     int permissionRequests = 0;
-    std::vector<std::shared_ptr<RewardVideoAd>> shownRewards;
-    std::vector<std::shared_ptr<FullScreenVideoAd>> shownVideos;
-    std::vector<std::shared_ptr<ExpressAd>> shownBanners;
-    std::vector<std::shared_ptr<ExpressAd>> destroyedBanners;
+    std::vector<engine::Shared<RewardVideoAd>> shownRewards;
+    std::vector<engine::Shared<FullScreenVideoAd>> shownVideos;
+    std::vector<engine::Shared<ExpressAd>> shownBanners;
+    std::vector<engine::Shared<ExpressAd>> destroyedBanners;
     // Every call the game made, in order: "LoadRewardVideoAd 900000001", "ShowRewardVideoAd
     // 900000001", "ShowExpressBannerAd 900000003 in android.app.Activity#3", ...
     std::vector<std::string> calls;
 
     // Successful answers to a load (the latest by default); null or empty if there is no such
     // load. Videos play for videoSeconds as far as anything asks.
-    std::shared_ptr<RewardVideoAd> FillReward(std::size_t load = kLast);
-    std::shared_ptr<FullScreenVideoAd> FillVideo(std::size_t load = kLast);
-    std::vector<std::shared_ptr<ExpressAd>> FillBanner(std::size_t load = kLast, int count = 1);
-    std::shared_ptr<SplashAd> FillSplash(std::size_t load = kLast);
-    std::vector<std::shared_ptr<DrawFeedAd>> FillDraw(std::size_t load = kLast, int count = 1);
-    std::vector<std::shared_ptr<FeedAd>> FillFeed(std::size_t load = kLast, int count = 1);
+    engine::Shared<RewardVideoAd> FillReward(std::size_t load = kLast);
+    engine::Shared<FullScreenVideoAd> FillVideo(std::size_t load = kLast);
+    std::vector<engine::Shared<ExpressAd>> FillBanner(std::size_t load = kLast, int count = 1);
+    engine::Shared<SplashAd> FillSplash(std::size_t load = kLast);
+    std::vector<engine::Shared<DrawFeedAd>> FillDraw(std::size_t load = kLast, int count = 1);
+    std::vector<engine::Shared<FeedAd>> FillFeed(std::size_t load = kLast, int count = 1);
 
     // Error answers to a load.
     void FailBanner(int code, std::string message = "scripted error", std::size_t load = kLast);
@@ -74,34 +74,34 @@ public:
 
     // A call to the listener an ad has when the call is delivered; dropped if the ad has been
     // destroyed or dropped by then.
-    void FireReward(const std::shared_ptr<RewardVideoAd>& ad,
+    void FireReward(const engine::Shared<RewardVideoAd>& ad,
                     engine::Function<void(IRewardAdInteractionListener&)> call);
-    void FireVideo(const std::shared_ptr<FullScreenVideoAd>& ad,
+    void FireVideo(const engine::Shared<FullScreenVideoAd>& ad,
                    engine::Function<void(IFullScreenVideoAdInteractionListener&)> call);
-    void FireBanner(const std::shared_ptr<ExpressAd>& ad,
+    void FireBanner(const engine::Shared<ExpressAd>& ad,
                     engine::Function<void(IExpressAdInteractionListener&, ExpressAd&)> call);
-    void FireDislike(const std::shared_ptr<ExpressAd>& ad,
+    void FireDislike(const engine::Shared<ExpressAd>& ad,
                      engine::Function<void(IDislikeInteractionListener&)> call);
-    void FireSplash(const std::shared_ptr<SplashAd>& ad,
+    void FireSplash(const engine::Shared<SplashAd>& ad,
                     engine::Function<void(ISplashAdInteractionListener&)> call);
 
     // What a player watching a rewarded video to its end causes: complete, reward verified, close.
-    void WatchRewardToEnd(const std::shared_ptr<RewardVideoAd>& ad);
+    void WatchRewardToEnd(const engine::Shared<RewardVideoAd>& ad);
 
     void RequestPermissionIfNecessary() override;
-    void LoadExpressBannerAd(const AdSlot& slot, std::shared_ptr<IExpressAdListener> l) override;
-    void LoadRewardVideoAd(const AdSlot& slot, std::shared_ptr<IRewardVideoAdListener> l) override;
+    void LoadExpressBannerAd(const AdSlot& slot, engine::Shared<IExpressAdListener> l) override;
+    void LoadRewardVideoAd(const AdSlot& slot, engine::Shared<IRewardVideoAdListener> l) override;
     void LoadFullScreenVideoAd(const AdSlot& slot,
-                               std::shared_ptr<IFullScreenVideoAdListener> l) override;
-    void LoadSplashAd(const AdSlot& slot, std::shared_ptr<ISplashAdListener> l,
+                               engine::Shared<IFullScreenVideoAdListener> l) override;
+    void LoadSplashAd(const AdSlot& slot, engine::Shared<ISplashAdListener> l,
                       int timeoutMs) override;
-    void LoadDrawFeedAd(const AdSlot& slot, std::shared_ptr<IDrawFeedAdListener> l) override;
-    void LoadFeedAd(const AdSlot& slot, std::shared_ptr<IFeedAdListener> l) override;
-    void ShowRewardVideoAd(const std::shared_ptr<RewardVideoAd>& ad) override;
-    void ShowFullScreenVideoAd(const std::shared_ptr<FullScreenVideoAd>& ad) override;
+    void LoadDrawFeedAd(const AdSlot& slot, engine::Shared<IDrawFeedAdListener> l) override;
+    void LoadFeedAd(const AdSlot& slot, engine::Shared<IFeedAdListener> l) override;
+    void ShowRewardVideoAd(const engine::Shared<RewardVideoAd>& ad) override;
+    void ShowFullScreenVideoAd(const engine::Shared<FullScreenVideoAd>& ad) override;
     void ShowExpressBannerAd(const engine::JavaObject& activity,
-                             const std::shared_ptr<ExpressAd>& ad) override;
-    void DestroyExpressAd(const std::shared_ptr<ExpressAd>& ad) override;
+                             const engine::Shared<ExpressAd>& ad) override;
+    void DestroyExpressAd(const engine::Shared<ExpressAd>& ad) override;
 
     double videoSeconds = 15;
 
@@ -109,7 +109,7 @@ private:
     template <class L>
     const Load<L>* Find(const std::vector<Load<L>>& loads, std::size_t index, const char* what);
     template <class Ad>
-    std::shared_ptr<Ad> Make(AdFormat format, const AdSlot& slot);
+    engine::Shared<Ad> Make(AdFormat format, const AdSlot& slot);
     template <class L>
     void Fail(const std::vector<Load<L>>& loads, std::size_t load, int code, std::string message,
               const char* what);

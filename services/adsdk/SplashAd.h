@@ -1,7 +1,6 @@
 #pragma once
 
-#include <memory>
-
+#include "engine/core/Shared.h"
 #include "services/adsdk/AdHandle.h"
 #include "services/adsdk/ISplashAdInteractionListener.h"
 
@@ -12,15 +11,15 @@ class SplashAd : public AdHandle {
 public:
     using AdHandle::AdHandle;
 
-    void SetSplashInteractionListener(std::shared_ptr<ISplashAdInteractionListener> listener) {
+    void SetSplashInteractionListener(engine::Shared<ISplashAdInteractionListener> listener) {
         listener_ = std::move(listener);
     }
-    const std::shared_ptr<ISplashAdInteractionListener>& interactionListener() const {
+    const engine::Shared<ISplashAdInteractionListener>& interactionListener() const {
         return listener_;
     }
 
 private:
-    std::shared_ptr<ISplashAdInteractionListener> listener_;
+    engine::Shared<ISplashAdInteractionListener> listener_;
 };
 
 }  // namespace services

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "engine/device/AtomicFile.h"
 #include "engine/device/DataFolder.h"
 #include "engine/device/JavaBridge.h"
@@ -45,8 +46,8 @@ AnalyticsService& AnalyticsService::Install(engine::Runtime& runtime, double del
     auto& service = runtime.Get<AnalyticsService>();
     service.startDelay = delay;
     // One bridge object for the run, whatever name it is asked for with.
-    auto object = std::make_shared<AnalyticsBridgeObject>(service);
-    auto standIn = std::make_shared<engine::JavaStandInClass>(kClassName);
+    auto object = engine::MakeShared<AnalyticsBridgeObject>(service);
+    auto standIn = engine::MakeShared<engine::JavaStandInClass>(kClassName);
     standIn->StaticMethod("Instance", [&service, object](engine::JavaArgs a) -> engine::JavaValue {
         service.Start(a.empty() ? std::string_view() : std::string_view(a[0].AsString()));
         return object;

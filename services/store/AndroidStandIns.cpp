@@ -1,5 +1,6 @@
 #include "services/store/AndroidStandIns.h"
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaBridge.h"
 #include "engine/run/Runtime.h"
 #include "services/store/IntentStandIn.h"
@@ -8,26 +9,26 @@
 
 namespace services {
 
-std::shared_ptr<PlayerActivityStandIn> AndroidStandIns::Install(engine::Runtime& runtime) {
+engine::Shared<PlayerActivityStandIn> AndroidStandIns::Install(engine::Runtime& runtime) {
     auto& bridge = runtime.Get<engine::JavaBridge>();
 
-    auto intent = std::make_shared<engine::JavaStandInClass>(IntentStandIn::kClassName);
+    auto intent = engine::MakeShared<engine::JavaStandInClass>(IntentStandIn::kClassName);
     intent->StaticField("ACTION_VIEW", IntentStandIn::kActionView);
-    intent->Constructor([](engine::JavaArgs) { return std::make_shared<IntentStandIn>(); });
+    intent->Constructor([](engine::JavaArgs) { return engine::MakeShared<IntentStandIn>(); });
     bridge.RegisterClass(intent);
 
-    auto uri = std::make_shared<engine::JavaStandInClass>(UriStandIn::kClassName);
+    auto uri = engine::MakeShared<engine::JavaStandInClass>(UriStandIn::kClassName);
     uri->StaticMethod("parse", [](engine::JavaArgs a) -> engine::JavaValue {
         // No text, no uri.
         if (a.empty() || a[0].type() != engine::JavaType::String)
             return {};
-        return std::make_shared<UriStandIn>(a[0].AsString());
+        return engine::MakeShared<UriStandIn>(a[0].AsString());
     });
     bridge.RegisterClass(uri);
 
-    auto activity = std::make_shared<PlayerActivityStandIn>();
+    auto activity = engine::MakeShared<PlayerActivityStandIn>();
     auto player =
-        std::make_shared<engine::JavaStandInClass>(PlayerActivityStandIn::kPlayerClassName);
+        engine::MakeShared<engine::JavaStandInClass>(PlayerActivityStandIn::kPlayerClassName);
     player->StaticField("currentActivity", activity);
     bridge.RegisterClass(player);
     return activity;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <memory>
+#include "engine/core/Shared.h"
 
 namespace engine {
 class Runtime;
@@ -17,7 +17,7 @@ class PlayerActivityStandIn;
 class AndroidStandIns {
 public:
     // Returns the current activity, for tests that look at what was started.
-    static std::shared_ptr<PlayerActivityStandIn> Install(engine::Runtime& runtime);
+    static engine::Shared<PlayerActivityStandIn> Install(engine::Runtime& runtime);
 };
 
 }  // namespace services

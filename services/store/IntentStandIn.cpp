@@ -1,5 +1,6 @@
 #include "services/store/IntentStandIn.h"
 
+#include "engine/core/Shared.h"
 #include "services/store/UriStandIn.h"
 
 namespace services {
@@ -21,7 +22,7 @@ IntentStandIn::IntentStandIn() : engine::JavaStandInObject(kClassName) {
 }
 
 std::string IntentStandIn::DataText() const {
-    auto uri = std::dynamic_pointer_cast<UriStandIn>(data);
+    auto uri = engine::DynamicCast<UriStandIn>(data);
     return uri ? uri->text : std::string();
 }
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
 #include <string>
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaStandInObject.h"
 
 namespace services {
@@ -17,7 +17,7 @@ public:
     IntentStandIn();
 
     std::string action;
-    std::shared_ptr<engine::JavaStandInObject> data;  // a uri, or null
+    engine::Shared<engine::JavaStandInObject> data;  // a uri, or null
     std::string package;
 
     // The data's text when it is a uri, else empty.

@@ -1,14 +1,14 @@
 #include "services/store/PlayerActivityStandIn.h"
 
 #include "engine/core/Log.h"
+#include "engine/core/Shared.h"
 #include "services/store/IntentStandIn.h"
 
 namespace services {
 
 PlayerActivityStandIn::PlayerActivityStandIn() : engine::JavaStandInObject(kClassName) {
     Method("startActivity", [this](engine::JavaArgs a) -> engine::JavaValue {
-        auto intent =
-            a.empty() ? nullptr : std::dynamic_pointer_cast<IntentStandIn>(a[0].AsObject());
+        auto intent = a.empty() ? nullptr : engine::DynamicCast<IntentStandIn>(a[0].AsObject());
         started.push_back(intent);
         if (!intent) {
             engine::Log::Warning("activity: startActivity without an intent does nothing");

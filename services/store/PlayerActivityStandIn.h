@@ -1,9 +1,9 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaStandInObject.h"
 
 namespace services {
@@ -22,7 +22,7 @@ public:
     PlayerActivityStandIn();
 
     // Every intent started, in order (null entries for a start with no intent).
-    std::vector<std::shared_ptr<IntentStandIn>> started;
+    std::vector<engine::Shared<IntentStandIn>> started;
     // The store pages opened ("market://details?id=..."), in order.
     std::vector<std::string> storePagesOpened;
 };

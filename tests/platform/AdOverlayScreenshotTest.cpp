@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaClass.h"
 #include "engine/input/Input.h"
 #include "services/adsdk/AdNative.h"
@@ -19,17 +20,17 @@ namespace {
 using engine::Color;
 
 struct KeepReward : services::IRewardVideoAdListener {
-    std::shared_ptr<services::RewardVideoAd> ad;
+    engine::Shared<services::RewardVideoAd> ad;
     void OnError(int, const std::string&) override {}
-    void OnRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd> a) override { ad = a; }
+    void OnRewardVideoAdLoad(engine::Shared<services::RewardVideoAd> a) override { ad = a; }
     void OnRewardVideoCached() override {}
-    void OnExpressRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd>) override {}
+    void OnExpressRewardVideoAdLoad(engine::Shared<services::RewardVideoAd>) override {}
 };
 
 struct KeepBanner : services::IExpressAdListener {
-    std::vector<std::shared_ptr<services::ExpressAd>> ads;
+    std::vector<engine::Shared<services::ExpressAd>> ads;
     void OnError(int, const std::string&) override {}
-    void OnExpressAdLoad(std::vector<std::shared_ptr<services::ExpressAd>> a) override { ads = a; }
+    void OnExpressAdLoad(std::vector<engine::Shared<services::ExpressAd>> a) override { ads = a; }
 };
 
 struct CountClose : services::IRewardAdInteractionListener {
@@ -64,7 +65,7 @@ protected:
     }
 
     void ShowBanner() {
-        auto load = std::make_shared<KeepBanner>();
+        auto load = engine::MakeShared<KeepBanner>();
         native->LoadExpressBannerAd(services::AdSlot::Builder()
                                         .SetCodeId("900000001")
                                         .SetExpressViewAcceptedSize(600, 0)
@@ -80,9 +81,9 @@ protected:
 
     static constexpr Color kGame{0.1f, 0.55f, 0.2f, 1};
     services::LocalAdNetwork* network = nullptr;
-    std::shared_ptr<services::AdNative> native;
+    engine::Shared<services::AdNative> native;
     engine::JavaObject activity;
-    std::shared_ptr<services::ExpressAd> banner;
+    engine::Shared<services::ExpressAd> banner;
 };
 
 TEST_F(AdOverlayScreenshotTest, BannerStripAlongTheBottom) {
@@ -105,12 +106,12 @@ TEST_F(AdOverlayScreenshotTest, BannerStripAlongTheBottom) {
 
 TEST_F(AdOverlayScreenshotTest, RewardedVideoCoversTheGame) {
     ShowBanner();
-    auto load = std::make_shared<KeepReward>();
+    auto load = engine::MakeShared<KeepReward>();
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("900000002").Build(), load);
     for (int i = 0; i < 3 && !load->ad; ++i)
         window->Step();
     ASSERT_NE(load->ad, nullptr);
-    auto play = std::make_shared<CountClose>();
+    auto play = engine::MakeShared<CountClose>();
     load->ad->SetRewardAdInteractionListener(play);
     load->ad->ShowRewardVideoAd();
     for (int i = 0; i < 150; ++i)  // 2.5 s of the 8

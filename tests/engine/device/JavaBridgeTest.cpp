@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "bench/AllocationCounter.h"
+#include "engine/core/Shared.h"
 #include "engine/device/JavaClass.h"
 #include "engine/device/JavaObject.h"
 #include "tests/support/EngineTest.h"
@@ -41,18 +42,18 @@ struct TestIntent : JavaStandInObject {
         });
     }
     std::string action, package;
-    std::shared_ptr<JavaStandInObject> data;
+    engine::Shared<JavaStandInObject> data;
 };
 
 struct TestActivity : JavaStandInObject {
     TestActivity() : JavaStandInObject("test.Activity") {
         Method("startActivity", [this](JavaArgs a) -> JavaValue {
             if (!a.empty())
-                started.push_back(std::dynamic_pointer_cast<TestIntent>(a[0].AsObject()));
+                started.push_back(engine::DynamicCast<TestIntent>(a[0].AsObject()));
             return {};
         });
     }
-    std::vector<std::shared_ptr<TestIntent>> started;
+    std::vector<engine::Shared<TestIntent>> started;
 };
 
 // Hands back whatever it is given, with the type it was given.
@@ -67,31 +68,31 @@ struct Echo : JavaStandInObject {
 class JavaBridgeTest : public testsupport::EngineTest {
 protected:
     JavaBridgeTest() {
-        auto intent = std::make_shared<JavaStandInClass>("test.Intent");
+        auto intent = engine::MakeShared<JavaStandInClass>("test.Intent");
         intent->StaticField("ACTION_VIEW", "android.intent.action.VIEW");
-        intent->Constructor([](JavaArgs) { return std::make_shared<TestIntent>(); });
+        intent->Constructor([](JavaArgs) { return engine::MakeShared<TestIntent>(); });
         bridge().RegisterClass(intent);
 
-        auto uri = std::make_shared<JavaStandInClass>("test.Uri");
+        auto uri = engine::MakeShared<JavaStandInClass>("test.Uri");
         uri->StaticMethod("parse", [](JavaArgs a) -> JavaValue {
-            auto parsed = std::make_shared<JavaStandInObject>("test.Uri");
+            auto parsed = engine::MakeShared<JavaStandInObject>("test.Uri");
             parsed->Field("text", a.empty() ? JavaValue() : a[0]);
             return parsed;
         });
         bridge().RegisterClass(uri);
 
-        activity = std::make_shared<TestActivity>();
-        auto player = std::make_shared<JavaStandInClass>("test.Player");
+        activity = engine::MakeShared<TestActivity>();
+        auto player = engine::MakeShared<JavaStandInClass>("test.Player");
         player->StaticField("currentActivity", activity);
         bridge().RegisterClass(player);
 
-        auto echo = std::make_shared<JavaStandInClass>("test.Echo");
-        echo->Constructor([](JavaArgs) { return std::make_shared<Echo>(); });
+        auto echo = engine::MakeShared<JavaStandInClass>("test.Echo");
+        echo->Constructor([](JavaArgs) { return engine::MakeShared<Echo>(); });
         bridge().RegisterClass(echo);
     }
     JavaBridge& bridge() { return JavaBridge::Instance(); }
 
-    std::shared_ptr<TestActivity> activity;
+    engine::Shared<TestActivity> activity;
 };
 
 TEST_F(JavaBridgeTest, TheStoreRequestIsRecordedInOrder) {
@@ -198,8 +199,8 @@ TEST_F(JavaBridgeTest, AWrongResultTypeOrAFailingStandInGivesTheDefault) {
 
 // A stand-in that talks to the bridge itself (a vendor class logging through another class).
 TEST_F(JavaBridgeTest, CallsMadeByAStandInComeAfterTheCallThatMadeThem) {
-    auto vendor = std::make_shared<JavaStandInClass>("test.Vendor");
-    auto service = std::make_shared<Echo>();
+    auto vendor = engine::MakeShared<JavaStandInClass>("test.Vendor");
+    auto service = engine::MakeShared<Echo>();
     vendor->StaticMethod("Instance", [service](JavaArgs a) -> JavaValue {
         JavaClass("test.Uri").CallStatic<JavaObject>("parse", a.empty() ? JavaValue() : a[0]);
         return service;
@@ -241,7 +242,7 @@ TEST_F(JavaBridgeTest, WhatALongRunKeepsOfItsCallsStaysSmall) {
 }
 
 TEST_F(JavaBridgeTest, RegisteringAgainReplacesTheStandIn) {
-    auto second = std::make_shared<JavaStandInClass>("test.Intent");
+    auto second = engine::MakeShared<JavaStandInClass>("test.Intent");
     second->StaticField("ACTION_VIEW", "replaced");
     bridge().RegisterClass(second);
     EXPECT_EQ(JavaClass("test.Intent").GetStatic<std::string>("ACTION_VIEW"), "replaced");
@@ -269,7 +270,7 @@ struct Readiness : JavaStandInObject {
 };
 
 TEST_F(JavaBridgeTest, APollWithTheSameAnswerCountsUpOneRecordAndAllocatesNothing) {
-    auto service = std::make_shared<Readiness>();
+    auto service = engine::MakeShared<Readiness>();
     JavaObject jo(service);
     JavaObject echo("test.Echo");
     EXPECT_EQ(bridge().Poll(jo.standIn(), "GetIsReady").AsString(), "no");
@@ -306,7 +307,7 @@ TEST_F(JavaBridgeTest, APollWithTheSameAnswerCountsUpOneRecordAndAllocatesNothin
 }
 
 TEST_F(JavaBridgeTest, APollWhoseStandInCallsTheBridgeStaysBeforeThoseCalls) {
-    auto service = std::make_shared<Readiness>();
+    auto service = engine::MakeShared<Readiness>();
     JavaObject jo(service);
     bridge().Poll(jo.standIn(), "GetIsReady");
     service->logOnAsk = true;

@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/assets/Resources.h"
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "engine/core/Subscription.h"
 #include "engine/run/SceneInstance.h"
 #include "game/ads/AdsMgr.h"
@@ -100,12 +100,12 @@ protected:
     void Wait(double seconds) { clock += seconds; }
 
     // Fills the latest rewarded load and delivers it.
-    std::shared_ptr<services::RewardVideoAd> ReadyReward(std::size_t load = kLast) {
+    engine::Shared<services::RewardVideoAd> ReadyReward(std::size_t load = kLast) {
         auto ad = net.FillReward(load);
         Deliver();
         return ad;
     }
-    std::shared_ptr<services::FullScreenVideoAd> ReadyVideo(std::size_t load = kLast) {
+    engine::Shared<services::FullScreenVideoAd> ReadyVideo(std::size_t load = kLast) {
         auto ad = net.FillVideo(load);
         Deliver();
         return ad;
@@ -133,7 +133,7 @@ protected:
     static constexpr std::size_t kLast = services::ScriptedAdNetwork::kLast;
     services::ScriptedAdNetwork& net;
     // The game's activity, which banners are shown in.
-    std::shared_ptr<services::PlayerActivityStandIn> activity;
+    engine::Shared<services::PlayerActivityStandIn> activity;
     std::vector<std::string> heard;
     double clock = 1000;
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Shared.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace {
@@ -11,7 +12,7 @@ using services::IExpressAdInteractionListener;
 class BannerTest : public adstest::AdsTest {
 protected:
     // The banner of the latest load, on screen.
-    std::shared_ptr<ExpressAd> Shown(std::size_t load = kLast) {
+    engine::Shared<ExpressAd> Shown(std::size_t load = kLast) {
         auto ads = net.FillBanner(load);
         Deliver();
         return ads.empty() ? nullptr : ads.front();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace {
@@ -56,7 +57,7 @@ class FullScreenContractTest : public adstest::AdsTest,
 TEST_P(FullScreenContractTest, NotificationsInOrder) {
     const VideoCase& c = GetParam();
     Start();
-    std::shared_ptr<services::FullScreenVideoAd> ad;
+    engine::Shared<services::FullScreenVideoAd> ad;
     if (c.loaded)
         ad = ReadyVideo();
     heard.clear();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "tests/game/ads/AdsTestSupport.h"
 
 namespace {
@@ -79,7 +80,7 @@ class RewardContractTest : public adstest::AdsTest,
 TEST_P(RewardContractTest, NotificationsAndRewardInOrder) {
     const RewardCase& c = GetParam();
     Start();
-    std::shared_ptr<services::RewardVideoAd> ad;
+    engine::Shared<services::RewardVideoAd> ad;
     if (c.loaded) {
         ad = ReadyReward();
         ASSERT_EQ(Heard(), "ready true");

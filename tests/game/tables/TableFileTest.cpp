@@ -5,6 +5,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/core/Shared.h"
 #include "game/tables/TableObject.h"
 #include "tests/support/TempDir.h"
 
@@ -246,7 +247,7 @@ TEST_F(TableFileTest, CellsAreNotTrimmedOrUnquoted) {
 
 TEST_F(TableFileTest, StreamsFollowContentsAndFilesAreDecoded) {
     auto stream =
-        std::make_shared<std::istringstream>(std::string("\xEF\xBB\xBFh,k\r\nm,m\r\n,s\r\n"));
+        engine::MakeShared<std::istringstream>(std::string("\xEF\xBB\xBFh,k\r\nm,m\r\n,s\r\n"));
     TableFileConfig config;
     config.Contents = {"h,k\r\nm,m\r\n,c\r\n"};
     config.ContentStreams = {nullptr, stream};

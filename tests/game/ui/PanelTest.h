@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Shared.h"
 #include "engine/core/Transform.h"
 #include "engine/input/Input.h"
 #include "engine/render/Screen.h"
@@ -86,14 +87,14 @@ protected:
     }
 
     // The rewarded video the player starts with a panel's button, from the scripted network.
-    std::shared_ptr<services::RewardVideoAd> Video() {
+    engine::Shared<services::RewardVideoAd> Video() {
         return net.shownRewards.empty() ? nullptr : net.shownRewards.back();
     }
-    void WatchToEnd(const std::shared_ptr<services::RewardVideoAd>& ad) {
+    void WatchToEnd(const engine::Shared<services::RewardVideoAd>& ad) {
         net.WatchRewardToEnd(ad);
         Deliver();
     }
-    void CloseEarly(const std::shared_ptr<services::RewardVideoAd>& ad) {
+    void CloseEarly(const engine::Shared<services::RewardVideoAd>& ad) {
         net.FireReward(ad, [](services::IRewardAdInteractionListener& l) { l.OnAdClose(); });
         Deliver();
     }

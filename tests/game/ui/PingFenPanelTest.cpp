@@ -1,9 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
+#include "engine/core/Shared.h"
 #include "engine/ui/Slider.h"
 #include "game/play/EventManager.h"
 #include "game/ui/PingFenPanel.h"
@@ -37,7 +37,7 @@ protected:
         StepSeconds(1.1);
     }
 
-    std::shared_ptr<services::PlayerActivityStandIn> activity;
+    engine::Shared<services::PlayerActivityStandIn> activity;
     std::vector<int> rated;
     engine::Subscription rating;
 };

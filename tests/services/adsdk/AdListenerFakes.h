@@ -1,10 +1,10 @@
 #pragma once
 
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Function.h"
+#include "engine/core/Shared.h"
 #include "engine/run/Runtime.h"
 #include "services/adsdk/DrawFeedAd.h"
 #include "services/adsdk/ExpressAd.h"
@@ -64,13 +64,13 @@ private:
 struct RewardLoad : services::IRewardVideoAdListener {
     explicit RewardLoad(CallLog& l) : log(l) {}
     CallLog& log;
-    std::shared_ptr<services::RewardVideoAd> ad;
+    engine::Shared<services::RewardVideoAd> ad;
     engine::Function<void(RewardLoad&)> onLoad;
     void OnError(int code, const std::string&) override {
         Scope s(log);
         log.Add("reward.error " + std::to_string(code));
     }
-    void OnRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd> a) override {
+    void OnRewardVideoAdLoad(engine::Shared<services::RewardVideoAd> a) override {
         Scope s(log);
         ad = a;
         log.Add("reward.load");
@@ -81,7 +81,7 @@ struct RewardLoad : services::IRewardVideoAdListener {
         Scope s(log);
         log.Add("reward.cached");
     }
-    void OnExpressRewardVideoAdLoad(std::shared_ptr<services::RewardVideoAd>) override {
+    void OnExpressRewardVideoAdLoad(engine::Shared<services::RewardVideoAd>) override {
         log.Add("reward.expressLoad");
     }
 };
@@ -122,12 +122,12 @@ struct RewardPlay : services::IRewardAdInteractionListener {
 struct VideoLoad : services::IFullScreenVideoAdListener {
     explicit VideoLoad(CallLog& l) : log(l) {}
     CallLog& log;
-    std::shared_ptr<services::FullScreenVideoAd> ad;
+    engine::Shared<services::FullScreenVideoAd> ad;
     void OnError(int code, const std::string&) override {
         Scope s(log);
         log.Add("video.error " + std::to_string(code));
     }
-    void OnFullScreenVideoAdLoad(std::shared_ptr<services::FullScreenVideoAd> a) override {
+    void OnFullScreenVideoAdLoad(engine::Shared<services::FullScreenVideoAd> a) override {
         Scope s(log);
         ad = a;
         log.Add("video.load");
@@ -136,7 +136,7 @@ struct VideoLoad : services::IFullScreenVideoAdListener {
         Scope s(log);
         log.Add("video.cached");
     }
-    void OnExpressFullScreenVideoAdLoad(std::shared_ptr<services::FullScreenVideoAd>) override {
+    void OnExpressFullScreenVideoAdLoad(engine::Shared<services::FullScreenVideoAd>) override {
         log.Add("video.expressLoad");
     }
 };
@@ -173,12 +173,12 @@ struct VideoPlay : services::IFullScreenVideoAdInteractionListener {
 struct BannerLoad : services::IExpressAdListener {
     explicit BannerLoad(CallLog& l) : log(l) {}
     CallLog& log;
-    std::vector<std::shared_ptr<services::ExpressAd>> ads;
+    std::vector<engine::Shared<services::ExpressAd>> ads;
     void OnError(int code, const std::string&) override {
         Scope s(log);
         log.Add("banner.error " + std::to_string(code));
     }
-    void OnExpressAdLoad(std::vector<std::shared_ptr<services::ExpressAd>> a) override {
+    void OnExpressAdLoad(std::vector<engine::Shared<services::ExpressAd>> a) override {
         Scope s(log);
         ads = a;
         log.Add("banner.load " + std::to_string(a.size()));
@@ -230,7 +230,7 @@ struct SplashLoad : services::ISplashAdListener {
     void OnError(int code, const std::string&) override {
         log.Add("splash.error " + std::to_string(code));
     }
-    void OnSplashAdLoad(std::shared_ptr<services::SplashAd>) override { log.Add("splash.load"); }
+    void OnSplashAdLoad(engine::Shared<services::SplashAd>) override { log.Add("splash.load"); }
 };
 
 struct DrawLoad : services::IDrawFeedAdListener {
@@ -239,7 +239,7 @@ struct DrawLoad : services::IDrawFeedAdListener {
     void OnError(int code, const std::string&) override {
         log.Add("draw.error " + std::to_string(code));
     }
-    void OnDrawFeedAdLoad(std::vector<std::shared_ptr<services::DrawFeedAd>> a) override {
+    void OnDrawFeedAdLoad(std::vector<engine::Shared<services::DrawFeedAd>> a) override {
         log.Add("draw.load " + std::to_string(a.size()));
     }
 };
@@ -250,7 +250,7 @@ struct FeedLoad : services::IFeedAdListener {
     void OnError(int code, const std::string&) override {
         log.Add("feed.error " + std::to_string(code));
     }
-    void OnFeedAdLoad(std::vector<std::shared_ptr<services::FeedAd>> a) override {
+    void OnFeedAdLoad(std::vector<engine::Shared<services::FeedAd>> a) override {
         log.Add("feed.load " + std::to_string(a.size()));
     }
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaClass.h"
 #include "engine/ui/Button.h"
 #include "services/adsdk/AdNative.h"
@@ -43,7 +44,7 @@ protected:
     }
 
     services::LocalAdNetwork* network;
-    std::shared_ptr<services::AdNative> native;
+    engine::Shared<services::AdNative> native;
     engine::GameObject* ui;
     engine::GameObject* middle;
     engine::GameObject* bottom;
@@ -53,10 +54,10 @@ protected:
 };
 
 TEST_F(AdOverlayUiTest, VideoIsDrawnOverTheInterfaceAndTakesItsTaps) {
-    auto load = std::make_shared<adtest::RewardLoad>(heard);
+    auto load = engine::MakeShared<adtest::RewardLoad>(heard);
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("1").Build(), load);
     ASSERT_TRUE(RunUntil([&] { return load->ad != nullptr; }));
-    load->ad->SetRewardAdInteractionListener(std::make_shared<adtest::RewardPlay>(heard));
+    load->ad->SetRewardAdInteractionListener(engine::MakeShared<adtest::RewardPlay>(heard));
     load->ad->ShowRewardVideoAd();
     StepFrames(1);
 
@@ -86,13 +87,13 @@ TEST_F(AdOverlayUiTest, VideoIsDrawnOverTheInterfaceAndTakesItsTaps) {
 }
 
 TEST_F(AdOverlayUiTest, BannerTakesTapsOnItsStripOnly) {
-    auto load = std::make_shared<adtest::BannerLoad>(heard);
+    auto load = engine::MakeShared<adtest::BannerLoad>(heard);
     native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("2").Build(), load);
     ASSERT_TRUE(RunUntil([&] { return !load->ads.empty(); }));
     const auto activity = engine::JavaClass(services::PlayerActivityStandIn::kPlayerClassName)
                               .GetStatic<engine::JavaObject>("currentActivity");
     services::AdSdk::Instance().ShowExpressBannerAd(
-        activity, load->ads[0], std::make_shared<adtest::BannerShow>(heard), nullptr);
+        activity, load->ads[0], engine::MakeShared<adtest::BannerShow>(heard), nullptr);
     StepFrames(1);
     const auto strip = network->Layout().banner;
     ASSERT_LT(strip.height, 400) << "the bottom button reaches above the strip";

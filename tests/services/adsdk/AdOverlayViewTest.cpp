@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Shared.h"
 #include "engine/core/Unique.h"
 #include "engine/render/Painter2D.h"
 #include "engine/ui/Localization.h"
@@ -75,15 +76,15 @@ protected:
     }
     RecordingPainter* painter;
     services::LocalAdNetwork* network;
-    std::shared_ptr<services::AdNative> native;
+    engine::Shared<services::AdNative> native;
     adtest::CallLog heard;
 };
 
 TEST_F(AdOverlayViewTest, VideoCoversTheWindowWithCountdownAndProgress) {
-    auto load = std::make_shared<adtest::RewardLoad>(heard);
+    auto load = engine::MakeShared<adtest::RewardLoad>(heard);
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("5").Build(), load);
     ASSERT_TRUE(RunUntil([&] { return load->ad != nullptr; }));
-    load->ad->SetRewardAdInteractionListener(std::make_shared<adtest::RewardPlay>(heard));
+    load->ad->SetRewardAdInteractionListener(engine::MakeShared<adtest::RewardPlay>(heard));
     load->ad->ShowRewardVideoAd();
     StepSeconds(1);
     painter->Clear();
@@ -113,7 +114,7 @@ TEST_F(AdOverlayViewTest, VideoCoversTheWindowWithCountdownAndProgress) {
 }
 
 TEST_F(AdOverlayViewTest, BannerIsAStripAlongTheBottomWithItsChoices) {
-    auto load = std::make_shared<adtest::BannerLoad>(heard);
+    auto load = engine::MakeShared<adtest::BannerLoad>(heard);
     native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("6").Build(), load);
     ASSERT_TRUE(RunUntil([&] { return !load->ads.empty(); }));
     auto activity = services::AndroidStandIns::Install(runtime());
@@ -146,10 +147,10 @@ TEST_F(AdOverlayViewTest, TheOverlaysFollowTheInterfaceLanguageAndShowNoSlot) {
                 EXPECT_EQ(t.text.find(english), std::string::npos) << t.text;
         }
     };
-    auto reward = std::make_shared<adtest::RewardLoad>(heard);
+    auto reward = engine::MakeShared<adtest::RewardLoad>(heard);
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("4711").Build(), reward);
     ASSERT_TRUE(RunUntil([&] { return reward->ad != nullptr; }));
-    reward->ad->SetRewardAdInteractionListener(std::make_shared<adtest::RewardPlay>(heard));
+    reward->ad->SetRewardAdInteractionListener(engine::MakeShared<adtest::RewardPlay>(heard));
     reward->ad->ShowRewardVideoAd();
     StepSeconds(1);
     painter->Clear();
@@ -165,7 +166,7 @@ TEST_F(AdOverlayViewTest, TheOverlaysFollowTheInterfaceLanguageAndShowNoSlot) {
     noSlotNorEnglish();
     network->CloseVideo();
 
-    auto banner = std::make_shared<adtest::BannerLoad>(heard);
+    auto banner = engine::MakeShared<adtest::BannerLoad>(heard);
     native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("4711").Build(), banner);
     ASSERT_TRUE(RunUntil([&] { return !banner->ads.empty(); }));
     auto activity = services::AndroidStandIns::Install(runtime());

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaClass.h"
 #include "engine/input/Input.h"
 #include "services/adsdk/AdErrorCodes.h"
@@ -51,49 +52,49 @@ protected:
             .Build();
     }
 
-    std::shared_ptr<adtest::RewardLoad> LoadReward() {
-        auto load = std::make_shared<adtest::RewardLoad>(heard);
+    engine::Shared<adtest::RewardLoad> LoadReward() {
+        auto load = engine::MakeShared<adtest::RewardLoad>(heard);
         native().LoadRewardVideoAd(Slot(), load);
         return load;
     }
-    std::shared_ptr<adtest::VideoLoad> LoadVideo() {
-        auto load = std::make_shared<adtest::VideoLoad>(heard);
+    engine::Shared<adtest::VideoLoad> LoadVideo() {
+        auto load = engine::MakeShared<adtest::VideoLoad>(heard);
         native().LoadFullScreenVideoAd(Slot(), load);
         return load;
     }
-    std::shared_ptr<adtest::BannerLoad> LoadBanner() {
-        auto load = std::make_shared<adtest::BannerLoad>(heard);
+    engine::Shared<adtest::BannerLoad> LoadBanner() {
+        auto load = engine::MakeShared<adtest::BannerLoad>(heard);
         native().LoadExpressBannerAd(Slot(), load);
         return load;
     }
 
     // Loads a rewarded video and puts it on screen; the log then starts at its show.
     // The test holds the ad as the game would: an ad nobody holds leaves the screen.
-    [[nodiscard]] std::shared_ptr<services::RewardVideoAd> ShowReward() {
+    [[nodiscard]] engine::Shared<services::RewardVideoAd> ShowReward() {
         auto load = LoadReward();
         EXPECT_TRUE(RunUntil([&] { return load->ad != nullptr; }));
         auto ad = load->ad;
-        ad->SetRewardAdInteractionListener(std::make_shared<adtest::RewardPlay>(heard));
+        ad->SetRewardAdInteractionListener(engine::MakeShared<adtest::RewardPlay>(heard));
         heard.calls.clear();
         ad->ShowRewardVideoAd();
         return ad;
     }
-    [[nodiscard]] std::shared_ptr<services::FullScreenVideoAd> ShowVideo() {
+    [[nodiscard]] engine::Shared<services::FullScreenVideoAd> ShowVideo() {
         auto load = LoadVideo();
         EXPECT_TRUE(RunUntil([&] { return load->ad != nullptr; }));
         auto ad = load->ad;
-        ad->SetFullScreenVideoAdInteractionListener(std::make_shared<adtest::VideoPlay>(heard));
+        ad->SetFullScreenVideoAdInteractionListener(engine::MakeShared<adtest::VideoPlay>(heard));
         heard.calls.clear();
         ad->ShowFullScreenVideoAd();
         return ad;
     }
-    [[nodiscard]] std::shared_ptr<services::ExpressAd> ShowBanner() {
+    [[nodiscard]] engine::Shared<services::ExpressAd> ShowBanner() {
         auto load = LoadBanner();
         EXPECT_TRUE(RunUntil([&] { return !load->ads.empty(); }));
         auto ad = load->ads.front();
         heard.calls.clear();
-        sdk().ShowExpressBannerAd(Activity(), ad, std::make_shared<adtest::BannerShow>(heard),
-                                  std::make_shared<adtest::Dislike>(heard));
+        sdk().ShowExpressBannerAd(Activity(), ad, engine::MakeShared<adtest::BannerShow>(heard),
+                                  engine::MakeShared<adtest::Dislike>(heard));
         return ad;
     }
 
@@ -110,7 +111,7 @@ protected:
 
 private:
     services::LocalAdNetwork* network_ = nullptr;
-    std::shared_ptr<services::AdNative> native_;
+    engine::Shared<services::AdNative> native_;
 };
 
 TEST_F(LocalAdNetworkTest, LoadsAnswerAfterTheirFormatsLatency) {
@@ -140,10 +141,10 @@ TEST_F(LocalAdNetworkTest, AnswersNeverArriveInsideTheCallOrInItsFrame) {
     // close: every answer must wait for a later frame.
     std::int64_t showFrame = 0;
     load->onLoad = [&](adtest::RewardLoad& l) {
-        auto play = std::make_shared<adtest::RewardPlay>(heard);
+        auto play = engine::MakeShared<adtest::RewardPlay>(heard);
         play->onClose = [&] {
             const std::size_t before = heard.calls.size();
-            native().LoadRewardVideoAd(Slot(), std::make_shared<adtest::RewardLoad>(heard));
+            native().LoadRewardVideoAd(Slot(), engine::MakeShared<adtest::RewardLoad>(heard));
             EXPECT_EQ(heard.calls.size(), before) << "reload answered inside the close";
         };
         l.ad->SetRewardAdInteractionListener(play);
@@ -171,11 +172,11 @@ TEST_F(LocalAdNetworkTest, FillDecidesWhetherLoadsReturnAds) {
     LoadReward();
     LoadVideo();
     LoadBanner();
-    auto splash = std::make_shared<adtest::SplashLoad>(heard);
+    auto splash = engine::MakeShared<adtest::SplashLoad>(heard);
     native().LoadSplashAd(Slot(), splash);
-    auto draw = std::make_shared<adtest::DrawLoad>(heard);
+    auto draw = engine::MakeShared<adtest::DrawLoad>(heard);
     native().LoadDrawFeedAd(Slot(), draw);
-    auto feed = std::make_shared<adtest::FeedLoad>(heard);
+    auto feed = engine::MakeShared<adtest::FeedLoad>(heard);
     native().LoadFeedAd(Slot(), feed);
     StepFrames(2);
     const std::string noFill = std::to_string(services::AdErrorCodes::kNoFill);
@@ -221,7 +222,7 @@ TEST_F(LocalAdNetworkTest, ConfiguredErrorCodesReachEveryFormatsListener) {
 
 TEST_F(LocalAdNetworkTest, RequestWithoutSlotIdFails) {
     Install("latency=0");
-    auto load = std::make_shared<adtest::RewardLoad>(heard);
+    auto load = engine::MakeShared<adtest::RewardLoad>(heard);
     native().LoadRewardVideoAd(services::AdSlot::Builder().Build(), load);
     StepFrames(2);
     EXPECT_EQ(heard.Joined(), "reward.error " + std::to_string(services::AdErrorCodes::kBadSlot));
@@ -310,7 +311,8 @@ TEST_F(LocalAdNetworkTest, SecondVideoWhileOneIsUpFails) {
     auto first = ShowReward();
     auto second = LoadVideo();
     ASSERT_TRUE(RunUntil([&] { return second->ad != nullptr; }));
-    second->ad->SetFullScreenVideoAdInteractionListener(std::make_shared<adtest::VideoPlay>(heard));
+    second->ad->SetFullScreenVideoAdInteractionListener(
+        engine::MakeShared<adtest::VideoPlay>(heard));
     heard.calls.clear();
     second->ad->ShowFullScreenVideoAd();
     StepFrames(1);
@@ -386,7 +388,7 @@ TEST_F(LocalAdNetworkTest, BannerRenderErrorKeepsItOffScreen) {
     ASSERT_TRUE(RunUntil([&] { return !load->ads.empty(); }));
     heard.calls.clear();
     sdk().ShowExpressBannerAd(engine::JavaObject(), load->ads[0],
-                              std::make_shared<adtest::BannerShow>(heard), nullptr);
+                              engine::MakeShared<adtest::BannerShow>(heard), nullptr);
     StepFrames(1);
     EXPECT_EQ(heard.Joined(), renderError);
     EXPECT_EQ(network().banner(), nullptr);
@@ -400,7 +402,7 @@ TEST_F(LocalAdNetworkTest, CallsForADestroyedOrDroppedAdAreDropped) {
     StepFrames(2);
     EXPECT_TRUE(heard.calls.empty()) << heard.Joined();
     EXPECT_EQ(network().banner(), nullptr);
-    sdk().ShowExpressBannerAd(Activity(), banner, std::make_shared<adtest::BannerShow>(heard),
+    sdk().ShowExpressBannerAd(Activity(), banner, engine::MakeShared<adtest::BannerShow>(heard),
                               nullptr);
     StepFrames(2);
     EXPECT_TRUE(heard.calls.empty()) << heard.Joined();
@@ -498,7 +500,7 @@ TEST_F(LocalAdNetworkTest, BannerTakesOnlyTheTouchesOnItsStrip) {
 
 TEST_F(LocalAdNetworkTest, SplashTimesOutWhenSlowerThanItsTimeout) {
     Install("latency=2");
-    auto splash = std::make_shared<adtest::SplashLoad>(heard);
+    auto splash = engine::MakeShared<adtest::SplashLoad>(heard);
     native().LoadSplashAd(Slot(), splash, 500);
     StepSeconds(0.6);
     EXPECT_EQ(heard.Joined(),
@@ -511,7 +513,7 @@ TEST_F(LocalAdNetworkTest, SplashTimesOutWhenSlowerThanItsTimeout) {
 TEST_F(LocalAdNetworkTest, DefaultNetworkIsLocalWithDefaults) {
     auto& sdkRef = services::AdSdk::Instance();
     auto native = sdkRef.CreateAdNative();
-    auto load = std::make_shared<adtest::RewardLoad>(heard);
+    auto load = engine::MakeShared<adtest::RewardLoad>(heard);
     native->LoadRewardVideoAd(Slot(), load);
     EXPECT_TRUE(RunUntil([&] { return load->ad != nullptr; }, 120));
     EXPECT_NE(dynamic_cast<services::LocalAdNetwork*>(&sdkRef.network()), nullptr);

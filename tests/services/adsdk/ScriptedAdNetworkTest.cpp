@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/core/Shared.h"
 #include "engine/device/JavaClass.h"
 #include "services/adsdk/AdNative.h"
 #include "services/adsdk/AdSdk.h"
@@ -19,7 +20,7 @@ protected:
           native(services::AdSdk::Instance().CreateAdNative()) {}
 
     services::ScriptedAdNetwork& net;
-    std::shared_ptr<services::AdNative> native;
+    engine::Shared<services::AdNative> native;
     adtest::CallLog heard;
 };
 
@@ -34,12 +35,12 @@ TEST_F(ScriptedAdNetworkTest, KeepsEveryRequestWithItsSlot) {
                           .SetUserID("abc")
                           .SetOrientation(services::AdOrientation::Vertical)
                           .Build();
-    native->LoadExpressBannerAd(slot, std::make_shared<adtest::BannerLoad>(heard));
-    native->LoadRewardVideoAd(slot, std::make_shared<adtest::RewardLoad>(heard));
-    native->LoadFullScreenVideoAd(slot, std::make_shared<adtest::VideoLoad>(heard));
-    native->LoadSplashAd(slot, std::make_shared<adtest::SplashLoad>(heard), 3000);
-    native->LoadDrawFeedAd(slot, std::make_shared<adtest::DrawLoad>(heard));
-    native->LoadFeedAd(slot, std::make_shared<adtest::FeedLoad>(heard));
+    native->LoadExpressBannerAd(slot, engine::MakeShared<adtest::BannerLoad>(heard));
+    native->LoadRewardVideoAd(slot, engine::MakeShared<adtest::RewardLoad>(heard));
+    native->LoadFullScreenVideoAd(slot, engine::MakeShared<adtest::VideoLoad>(heard));
+    native->LoadSplashAd(slot, engine::MakeShared<adtest::SplashLoad>(heard), 3000);
+    native->LoadDrawFeedAd(slot, engine::MakeShared<adtest::DrawLoad>(heard));
+    native->LoadFeedAd(slot, engine::MakeShared<adtest::FeedLoad>(heard));
     native->LoadRewardVideoAd(slot, nullptr);  // no listener: not a request
 
     EXPECT_EQ(net.permissionRequests, 1);
@@ -65,9 +66,9 @@ TEST_F(ScriptedAdNetworkTest, KeepsEveryRequestWithItsSlot) {
 
 TEST_F(ScriptedAdNetworkTest, AnswersComeInTheNextFrameOrOnFlush) {
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("1").Build(),
-                              std::make_shared<adtest::RewardLoad>(heard));
+                              engine::MakeShared<adtest::RewardLoad>(heard));
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("2").Build(),
-                              std::make_shared<adtest::RewardLoad>(heard));
+                              engine::MakeShared<adtest::RewardLoad>(heard));
     auto ad = net.FillReward(0);
     net.FailReward(-2, "timeout");  // the latest load
     ASSERT_NE(ad, nullptr);
@@ -88,10 +89,10 @@ TEST_F(ScriptedAdNetworkTest, AnswersComeInTheNextFrameOrOnFlush) {
 
 TEST_F(ScriptedAdNetworkTest, FiresPlayCallbacksOnTheListenerTheAdHasThen) {
     native->LoadRewardVideoAd(services::AdSlot::Builder().SetCodeId("7").SetRewardAmount(5).Build(),
-                              std::make_shared<adtest::RewardLoad>(heard));
+                              engine::MakeShared<adtest::RewardLoad>(heard));
     auto ad = net.FillReward();
     services::AdSdk::Instance().Flush();
-    ad->SetRewardAdInteractionListener(std::make_shared<adtest::RewardPlay>(heard));
+    ad->SetRewardAdInteractionListener(engine::MakeShared<adtest::RewardPlay>(heard));
     ad->ShowRewardVideoAd();
     ASSERT_EQ(net.shownRewards.size(), 1u);
     EXPECT_EQ(net.calls.back(), "ShowRewardVideoAd 7");
@@ -105,7 +106,7 @@ TEST_F(ScriptedAdNetworkTest, FiresPlayCallbacksOnTheListenerTheAdHasThen) {
 
 TEST_F(ScriptedAdNetworkTest, BannerCallsStopOnceDestroyed) {
     native->LoadExpressBannerAd(services::AdSlot::Builder().SetCodeId("3").Build(),
-                                std::make_shared<adtest::BannerLoad>(heard));
+                                engine::MakeShared<adtest::BannerLoad>(heard));
     auto ads = net.FillBanner(0, 2);
     StepFrames(1);
     EXPECT_EQ(heard.Joined(), "banner.load 2");
@@ -114,8 +115,8 @@ TEST_F(ScriptedAdNetworkTest, BannerCallsStopOnceDestroyed) {
     const engine::JavaObject current =
         engine::JavaClass(services::PlayerActivityStandIn::kPlayerClassName)
             .GetStatic<engine::JavaObject>("currentActivity");
-    sdk.ShowExpressBannerAd(current, ads[0], std::make_shared<adtest::BannerShow>(heard),
-                            std::make_shared<adtest::Dislike>(heard));
+    sdk.ShowExpressBannerAd(current, ads[0], engine::MakeShared<adtest::BannerShow>(heard),
+                            engine::MakeShared<adtest::Dislike>(heard));
     EXPECT_EQ(net.calls.back(), "ShowExpressBannerAd 3 in " + activity->Label());
     heard.calls.clear();
     net.FireBanner(ads[0], [](auto& l, services::ExpressAd& a) { l.OnAdShow(a); });
