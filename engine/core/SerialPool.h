@@ -1,6 +1,5 @@
 #pragma once
 
-#include <atomic>
 #include <cstdint>
 #include <vector>
 
@@ -9,7 +8,9 @@
 namespace engine {
 
 namespace detail {
-inline std::atomic<std::uint64_t> gLastPoolSerial{0};
+// The next serial of all pools together; counted in its own unit so that every user of a pool
+// does not read <atomic>.
+std::uint64_t NextPoolSerial();
 }
 
 // Records reused by slot. Each record handed out is stamped with a serial unique for the whole
@@ -29,7 +30,7 @@ public:
             slots_.push_back(MakeUnique<T>());
         }
         T& record = *slots_[slot];
-        record.serial = ++detail::gLastPoolSerial;
+        record.serial = detail::NextPoolSerial();
         record.slot = slot;
         ++live_;
         return record;

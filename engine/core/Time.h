@@ -6,6 +6,10 @@
 
 namespace engine {
 
+// Frame times are sums of float deltas: a wait, a delayed call or a tween of exactly n frames
+// compares against its end with this much slack, so that rounding never costs it a frame.
+inline constexpr double kTimeSlack = 1e-6;
+
 // Frame timing of one runtime. Game time is scaled by timeScale; waits of routines and delayed
 // calls count game time.
 struct Time {

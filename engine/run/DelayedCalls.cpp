@@ -8,16 +8,13 @@
 #include <utility>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
 
 std::atomic<std::uint64_t> gLastSerial{0};
-
-// Frame times are sums of float deltas; a call due after exactly n frames must not miss by
-// rounding.
-constexpr double kTimeSlack = 1e-6;
 
 bool HostGone(const Component* host, const Lifetime::Watch& life) {
     if (!host)

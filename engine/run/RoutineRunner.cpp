@@ -5,13 +5,11 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Time.h"
 
 namespace engine {
 
 namespace {
-
-// Frame times are sums of float deltas; a wait of exactly n frames must not miss by rounding.
-constexpr double kTimeSlack = 1e-6;
 
 std::string DescribeHost(const RoutineTask& task) {
     if (!task.host)

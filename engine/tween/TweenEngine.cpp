@@ -12,9 +12,6 @@ namespace engine {
 
 namespace {
 
-// Frame times are sums of float deltas; a tween of exactly n frames must not miss by rounding.
-constexpr double kTimeSlack = 1e-6;
-
 Vector3 Mix(const Vector3& a, const Vector3& b, float t) {
     return a + (b - a) * t;
 }
