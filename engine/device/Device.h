@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,7 +32,7 @@ public:
     const std::string& deviceUniqueIdentifier();
     // Files tried in order for the machine id; when none gives one, a random id is made once
     // and kept in the data folder.
-    std::vector<std::filesystem::path> machineIdFiles{"/etc/machine-id",
+    std::vector<std::string> machineIdFiles{"/etc/machine-id",
                                                       "/var/lib/dbus/machine-id"};
 
     // The override when one is set (--lang), else the language of the first of LC_ALL,
