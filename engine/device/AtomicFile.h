@@ -12,6 +12,7 @@ namespace engine {
 // sees either the old contents or the new ones, never a mix or a truncated file. Files are made
 // readable by their owner alone, and anything but a regular file in a file's place (a folder, a
 // pipe, a device) is refused by every read and append rather than waited on or written into.
+// Paths are plain strings, so that the units that keep files do not all read <filesystem>.
 class AtomicFile {
 public:
     // TooLarge: the file holds more than a read takes, so it cannot be one this program wrote.

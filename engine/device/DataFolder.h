@@ -35,6 +35,7 @@ public:
     // folder could be had.
     const std::string& path();
     // A file in the folder; empty (so no write can land anywhere) when there is no folder.
+    // Out of line, as joining paths takes <filesystem>, which this header keeps from its readers.
     std::string File(std::string_view name);
     bool usingFallback() const { return fallback_; }
 
