@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
 namespace engine {
 
@@ -18,7 +18,7 @@ public:
 
     // Makes a sound file playable: fills the clip's length, channels and frequency and attaches
     // whatever the backend needs to play it (clip.data). False when the file cannot be decoded.
-    virtual bool Decode(const std::filesystem::path& file, AudioClip& clip) = 0;
+    virtual bool Decode(const std::string& file, AudioClip& clip) = 0;
 
     // Starts the clip from its beginning on a voice of its own, so it never cuts off another
     // sound. Returns 0 when it cannot play.

@@ -4,7 +4,7 @@
 
 namespace engine {
 
-Unique<AudioClip> AudioClip::LoadFile(const std::filesystem::path& file) {
+Unique<AudioClip> AudioClip::LoadFile(const std::string& file) {
     auto clip = MakeUnique<AudioClip>();
     clip->file = file;
     if (!AudioSystem::Instance().Decode(*clip))

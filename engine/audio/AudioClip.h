@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Unique.h"
@@ -22,7 +22,7 @@ public:
     float length = 0;  // seconds
     int channels = 0;
     int frequency = 0;  // samples per second
-    std::filesystem::path file;
+    std::string file;
 
     Unique<Data> data;
     // Which backend of the audio system decoded it; a clip decoded by an earlier backend is
@@ -31,7 +31,7 @@ public:
     bool playFailureLogged = false;
 
     static constexpr const char* kExtensions[] = {".ogg", ".wav"};
-    static Unique<AudioClip> LoadFile(const std::filesystem::path& file);
+    static Unique<AudioClip> LoadFile(const std::string& file);
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <string_view>
 #include <vector>
@@ -120,7 +121,7 @@ std::optional<AudioFileInfo> ReadOgg(std::ifstream& in, std::uint64_t fileSize) 
 
 }  // namespace
 
-std::optional<AudioFileInfo> AudioFileInfo::Read(const std::filesystem::path& file) {
+std::optional<AudioFileInfo> AudioFileInfo::Read(const std::string& file) {
     std::error_code ec;
     const std::uint64_t size = std::filesystem::file_size(file, ec);
     if (ec || size < 12)

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <optional>
+#include <string>
 
 namespace engine {
 
@@ -18,7 +18,7 @@ struct AudioFileInfo {
     double seconds() const { return frequency > 0 ? double(frames) / frequency : 0.0; }
 
     // Nullopt when the file is missing, truncated, or not a sound of a known kind.
-    static std::optional<AudioFileInfo> Read(const std::filesystem::path& file);
+    static std::optional<AudioFileInfo> Read(const std::string& file);
 };
 
 }  // namespace engine

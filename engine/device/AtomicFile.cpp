@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <string_view>
 #include <system_error>
 
@@ -126,7 +127,7 @@ std::string KindOf(mode_t mode) {
 // someone writes to it (or reads from it), and the start of the game with it. Anything but a
 // regular file is closed again and refused. The descriptor, or -1 with errno set (ENOENT
 // included) and, for a refused kind, what stands there in kind.
-int OpenRegular(const fs::path& file, int flags, std::string& kind) {
+int OpenRegular(const std::string& file, int flags, std::string& kind) {
     const int fd = ::open(file.c_str(), flags | O_NONBLOCK | O_CLOEXEC, kPlayerOnly);
     if (fd < 0) {
         // A pipe nobody reads refuses a write-only open (ENXIO): still told as what it is.
@@ -156,8 +157,8 @@ int OpenRegular(const fs::path& file, int flags, std::string& kind) {
     return fd;
 }
 
-std::string OpenProblem(const fs::path& file, const std::string& kind, int err) {
-    return "cannot open " + file.string() + ": " +
+std::string OpenProblem(const std::string& file, const std::string& kind, int err) {
+    return "cannot open " + file + ": " +
            (kind.empty() ? ErrnoText(err) : "it is " + kind + ", not a regular file");
 }
 
@@ -167,23 +168,24 @@ bool StillRunning(pid_t pid) {
 
 }  // namespace
 
-fs::path AtomicFile::TempPath(const fs::path& file, unsigned attempt) {
-    return FolderOf(file) /
-           (TempPrefix(file) + std::to_string(::getpid()) + "-" + std::to_string(attempt));
+std::string AtomicFile::TempPath(const std::string& file, unsigned attempt) {
+    return (FolderOf(file) /
+            (TempPrefix(file) + std::to_string(::getpid()) + "-" + std::to_string(attempt)))
+        .string();
 }
 
-fs::path AtomicFile::DamagedPath(const fs::path& file, unsigned number) {
-    fs::path out = file;
+std::string AtomicFile::DamagedPath(const std::string& file, unsigned number) {
+    std::string out = file;
     out += ".damaged";
     if (number > 0)
         out += "." + std::to_string(number);
     return out;
 }
 
-bool AtomicFile::Write(const fs::path& file, std::string_view contents, std::string* error) {
-    if (file.filename().empty())
-        return Fail(error, "no file name in " + file.string());
-    fs::path temp;
+bool AtomicFile::Write(const std::string& file, std::string_view contents, std::string* error) {
+    if (fs::path(file).filename().empty())
+        return Fail(error, "no file name in " + file);
+    std::string temp;
     int fd = -1;
     for (unsigned attempt = 0; attempt < kMaxAttempts; ++attempt) {
         temp = TempPath(file, attempt);
@@ -192,13 +194,13 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents, std::str
             break;
     }
     if (fd < 0)
-        return Fail(error, "cannot create " + temp.string() + ": " + ErrnoText(errno));
+        return Fail(error, "cannot create " + temp + ": " + ErrnoText(errno));
 
     auto abandon = [&](std::string what, int err) {
         if (fd >= 0)
             ::close(fd);
         ::unlink(temp.c_str());
-        return Fail(error, what + " " + file.string() + ": " + ErrnoText(err));
+        return Fail(error, what + " " + file + ": " + ErrnoText(err));
     };
     if (!WriteAll(fd, contents))
         return abandon("cannot write", errno);
@@ -215,8 +217,8 @@ bool AtomicFile::Write(const fs::path& file, std::string_view contents, std::str
     return true;
 }
 
-AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out, std::string* error,
-                                        std::size_t maxBytes) {
+AtomicFile::ReadStatus AtomicFile::Read(const std::string& file, std::string& out,
+                                        std::string* error, std::size_t maxBytes) {
     out.clear();
     std::string kind;
     const int fd = OpenRegular(file, O_RDONLY, kind);
@@ -238,14 +240,14 @@ AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out, 
             ::close(fd);
             out.clear();
             if (error)
-                *error = "cannot read " + file.string() + ": " + ErrnoText(err);
+                *error = "cannot read " + file + ": " + ErrnoText(err);
             return ReadStatus::Failed;
         }
         if (out.size() + static_cast<std::size_t>(n) > maxBytes) {
             ::close(fd);
             out.clear();
             if (error)
-                *error = file.string() + " holds more than the " + std::to_string(maxBytes) +
+                *error = file + " holds more than the " + std::to_string(maxBytes) +
                          " bytes a file of the game may hold";
             return ReadStatus::TooLarge;
         }
@@ -255,50 +257,50 @@ AtomicFile::ReadStatus AtomicFile::Read(const fs::path& file, std::string& out, 
     return ReadStatus::Ok;
 }
 
-std::optional<fs::path> AtomicFile::SetAside(const fs::path& file, std::string* error) {
+std::optional<std::string> AtomicFile::SetAside(const std::string& file, std::string* error) {
     return MoveToDamagedName(file, file, error);
 }
 
-std::optional<fs::path> AtomicFile::MoveToDamagedName(const fs::path& from, const fs::path& file,
-                                                      std::string* error) {
+std::optional<std::string> AtomicFile::MoveToDamagedName(const std::string& from,
+                                                         const std::string& file,
+                                                         std::string* error) {
     for (unsigned number = 0; number < kMaxDamagedCopies; ++number) {
-        const fs::path damaged = DamagedPath(file, number);
+        const std::string damaged = DamagedPath(file, number);
         const int err = MoveWithoutReplacing(from, damaged);
         if (err == EEXIST)
             continue;
         if (err != 0) {
-            Fail(error, "cannot move " + from.string() + " to " + damaged.string() + ": " +
-                            ErrnoText(err));
+            Fail(error, "cannot move " + from + " to " + damaged + ": " + ErrnoText(err));
             return std::nullopt;
         }
         SyncFolder(FolderOf(file));
         Changed();
         return damaged;
     }
-    Fail(error, "cannot move " + file.string() + " aside: " + std::to_string(kMaxDamagedCopies) +
+    Fail(error, "cannot move " + file + " aside: " + std::to_string(kMaxDamagedCopies) +
                     " damaged copies are there already");
     return std::nullopt;
 }
 
-std::optional<fs::path> AtomicFile::KeepCopy(const fs::path& file, std::string_view contents,
-                                             std::string* error) {
+std::optional<std::string> AtomicFile::KeepCopy(const std::string& file, std::string_view contents,
+                                                std::string* error) {
     // Staged under a temporary name of this process (one no write of file uses), so a crash
     // leaves a stray that the next start clears rather than a cut-off copy.
-    const fs::path staged = TempPath(file, kMaxAttempts);
+    const std::string staged = TempPath(file, kMaxAttempts);
     const int fd =
         ::open(staged.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (fd < 0) {
-        Fail(error, "cannot create " + staged.string() + ": " + ErrnoText(errno));
+        Fail(error, "cannot create " + staged + ": " + ErrnoText(errno));
         return std::nullopt;
     }
     const bool written = WriteAll(fd, contents) && ::fsync(fd) == 0;
     const int err = errno;
     if (::close(fd) != 0 || !written) {
         ::unlink(staged.c_str());
-        Fail(error, "cannot write " + staged.string() + ": " + ErrnoText(written ? errno : err));
+        Fail(error, "cannot write " + staged + ": " + ErrnoText(written ? errno : err));
         return std::nullopt;
     }
-    const std::optional<fs::path> kept = MoveToDamagedName(staged, file, error);
+    const std::optional<std::string> kept = MoveToDamagedName(staged, file, error);
     if (!kept) {
         ::unlink(staged.c_str());
         return std::nullopt;
@@ -306,7 +308,7 @@ std::optional<fs::path> AtomicFile::KeepCopy(const fs::path& file, std::string_v
     return kept;
 }
 
-void AtomicFile::RemoveStrays(const fs::path& file) {
+void AtomicFile::RemoveStrays(const std::string& file) {
     const std::string prefix = TempPrefix(file);
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(FolderOf(file), ec)) {
@@ -321,15 +323,15 @@ void AtomicFile::RemoveStrays(const fs::path& file) {
     }
 }
 
-bool AtomicFile::Append(const fs::path& file, std::string_view contents, std::string* error) {
+bool AtomicFile::Append(const std::string& file, std::string_view contents, std::string* error) {
     return AppendTo(file, contents, false, error);
 }
 
-bool AtomicFile::AppendLine(const fs::path& file, std::string_view line, std::string* error) {
+bool AtomicFile::AppendLine(const std::string& file, std::string_view line, std::string* error) {
     return AppendTo(file, line, true, error);
 }
 
-bool AtomicFile::AppendTo(const fs::path& file, std::string_view contents, bool ownLine,
+bool AtomicFile::AppendTo(const std::string& file, std::string_view contents, bool ownLine,
                           std::string* error) {
     std::string kind;
     // Read too: a line of its own looks at the last byte first.
@@ -359,10 +361,10 @@ bool AtomicFile::AppendTo(const fs::path& file, std::string_view contents, bool 
     if (!written) {
         const int err = errno;
         ::close(fd);
-        return Fail(error, "cannot write " + file.string() + ": " + ErrnoText(err));
+        return Fail(error, "cannot write " + file + ": " + ErrnoText(err));
     }
     if (::close(fd) != 0)
-        return Fail(error, "cannot write " + file.string() + ": " + ErrnoText(errno));
+        return Fail(error, "cannot write " + file + ": " + ErrnoText(errno));
     Changed();
     return true;
 }

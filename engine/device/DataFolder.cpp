@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <system_error>
 
 #include "engine/core/Log.h"
@@ -80,7 +81,7 @@ DataFolder& DataFolder::Instance() {
     return Runtime::Current().Get<DataFolder>();
 }
 
-std::optional<fs::path> DataFolder::DefaultPath(const Environment& env) {
+std::optional<std::string> DataFolder::DefaultPath(const Environment& env) {
     fs::path base;
     if (auto xdg = env.Get("XDG_DATA_HOME"); xdg && fs::path(*xdg).is_absolute()) {
         base = *xdg;
@@ -89,25 +90,25 @@ std::optional<fs::path> DataFolder::DefaultPath(const Environment& env) {
     } else {
         return std::nullopt;
     }
-    return base / kOrganisation / kApplication;
+    return (base / kOrganisation / kApplication).string();
 }
 
-fs::path DataFolder::FallbackPath(const Environment& env) {
+std::string DataFolder::FallbackPath(const Environment& env) {
     fs::path temp = "/tmp";
     if (auto tmpdir = env.Get("TMPDIR"); tmpdir && fs::path(*tmpdir).is_absolute())
         temp = *tmpdir;
-    return temp / ("OrbFuse-" + std::to_string(::getuid()));
+    return (temp / ("OrbFuse-" + std::to_string(::getuid()))).string();
 }
 
-std::string DataFolder::Prepare(const fs::path& folder) {
+std::string DataFolder::Prepare(const std::string& folder) {
     return MakeWritableFolder(folder);
 }
 
-bool DataFolder::SetPath(const fs::path& folder) {
+bool DataFolder::SetPath(const std::string& folder) {
     return Settle(folder, "the data folder");
 }
 
-const fs::path& DataFolder::path() {
+const std::string& DataFolder::path() {
     if (!settled_) {
         if (auto def = DefaultPath(Environment::Instance())) {
             Settle(*def, "the per-user data folder");
@@ -118,7 +119,11 @@ const fs::path& DataFolder::path() {
     return path_;
 }
 
-bool DataFolder::Settle(const fs::path& wanted, std::string_view why) {
+std::string DataFolder::File(std::string_view name) {
+    return path().empty() ? std::string() : (fs::path(path()) / name).string();
+}
+
+bool DataFolder::Settle(const std::string& wanted, std::string_view why) {
     settled_ = true;
     const std::string problem = MakeWritableFolder(wanted);
     if (problem.empty()) {
@@ -127,18 +132,17 @@ bool DataFolder::Settle(const fs::path& wanted, std::string_view why) {
         return true;
     }
     fallback_ = true;
-    const fs::path shared = FallbackPath(Environment::Instance());
-    std::string line =
-        "cannot use " + std::string(why) + " " + wanted.string() + " (" + problem + "); ";
+    const std::string shared = FallbackPath(Environment::Instance());
+    std::string line = "cannot use " + std::string(why) + " " + wanted + " (" + problem + "); ";
     if (const std::string refused = MakePrivateFolder(shared); refused.empty()) {
         path_ = shared;
     } else {
         // Someone else's folder, or a link to one, would see or steer what the game writes.
-        path_ = MakeUniqueFolder(shared);
-        line += "not " + shared.string() + " either (" + refused + "); ";
+        path_ = MakeUniqueFolder(shared).string();
+        line += "not " + shared + " either (" + refused + "); ";
     }
     line += path_.empty() ? "nothing will be saved"
-                          : "keeping data in " + path_.string() +
+                          : "keeping data in " + path_ +
                                 " instead, which lasts only as long as the temporary folder";
     runtime_.log().Write(LogLevel::Error, line);
     // The player must hear of it even when the log is off: their progress is at stake.

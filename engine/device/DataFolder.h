@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -27,31 +26,30 @@ public:
     static DataFolder& Instance();
 
     // Uses folder from now on, creating it when missing. Returns false when it fell back.
-    bool SetPath(const std::filesystem::path& folder);
+    bool SetPath(const std::string& folder);
     // Creates folder (and the folders on its way, owner-only) when missing. Empty when it is a
     // folder the game can write in, else why not: for a folder the player named, whose stand-in
     // under the temp folder would lose their saves at the next reboot.
-    static std::string Prepare(const std::filesystem::path& folder);
+    static std::string Prepare(const std::string& folder);
     // The folder in use; the first call without SetPath settles on DefaultPath(). Empty when no
     // folder could be had.
-    const std::filesystem::path& path();
+    const std::string& path();
     // A file in the folder; empty (so no write can land anywhere) when there is no folder.
-    std::filesystem::path File(std::string_view name) {
-        return path().empty() ? std::filesystem::path() : path() / name;
-    }
+    // Out of line, as joining paths takes <filesystem>, which this header keeps from its readers.
+    std::string File(std::string_view name);
     bool usingFallback() const { return fallback_; }
 
     // $XDG_DATA_HOME/OrbFuse/OrbFuse, else $HOME/.local/share/OrbFuse/OrbFuse (the folder
     // SDL_GetPrefPath names on Linux); nullopt when neither variable is usable.
-    static std::optional<std::filesystem::path> DefaultPath(const Environment& env);
+    static std::optional<std::string> DefaultPath(const Environment& env);
     // The stand-in folder under the system temp folder ($TMPDIR, else /tmp), one per user.
-    static std::filesystem::path FallbackPath(const Environment& env);
+    static std::string FallbackPath(const Environment& env);
 
 private:
-    bool Settle(const std::filesystem::path& wanted, std::string_view why);
+    bool Settle(const std::string& wanted, std::string_view why);
 
     Runtime& runtime_;
-    std::filesystem::path path_;
+    std::string path_;
     bool settled_ = false;
     bool fallback_ = false;
 };

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,8 +32,7 @@ public:
     const std::string& deviceUniqueIdentifier();
     // Files tried in order for the machine id; when none gives one, a random id is made once
     // and kept in the data folder.
-    std::vector<std::filesystem::path> machineIdFiles{"/etc/machine-id",
-                                                      "/var/lib/dbus/machine-id"};
+    std::vector<std::string> machineIdFiles{"/etc/machine-id", "/var/lib/dbus/machine-id"};
 
     // The override when one is set (--lang), else the language of the first of LC_ALL,
     // LC_MESSAGES and LANG that is set. Read afresh on every call: the game asks again when it

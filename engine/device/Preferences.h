@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
@@ -45,7 +44,7 @@ public:
     // that run stay in memory only.
     bool Save();
 
-    const std::filesystem::path& file() const { return file_; }
+    const std::string& file() const { return file_; }
 
 private:
     using Value = std::variant<int, float, std::string>;
@@ -55,7 +54,7 @@ private:
     void Put(std::string_view key, Value value);
 
     Runtime& runtime_;
-    std::filesystem::path file_;
+    std::string file_;
     std::map<std::string, Value, std::less<>> values_;
     bool dirty_ = false;
     bool keepFile_ = false;

@@ -1,5 +1,6 @@
 #include "engine/render/Material.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -13,14 +14,14 @@
 
 namespace engine {
 
-Unique<Material> Material::LoadFile(const std::filesystem::path& file) {
+Unique<Material> Material::LoadFile(const std::string& file) {
     std::ifstream in(file, std::ios::binary);
     if (!in)
         return nullptr;
     std::stringstream ss;
     ss << in.rdbuf();
     auto material = MakeUnique<Material>();
-    material->ApplyJson(ss.str(), "material " + file.filename().string());
+    material->ApplyJson(ss.str(), "material " + std::filesystem::path(file).filename().string());
     return material;
 }
 

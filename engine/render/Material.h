@@ -1,6 +1,5 @@
 #pragma once
 
-#include <filesystem>
 #include <string>
 #include <utility>
 
@@ -40,7 +39,7 @@ public:
     bool transparent() const { return renderMode == RenderMode::Transparent; }
 
     static constexpr const char* kExtensions[] = {".json"};
-    static Unique<Material> LoadFile(const std::filesystem::path& file);
+    static Unique<Material> LoadFile(const std::string& file);
     // Applies the JSON keys above; logs and skips bad ones. Texture paths go through Resources.
     void ApplyJson(const std::string& jsonText, const std::string& where);
 };

@@ -1,5 +1,6 @@
 #include "engine/render/Sprite.h"
 
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -68,10 +69,10 @@ void ApplySidecar(Sprite& sprite, const std::filesystem::path& png) {
 }
 
 // A sprite over the whole of its own texture, read from file, with the file beside it applied.
-Unique<Sprite> SpriteOver(Unique<Texture2D> texture, const std::filesystem::path& file) {
+Unique<Sprite> SpriteOver(Unique<Texture2D> texture, const std::string& file) {
     if (!texture)
         return nullptr;
-    texture->name = texture->path = file.stem().string();
+    texture->name = texture->path = std::filesystem::path(file).stem().string();
     // Interface pictures are drawn at their size or half of it (the 1080-wide reference layout
     // in a 1080 or 540 wide window), where one bilinear read is as good as a mip level; the
     // levels would cost a third more memory.
@@ -87,11 +88,11 @@ Unique<Sprite> SpriteOver(Unique<Texture2D> texture, const std::filesystem::path
 
 }  // namespace
 
-Unique<Sprite> Sprite::LoadFile(const std::filesystem::path& file) {
+Unique<Sprite> Sprite::LoadFile(const std::string& file) {
     return SpriteOver(Texture2D::LoadFile(file), file);
 }
 
-Unique<Sprite> Sprite::LoadResource(const std::filesystem::path& file) {
+Unique<Sprite> Sprite::LoadResource(const std::string& file) {
     return SpriteOver(Texture2D::LoadResource(file), file);
 }
 

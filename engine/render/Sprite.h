@@ -1,6 +1,6 @@
 #pragma once
 
-#include <filesystem>
+#include <string>
 
 #include "engine/assets/Asset.h"
 #include "engine/core/Rect.h"
@@ -23,9 +23,9 @@ public:
 
     // A sprite file is a PNG; an optional "<name>.sprite.json" beside it gives pivot and border.
     static constexpr const char* kExtensions[] = {".png"};
-    static Unique<Sprite> LoadFile(const std::filesystem::path& file);
+    static Unique<Sprite> LoadFile(const std::string& file);
     // As Resources keeps it: its texture's pixels wait in the file until first drawn.
-    static Unique<Sprite> LoadResource(const std::filesystem::path& file);
+    static Unique<Sprite> LoadResource(const std::string& file);
 
     // The sprite owns its texture when loaded on its own.
     Unique<Texture2D> ownedTexture;

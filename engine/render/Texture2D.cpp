@@ -19,17 +19,17 @@ constexpr png_uint_32 kMaxSide = 8192;
 
 // Starts reading a PNG and checks its size; false, logged, if the header will not do (the image
 // is then freed).
-bool BeginRead(const std::filesystem::path& file, png_image& image) {
+bool BeginRead(const std::string& file, png_image& image) {
     std::memset(&image, 0, sizeof image);
     image.version = PNG_IMAGE_VERSION;
     if (!png_image_begin_read_from_file(&image, file.c_str())) {
-        Log::Warning("texture " + file.string() + ": not a readable PNG (" + image.message + ")");
+        Log::Warning("texture " + file + ": not a readable PNG (" + image.message + ")");
         return false;
     }
     if (image.width == 0 || image.height == 0 || image.width > kMaxSide ||
         image.height > kMaxSide) {
-        Log::Warning("texture " + file.string() + ": unsupported size " +
-                     std::to_string(image.width) + "x" + std::to_string(image.height));
+        Log::Warning("texture " + file + ": unsupported size " + std::to_string(image.width) + "x" +
+                     std::to_string(image.height));
         png_image_free(&image);
         return false;
     }
@@ -84,7 +84,7 @@ bool Texture2D::ReloadPixels() const {
     auto& self = const_cast<Texture2D&>(*this);
     Texture2D fresh;
     if (!Decode(source_, fresh) || fresh.width != width || fresh.height != height) {
-        Log::Warning("texture " + source_.string() + ": changed or gone since it was loaded");
+        Log::Warning("texture " + source_ + ": changed or gone since it was loaded");
         return false;
     }
     self.pixels = std::move(fresh.pixels);
@@ -103,7 +103,7 @@ std::uint64_t Texture2D::filesDecoded() {
 
 // libpng's simplified API converts every colour type and bit depth to RGBA8 for us, and reports
 // errors through the image instead of longjmp.
-bool Texture2D::Decode(const std::filesystem::path& file, Texture2D& into) {
+bool Texture2D::Decode(const std::string& file, Texture2D& into) {
     png_image image;
     if (!BeginRead(file, image))
         return false;
@@ -113,14 +113,14 @@ bool Texture2D::Decode(const std::filesystem::path& file, Texture2D& into) {
     into.pixels.resize(PNG_IMAGE_SIZE(image));
     gFilesDecoded.fetch_add(1, std::memory_order_relaxed);
     if (!png_image_finish_read(&image, nullptr, into.pixels.data(), 0, nullptr)) {
-        Log::Warning("texture " + file.string() + ": damaged PNG (" + image.message + ")");
+        Log::Warning("texture " + file + ": damaged PNG (" + image.message + ")");
         png_image_free(&image);
         return false;
     }
     return true;
 }
 
-Unique<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file) {
+Unique<Texture2D> Texture2D::LoadFile(const std::string& file) {
     auto tex = MakeUnique<Texture2D>();
     if (!Decode(file, *tex))
         return nullptr;
@@ -128,7 +128,7 @@ Unique<Texture2D> Texture2D::LoadFile(const std::filesystem::path& file) {
     return tex;
 }
 
-Unique<Texture2D> Texture2D::LoadResource(const std::filesystem::path& file) {
+Unique<Texture2D> Texture2D::LoadResource(const std::string& file) {
     png_image image;
     if (!BeginRead(file, image))
         return nullptr;
@@ -174,7 +174,7 @@ void Texture2D::SetPixel(int x, int y, const Color& color) {
         pixels[i + c] = static_cast<std::uint8_t>(Clamp01(color[c]) * 255.0f + 0.5f);
 }
 
-bool Texture2D::SavePng(const std::filesystem::path& file) const {
+bool Texture2D::SavePng(const std::string& file) const {
     if (width <= 0 || height <= 0 || pixels.size() < static_cast<std::size_t>(width) * height * 4)
         return false;
     png_image image;
@@ -186,7 +186,7 @@ bool Texture2D::SavePng(const std::filesystem::path& file) const {
     const bool ok =
         png_image_write_to_file(&image, file.c_str(), 0, pixels.data(), 0, nullptr) != 0;
     if (!ok)
-        Log::Warning("texture: cannot write " + file.string() + " (" + image.message + ")");
+        Log::Warning("texture: cannot write " + file + " (" + image.message + ")");
     return ok;
 }
 

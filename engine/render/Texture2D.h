@@ -1,7 +1,7 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
+#include <string>
 #include <vector>
 
 #include "engine/assets/Asset.h"
@@ -64,11 +64,11 @@ public:
 
     static constexpr const char* kExtensions[] = {".png"};
     // Decodes a PNG (any bit depth or colour type, converted to RGBA8); nullptr if it cannot.
-    static Unique<Texture2D> LoadFile(const std::filesystem::path& file);
+    static Unique<Texture2D> LoadFile(const std::string& file);
     // What Resources keeps: the size from the PNG's header, nullptr if that is unreadable. The
     // pixels are decoded when the texture is first drawn, so a run that never draws it (a
     // headless one, a skin never worn) never pays for them.
-    static Unique<Texture2D> LoadResource(const std::filesystem::path& file);
+    static Unique<Texture2D> LoadResource(const std::string& file);
     // PNG files decoded into pixels in this process so far (a measure of start-up work).
     static std::uint64_t filesDecoded();
     // A width x height image of one colour, 0xRRGGBBAA.
@@ -81,12 +81,12 @@ public:
     // Marks the pixels changed after direct writes, so they are uploaded again.
     void Apply() { ++version; }
 
-    bool SavePng(const std::filesystem::path& file) const;
+    bool SavePng(const std::string& file) const;
 
 private:
-    static bool Decode(const std::filesystem::path& file, Texture2D& into);
+    static bool Decode(const std::string& file, Texture2D& into);
 
-    std::filesystem::path source_;  // the file a decoded PNG came from
+    std::string source_;  // the file a decoded PNG came from
     mutable bool pixelsReleased_ = false;
 };
 

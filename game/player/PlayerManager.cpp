@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <limits>
 
 #include "engine/core/Log.h"
@@ -91,7 +92,7 @@ void PlayerManager::LoadPlayerData() {
             engine::Log::Error("parse local data error:", error);
             keepFile_ = true;
             Report({SaveProblem::Kind::NotRead, SaveProblem::ReasonOf(error)},
-                   "the saved game cannot be read (" + error + "); " + storagePath_.string() +
+                   "the saved game cannot be read (" + error + "); " + storagePath_ +
                        " is left as it is, and this run's progress is not saved");
         } else if (status == engine::AtomicFile::ReadStatus::Ok ||
                    status == engine::AtomicFile::ReadStatus::TooLarge) {
@@ -99,9 +100,10 @@ void PlayerManager::LoadPlayerData() {
             engine::Log::Error("parse local data error:", error);
             std::string moveError;
             if (const auto aside = engine::AtomicFile::SetAside(storagePath_, &moveError)) {
-                Report({SaveProblem::Kind::SetAside, aside->filename().string()},
-                       "the saved game is damaged (" + error + "); it is kept as " +
-                           aside->string() + ", and a new game begins");
+                Report({SaveProblem::Kind::SetAside,
+                        std::filesystem::path(*aside).filename().string()},
+                       "the saved game is damaged (" + error + "); it is kept as " + *aside +
+                           ", and a new game begins");
             } else {
                 keepFile_ = true;
                 Report({SaveProblem::Kind::NotRead, SaveProblem::ReasonOf(moveError)},
@@ -144,10 +146,10 @@ void PlayerManager::RepairLoaded(std::vector<std::string>& repairs) {
 bool PlayerManager::KeepOriginal(const std::string& text) {
     std::string error;
     if (const auto kept = engine::AtomicFile::KeepCopy(storagePath_, text, &error)) {
-        engine::Log::Warning("the profile as it was before its repair is kept as ", kept->string());
+        engine::Log::Warning("the profile as it was before its repair is kept as ", *kept);
         return true;
     }
-    engine::Log::Error(error + "; " + storagePath_.string() +
+    engine::Log::Error(error + "; " + storagePath_ +
                        " is left as it is and this run's progress is not saved");
     return false;
 }
@@ -183,7 +185,7 @@ void PlayerManager::WriteFile(const PlayerData& data) {
     if (keepFile_ && ::lstat(storagePath_.c_str(), &st) != 0 && errno == ENOENT)
         keepFile_ = false;
     if (keepFile_) {
-        engine::Log::Error("save player data error:" + storagePath_.string() +
+        engine::Log::Error("save player data error:" + storagePath_ +
                            " is kept as it was found at start");
         return;
     }
@@ -197,7 +199,7 @@ void PlayerManager::WriteFile(const PlayerData& data) {
         return;
     }
     if (problem_.kind == SaveProblem::Kind::NotWritten || problem_.kind == SaveProblem::Kind::NotRead)
-        Report({}, "progress saved again in " + storagePath_.string());
+        Report({}, "progress saved again in " + storagePath_);
 }
 
 void PlayerManager::Report(SaveProblem problem, const std::string& line) {

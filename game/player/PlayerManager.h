@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -144,7 +143,7 @@ public:
         SaveGameScene(board);
     }
 
-    const std::filesystem::path& storagePath() const { return storagePath_; }
+    const std::string& storagePath() const { return storagePath_; }
     const PlayerData& data() const { return data_; }
     // How many times the profile was written this run (earnings, pauses, quits).
     std::size_t writes() const { return writes_; }
@@ -192,7 +191,7 @@ private:
     int* FindProp(int propId);
 
     engine::Runtime& runtime_;
-    std::filesystem::path storagePath_;
+    std::string storagePath_;
     PlayerData data_;
     std::size_t writes_ = 0;
     bool keepFile_ = false;

@@ -2,7 +2,6 @@
 
 #include <cerrno>
 #include <cstdint>
-#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <map>
@@ -10,7 +9,6 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <type_traits>
 #include <vector>
 
@@ -18,6 +16,7 @@
 #include "game/tables/HeaderInfo.h"
 #include "game/tables/NumberText.h"
 #include "game/tables/TableFileConfig.h"
+#include "game/tables/TableFilePath.h"
 #include "game/tables/TableFileRow.h"
 #include "game/tables/TableFileStaticConfig.h"
 #include "game/tables/TableValue.h"
@@ -45,16 +44,15 @@ public:
     explicit TableFile(std::string content) requires std::is_same_v<TRow, TableFileRow>
         : TableFile(std::vector<std::string>{std::move(content)}) {}
     // Reads the file whole; a file that cannot be opened throws std::filesystem::filesystem_error.
-    TableFile(const std::filesystem::path& file, TableFileEncoding encoding) {
+    TableFile(const std::string& file, TableFileEncoding encoding) {
         auto stream = engine::MakeShared<std::ifstream>(file, std::ios::binary);
         if (!*stream)
-            throw std::filesystem::filesystem_error(
-                "cannot open table file", file, std::error_code(errno, std::generic_category()));
+            TableFilePath::ThrowCannotOpen(file, errno);
         struct Closer {
             std::ifstream& s;
             ~Closer() { s.close(); }
         } closer{*stream};
-        _fileName = file.stem().string();
+        _fileName = TableFilePath::Stem(file);
         _config.ContentStreams = {stream};
         _config.Encoding = encoding;
         ParseAll();
@@ -69,7 +67,7 @@ public:
     static TableFile LoadFromString(std::vector<std::string> contents) {
         return TableFile(std::move(contents));
     }
-    static TableFile LoadFromFile(const std::filesystem::path& file,
+    static TableFile LoadFromFile(const std::string& file,
                                   TableFileEncoding encoding = TableFileEncoding::UTF8) {
         return TableFile(file, encoding);
     }

@@ -16,7 +16,7 @@ public:
     static TableObject LoadFromString(std::vector<std::string> contents) {
         return TableObject(std::move(contents));
     }
-    static TableObject LoadFromFile(const std::filesystem::path& file,
+    static TableObject LoadFromFile(const std::string& file,
                                     TableFileEncoding encoding = TableFileEncoding::UTF8) {
         return TableObject(file, encoding);
     }

@@ -30,7 +30,7 @@ const NullAudio::VoiceState* NullAudio::FindVoice(Voice voice) const {
     return nullptr;
 }
 
-bool NullAudio::Decode(const std::filesystem::path& file, engine::AudioClip& clip) {
+bool NullAudio::Decode(const std::string& file, engine::AudioClip& clip) {
     // Headless runs must refuse exactly the files a real device would, so the header is read.
     auto info = engine::AudioFileInfo::Read(file);
     if (!info)

@@ -29,7 +29,7 @@ public:
 
     explicit NullAudio(engine::Runtime& runtime);
 
-    bool Decode(const std::filesystem::path& file, engine::AudioClip& clip) override;
+    bool Decode(const std::string& file, engine::AudioClip& clip) override;
     Voice Play(const engine::AudioClip& clip, float volume, bool loop) override;
     void Stop(Voice voice) override;
     void StopAll() override;

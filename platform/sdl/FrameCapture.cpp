@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
 
@@ -37,14 +38,14 @@ engine::Color FrameCapture::At(int x, int y) const {
     return engine::Color(rgba[i], rgba[i + 1], rgba[i + 2], rgba[i + 3]) / 255.0f;
 }
 
-bool FrameCapture::SavePng(const std::filesystem::path& file, std::string& error) const {
+bool FrameCapture::SavePng(const std::string& file, std::string& error) const {
     if (empty()) {
         error = "nothing was captured";
         return false;
     }
     std::error_code ec;
-    if (file.has_parent_path())
-        std::filesystem::create_directories(file.parent_path(), ec);
+    if (const std::filesystem::path path(file); path.has_parent_path())
+        std::filesystem::create_directories(path.parent_path(), ec);
     SDL_Surface* surface =
         SDL_CreateRGBSurfaceWithFormatFrom(const_cast<std::uint8_t*>(rgba.data()), width, height,
                                            32, width * 4, SDL_PIXELFORMAT_RGBA32);

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -21,7 +20,7 @@ struct FrameCapture {
     // The pixel at window coordinates (origin bottom-left); outside reads as transparent black.
     engine::Color At(int x, int y) const;
     // Writes a PNG through SDL2_image; false with the reason in error.
-    bool SavePng(const std::filesystem::path& file, std::string& error) const;
+    bool SavePng(const std::string& file, std::string& error) const;
 };
 
 }  // namespace platform

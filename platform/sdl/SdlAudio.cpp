@@ -154,7 +154,7 @@ bool SdlAudio::open() const {
     return session_->open;
 }
 
-bool SdlAudio::Decode(const std::filesystem::path& file, engine::AudioClip& clip) {
+bool SdlAudio::Decode(const std::string& file, engine::AudioClip& clip) {
     if (!session_->open) {
         // Silent, but the clip must still exist and know its length for the game's timing.
         auto info = engine::AudioFileInfo::Read(file);
@@ -165,7 +165,7 @@ bool SdlAudio::Decode(const std::filesystem::path& file, engine::AudioClip& clip
         clip.frequency = info->frequency;
         return true;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(file.string().c_str());
+    Mix_Chunk* chunk = Mix_LoadWAV(file.c_str());
     if (!chunk)
         return false;
     // The chunk is already in the device's format; its length follows from its size.

@@ -29,7 +29,7 @@ public:
     // Why no sound plays, when the device could not be opened; empty otherwise.
     const std::string& problem() const { return problem_; }
 
-    bool Decode(const std::filesystem::path& file, engine::AudioClip& clip) override;
+    bool Decode(const std::string& file, engine::AudioClip& clip) override;
     Voice Play(const engine::AudioClip& clip, float volume, bool loop) override;
     void Stop(Voice voice) override;
     void StopAll() override;

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <filesystem>
 #include <vector>
 
 #include "engine/core/FloatChars.h"
@@ -207,14 +208,14 @@ std::optional<std::string> LocalAdSettings::Apply(std::string_view text, std::st
     return std::nullopt;
 }
 
-std::optional<std::string> LocalAdSettings::ApplyFile(const std::filesystem::path& file) {
+std::optional<std::string> LocalAdSettings::ApplyFile(const std::string& file) {
     std::string text;
     std::string error;
     switch (engine::AtomicFile::Read(file, text, &error)) {
         case engine::AtomicFile::ReadStatus::Missing:
             return std::nullopt;
         case engine::AtomicFile::ReadStatus::Ok:
-            return Apply(text, file.string());
+            return Apply(text, file);
         case engine::AtomicFile::ReadStatus::Failed:
         case engine::AtomicFile::ReadStatus::TooLarge:
             break;
@@ -224,15 +225,15 @@ std::optional<std::string> LocalAdSettings::ApplyFile(const std::filesystem::pat
     return message;
 }
 
-LocalAdSettings LocalAdSettings::Load(const std::filesystem::path& dataDir,
-                                      std::string_view commandLine, std::string* problems) {
+LocalAdSettings LocalAdSettings::Load(const std::string& dataDir, std::string_view commandLine,
+                                      std::string* problems) {
     LocalAdSettings settings;
     auto note = [problems](const std::optional<std::string>& p) {
         if (p && problems)
             *problems += *p + "\n";
     };
     if (!dataDir.empty())
-        note(settings.ApplyFile(dataDir / kFileName));
+        note(settings.ApplyFile((std::filesystem::path(dataDir) / kFileName).string()));
     note(settings.Apply(commandLine, "--ads"));
     return settings;
 }

@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,13 +39,13 @@ public:
     // accepted keys is logged and returned, and the settings stay as they were.
     std::optional<std::string> Apply(std::string_view text, std::string_view source);
     // The same for a settings file; a missing file is no error.
-    std::optional<std::string> ApplyFile(const std::filesystem::path& file);
+    std::optional<std::string> ApplyFile(const std::string& file);
 
     // The settings file the network reads from the data folder.
     static constexpr const char* kFileName = "ads.cfg";
     // Defaults, then the settings file in the data folder, then the command-line text. Messages
     // about a bad source are appended to problems (one per line) when it is given.
-    static LocalAdSettings Load(const std::filesystem::path& dataDir, std::string_view commandLine,
+    static LocalAdSettings Load(const std::string& dataDir, std::string_view commandLine,
                                 std::string* problems = nullptr);
 
     static std::string AcceptedKeys();

@@ -87,7 +87,7 @@ void AnalyticsService::OnResume() {
         lifecycle_.pop_front();
 }
 
-std::filesystem::path AnalyticsService::file() const {
+std::string AnalyticsService::file() const {
     return runtime_.Get<engine::DataFolder>().File(kFileName);
 }
 
@@ -120,7 +120,7 @@ void AnalyticsService::EventLog(std::string_view name, std::string_view paramsJs
 }
 
 bool AnalyticsService::Append(const std::string& line) {
-    const std::filesystem::path path = file();
+    const std::string path = file();
     std::string error;
     // Refuses a link planted in the file's place rather than writing through it.
     if (!engine::AtomicFile::AppendLine(path, line, &error)) {

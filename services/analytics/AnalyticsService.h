@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <deque>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -57,7 +56,7 @@ public:
     const std::string& userUniqueId() const { return userId_; }
     const std::string& objectName() const { return objectName_; }
     bool started() const { return startCalled_; }
-    std::filesystem::path file() const;
+    std::string file() const;
 
 private:
     bool Append(const std::string& line);

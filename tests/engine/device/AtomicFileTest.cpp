@@ -210,7 +210,7 @@ TEST(AtomicFile, RemoveStraysTakesOnlyWhatDeadWritersLeft) {
     ASSERT_GT(gone, 0);
     waitpid(gone, nullptr, 0);
     const pid_t running = getppid();
-    const std::string own = AtomicFile::TempPath(file, 3).filename().string();
+    const std::string own = fs::path(AtomicFile::TempPath(file, 3)).filename().string();
     const std::string prefix = ".player_data.tmp-";
 
     Plant(dir / (prefix + std::to_string(gone) + "-0"), "cut o");

@@ -60,7 +60,7 @@ TEST_F(DataFolderTest, AFolderThatCannotBeMadeFallsBackUnderTheTempFolder) {
         EXPECT_FALSE(folder.SetPath(wanted));
         EXPECT_TRUE(folder.usingFallback());
         EXPECT_EQ(folder.path(), Fallback());
-        EXPECT_EQ(folder.path().parent_path(), dataDir() / "tmp");
+        EXPECT_EQ(fs::path(folder.path()).parent_path(), dataDir() / "tmp");
         EXPECT_TRUE(fs::is_directory(folder.path()));
         EXPECT_TRUE(log().Contains(wanted.string()));
         EXPECT_TRUE(log().Contains(Fallback().string()));
@@ -114,12 +114,12 @@ TEST_F(DataFolderTest, TheFallbackIsPrivateAndNeverSomeoneElsesOrALink) {
         folder.SetPath(dataDir() / "plain-file");
         EXPECT_TRUE(folder.usingFallback());
         EXPECT_NE(folder.path(), Fallback());
-        EXPECT_EQ(folder.path().parent_path(), Fallback().parent_path());
+        EXPECT_EQ(fs::path(folder.path()).parent_path(), Fallback().parent_path());
         ASSERT_EQ(::lstat(folder.path().c_str(), &st), 0);
         EXPECT_TRUE(S_ISDIR(st.st_mode));
         EXPECT_EQ(st.st_mode & 0777, 0700u);
         EXPECT_EQ(st.st_uid, ::getuid());
-        EXPECT_TRUE(log().Contains(folder.path().string()));
+        EXPECT_TRUE(log().Contains(folder.path()));
         EXPECT_TRUE(fs::is_empty(elsewhere.path()));
 
         fs::remove(Fallback());

@@ -209,7 +209,7 @@ TEST_F(PlayerManagerTest, ValuesOfTheWrongKindLoadWhatTheyCan) {
         // under the next free name.
         const auto kept = engine::AtomicFile::DamagedPath(ProfilePath(), number++);
         EXPECT_EQ(ReadFile(kept), c.file);
-        EXPECT_TRUE(log().Contains(kept.string()));
+        EXPECT_TRUE(log().Contains(kept));
         EXPECT_EQ(ReadProfile(), c.file);
         p.SaveGameScene(std::vector<BoardSphere*>{});
         EXPECT_EQ(ReadFile(kept), c.file) << "the copy outlives the repaired file";
@@ -263,7 +263,7 @@ TEST_F(PlayerManagerTest, DamagedFileIsSetAsideAndANewProfileBegins) {
         // Every damaged file is kept: a later one never replaces an earlier one.
         const auto damaged = engine::AtomicFile::DamagedPath(ProfilePath(), number++);
         EXPECT_EQ(ReadFile(damaged), c.file);
-        EXPECT_TRUE(log().Contains(damaged.string()));
+        EXPECT_TRUE(log().Contains(damaged));
         EXPECT_EQ(ReadProfile(), kNewProfile);
         EXPECT_EQ(p.GetCoinNum(), 90);
         EXPECT_EQ(p.GetCurrentSkin(), 3);
