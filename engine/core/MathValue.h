@@ -33,7 +33,8 @@ private:
     static constexpr Floats_ Identity() {
         Floats_ id{};
         if constexpr (Floats == 16) {
-            for (std::size_t i = 0; i < 16; i += 5) id.f[i] = 1;
+            for (std::size_t i = 0; i < 16; i += 5)
+                id.f[i] = 1;
         } else {
             id.f[Floats - 1] = 1;
         }

@@ -1,7 +1,8 @@
 #pragma once
 
 // The physics world's own records of colliders and bodies and the conversions to Bullet's
-// types (rotations in BulletRotation.h); shared by the world's parts, never included outside engine/physics.
+// types (rotations in BulletRotation.h); shared by the world's parts, never included outside
+// engine/physics.
 
 #include <btBulletDynamicsCommon.h>
 
@@ -79,6 +80,7 @@ inline bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Spelled out rather than std::max's list form, whose <algorithm> every physics unit would read.
 inline float MaxAbs(const Vector3& v) {
     float m = std::abs(v.x);
     if (m < std::abs(v.y))

@@ -21,8 +21,9 @@ Vector2 Apply(const Matrix4& m, float x, float y) {
 
 void DrawRect(PaintContext& ctx, float x0, float y0, float x1, float y1, float u0, float v0,
               float u1, float v1, const Color& color, const Texture2D* texture) {
-    const Vector2 corners[4] = {Apply(ctx.toScreen.get(), x0, y0), Apply(ctx.toScreen.get(), x0, y1),
-                                Apply(ctx.toScreen.get(), x1, y1), Apply(ctx.toScreen.get(), x1, y0)};
+    const Matrix4& m = ctx.toScreen.get();
+    const Vector2 corners[4] = {Apply(m, x0, y0), Apply(m, x0, y1), Apply(m, x1, y1),
+                                Apply(m, x1, y0)};
     const Vector2 uvs[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
     ctx.painter.DrawQuad(corners, uvs, color, texture);
 }
