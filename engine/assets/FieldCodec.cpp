@@ -1,8 +1,19 @@
 #include "engine/assets/FieldCodec.h"
 
 #include "engine/assets/JsonField.h"
+#include "engine/core/Math.h"
 
-namespace engine::field {
+namespace engine {
+
+bool FieldCodec<Quaternion>::Read(const nlohmann::json& j, Quaternion& out) {
+    Vector3 e;
+    if (!FieldCodec<Vector3>::Read(j, e))
+        return false;
+    out = QuaternionFromEuler(e);
+    return true;
+}
+
+namespace field {
 
 bool Read(const FieldValue& value, bool& out) {
     return FieldCodec<bool>::Read(AsJson(value), out);
@@ -65,4 +76,5 @@ const FieldValue& ListItem(const FieldValue& value, std::size_t i) {
     return AsFieldValue(AsJson(value)[i]);
 }
 
-}  // namespace engine::field
+}  // namespace field
+}  // namespace engine

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "engine/assets/EnumNames.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 
 namespace engine {
 
@@ -87,13 +87,7 @@ struct FieldCodec<glm::vec<N, float, glm::defaultp>> {
 // Rotations are authored as Euler angles in degrees.
 template <>
 struct FieldCodec<Quaternion> {
-    static bool Read(const nlohmann::json& j, Quaternion& out) {
-        Vector3 e;
-        if (!FieldCodec<Vector3>::Read(j, e))
-            return false;
-        out = QuaternionFromEuler(e);
-        return true;
-    }
+    static bool Read(const nlohmann::json& j, Quaternion& out);
 };
 
 template <class T>

@@ -8,6 +8,7 @@
 #include "engine/assets/JsonField.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/core/Scene.h"
 
 namespace engine {

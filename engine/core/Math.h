@@ -6,3 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/MathTypes.h"
+#include "engine/core/MathValue.h"
+
+static_assert(sizeof(engine::Matrix4) == sizeof(engine::Matrix4Value));
+static_assert(sizeof(engine::Quaternion) == sizeof(engine::QuaternionValue));

@@ -5,6 +5,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Unique.h"
+#include "engine/physics/BulletRotation.h"
 #include "engine/physics/BulletWorld.h"
 #include "engine/physics/PhysicsShapes.h"
 

@@ -1,16 +1,16 @@
 #pragma once
 
 // The physics world's own records of colliders and bodies and the conversions to Bullet's
-// types; shared by the world's parts, never included outside engine/physics.
+// types (rotations in BulletRotation.h); shared by the world's parts, never included outside
+// engine/physics.
 
 #include <btBulletDynamicsCommon.h>
 
-#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Transform.h"
 #include "engine/core/Unique.h"
 #include "engine/physics/BoxCollider.h"
@@ -72,22 +72,22 @@ struct PhysicsBodyRecord {
 inline btVector3 ToBt(const Vector3& v) {
     return btVector3(v.x, v.y, v.z);
 }
-inline btQuaternion ToBt(const Quaternion& q) {
-    return btQuaternion(q.x, q.y, q.z, q.w);
-}
 inline Vector3 ToVec(const btVector3& v) {
     return Vector3(v.x(), v.y(), v.z());
-}
-inline Quaternion ToQuat(const btQuaternion& q) {
-    return Quaternion(q.w(), q.x(), q.y(), q.z());
 }
 
 inline bool Finite(const Vector3& v) {
     return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
 }
 
+// Spelled out rather than std::max's list form, whose <algorithm> every physics unit would read.
 inline float MaxAbs(const Vector3& v) {
-    return std::max({std::abs(v.x), std::abs(v.y), std::abs(v.z)});
+    float m = std::abs(v.x);
+    if (m < std::abs(v.y))
+        m = std::abs(v.y);
+    if (m < std::abs(v.z))
+        m = std::abs(v.z);
+    return m;
 }
 
 inline const Vector3& CenterField(const Collider& c) {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Math.h"
 #include "engine/core/Unique.h"
+#include "engine/physics/BulletRotation.h"
 #include "engine/physics/PhysicsRecords.h"
 
 namespace engine {

@@ -1,5 +1,6 @@
 #include "engine/physics/WriteBack.h"
 
+#include "engine/physics/BulletRotation.h"
 #include "engine/physics/PhysicsRecords.h"
 
 namespace engine {

@@ -3,7 +3,8 @@
 #include <cstdint>
 #include <span>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/MathValue.h"
 #include "engine/core/Rect.h"
 
 namespace engine {
@@ -22,7 +23,7 @@ struct DrawLighting {
 struct MeshDraw {
     const Mesh* mesh = nullptr;
     const Material* material = nullptr;  // never nullptr: the placeholder stands in
-    Matrix4 model{1.0f};
+    Matrix4Value model;
     float depth = 0;  // distance of the bounds' centre along the camera's view direction
 };
 
@@ -55,8 +56,8 @@ struct CameraPass {
     bool clearColor = true;
     bool clearDepth = true;
     Color background{0, 0, 0, 1};
-    Matrix4 view{1.0f};
-    Matrix4 projection{1.0f};
+    Matrix4Value view;
+    Matrix4Value projection;
     Vector3 cameraPosition{0};
     DrawLighting lighting;
     std::span<const MeshDraw> opaque;

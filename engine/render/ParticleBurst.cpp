@@ -7,6 +7,7 @@
 #include "engine/assets/JsonField.h"
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Texture2D.h"
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Light.h"
 #include "engine/render/Material.h"
@@ -31,7 +32,8 @@ void RemoveKeepingOrder(std::vector<T*>& list, T* item) {
 
 }  // namespace
 
-RenderSystem::RenderSystem(Runtime& runtime) : runtime_(runtime) {
+RenderSystem::RenderSystem(Runtime& runtime)
+    : defaultLightDirection(glm::normalize(Vector3(0.45f, -0.6f, 0.65f))), runtime_(runtime) {
     cameras_.reserve(8);
     sortedCameras_.reserve(8);
     renderers_.reserve(256);

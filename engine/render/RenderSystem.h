@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "engine/core/Random.h"
 #include "engine/core/Unique.h"
 #include "engine/render/DrawBackend.h"
@@ -34,7 +34,7 @@ public:
     static RenderSystem* Find();
 
     // Used when the scene has no enabled light.
-    Vector3 defaultLightDirection = glm::normalize(Vector3(0.45f, -0.6f, 0.65f));
+    Vector3 defaultLightDirection;  // from the constructor, which has glm's normalize
     Color defaultLightColor{0.75f, 0.75f, 0.72f, 1};
     Color ambientLight{0.5f, 0.5f, 0.55f, 1};
 

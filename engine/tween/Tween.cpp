@@ -1,5 +1,6 @@
 #include "engine/tween/Tween.h"
 
+#include "engine/core/Math.h"
 #include "engine/ui/CanvasGroup.h"
 
 #include <string>

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -156,7 +157,7 @@ void TweenEngine::Apply(TweenRecord& r, float t) {
         case TweenProperty::LocalRotation: {
             const Quaternion q = r.rotateMode == RotateMode::FullTurn
                                      ? QuaternionFromEuler(Mix(r.from, r.to, t))
-                                     : glm::slerp(r.fromRotation, r.toRotation, t);
+                                     : glm::slerp(r.fromRotation.get(), r.toRotation.get(), t);
             if (r.property == TweenProperty::Rotation) {
                 r.transform->SetRotation(q);
             } else {
@@ -194,7 +195,7 @@ void TweenEngine::ApplyEnd(TweenRecord& r, bool atStart) {
             if (r.rotateMode == RotateMode::FullTurn) {
                 q = QuaternionFromEuler(atStart ? r.from : r.to);
             } else {
-                q = atStart ? r.fromRotation : r.toRotation;
+                q = atStart ? r.fromRotation.get() : r.toRotation.get();
             }
             if (r.property == TweenProperty::Rotation) {
                 r.transform->SetRotation(q);

@@ -5,7 +5,8 @@
 
 #include "engine/core/Function.h"
 #include "engine/core/Lifetime.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/MathValue.h"
 #include "engine/core/SerialPool.h"
 #include "engine/run/Runtime.h"
 #include "engine/tween/TweenHandle.h"
@@ -50,7 +51,7 @@ struct TweenRecord {
     Function<void(float)> setter;
 
     Vector3 from{0}, to{0};
-    Quaternion fromRotation{1, 0, 0, 0}, toRotation{1, 0, 0, 0};
+    QuaternionValue fromRotation, toRotation;
     float fromValue = 0, toValue = 0;
 
     float duration = 0;

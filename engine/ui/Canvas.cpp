@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Painter2D.h"
 #include "engine/render/Screen.h"
@@ -108,7 +109,7 @@ void Canvas::Layout() {
         glm::scale(glm::translate(Matrix4(1.0f), Vector3(screen * 0.5f, 0)),
                    Vector3(scaleFactor_, scaleFactor_, scaleFactor_));
     screenFromWorld_ = canvasToScreen * glm::inverse(t->localToWorldMatrix());
-    worldFromScreen_ = glm::inverse(screenFromWorld_);
+    worldFromScreen_ = glm::inverse(screenFromWorld_.get());
 
     for (Transform* child : t->children())
         RectTransform::LayoutTree(child, rect_);
@@ -135,16 +136,16 @@ const Camera* Canvas::worldCamera() const {
 }
 
 Matrix4 Canvas::ToScreenMatrix(const Transform* t) const {
-    return screenFromWorld_ * t->localToWorldMatrix();
+    return screenFromWorld_.get() * t->localToWorldMatrix();
 }
 
 Vector2 Canvas::WorldToScreenPoint(const Vector3& world) const {
-    const Vector4 p = screenFromWorld_ * Vector4(world, 1);
+    const Vector4 p = screenFromWorld_.get() * Vector4(world, 1);
     return {p.x, p.y};
 }
 
 Vector3 Canvas::ScreenToWorldPoint(const Vector2& screen) const {
-    return Vector3(worldFromScreen_ * Vector4(screen, 0, 1));
+    return Vector3(worldFromScreen_.get() * Vector4(screen, 0, 1));
 }
 
 struct Canvas::Walk {

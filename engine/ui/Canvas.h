@@ -6,7 +6,8 @@
 #include "engine/assets/EnumNames.h"
 #include "engine/core/Component.h"
 #include "engine/core/Lifetime.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
+#include "engine/core/MathValue.h"
 #include "engine/core/Rect.h"
 
 namespace engine {
@@ -105,8 +106,8 @@ private:
     struct Walk;
     const Camera* camera_ = nullptr;
     Lifetime::Watch cameraAlive_;
-    Matrix4 screenFromWorld_{1.0f};
-    Matrix4 worldFromScreen_{1.0f};
+    Matrix4Value screenFromWorld_;
+    Matrix4Value worldFromScreen_;
     Vector2 screenSize_{0};
     float scaleFactor_ = 1;
     Rect rect_;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "engine/core/Math.h"
 #include "engine/input/Input.h"
 #include "engine/run/Runtime.h"
 

@@ -4,6 +4,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/render/Painter2D.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/PaintContext.h"
@@ -20,8 +21,9 @@ Vector2 Apply(const Matrix4& m, float x, float y) {
 
 void DrawRect(PaintContext& ctx, float x0, float y0, float x1, float y1, float u0, float v0,
               float u1, float v1, const Color& color, const Texture2D* texture) {
-    const Vector2 corners[4] = {Apply(ctx.toScreen, x0, y0), Apply(ctx.toScreen, x0, y1),
-                                Apply(ctx.toScreen, x1, y1), Apply(ctx.toScreen, x1, y0)};
+    const Matrix4& m = ctx.toScreen.get();
+    const Vector2 corners[4] = {Apply(m, x0, y0), Apply(m, x0, y1), Apply(m, x1, y1),
+                                Apply(m, x1, y0)};
     const Vector2 uvs[4] = {{u0, v0}, {u0, v1}, {u1, v1}, {u1, v0}};
     ctx.painter.DrawQuad(corners, uvs, color, texture);
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "engine/core/Math.h"
+#include "engine/core/MathValue.h"
 
 namespace engine {
 
@@ -10,7 +10,7 @@ class Painter2D;
 // window pixels, and the alpha of the canvas groups above it.
 struct PaintContext {
     Painter2D& painter;
-    Matrix4 toScreen{1.0f};
+    Matrix4Value toScreen;
     float alpha = 1;
     float canvasScale = 1;  // window pixels per canvas unit
 };

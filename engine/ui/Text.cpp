@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/BitCast.h"
+#include "engine/core/Math.h"
 #include "engine/core/Utf8.h"
 #include "engine/render/RecordingPainter.h"
 #include "engine/ui/Canvas.h"
@@ -189,7 +190,7 @@ void Text::Paint(PaintContext& ctx) {
     const Color c = PaintColor(ctx.alpha);
     if (c.a <= 0)
         return;
-    const float pixelScale = glm::length(Vector3(ctx.toScreen[1]));
+    const float pixelScale = glm::length(Vector3(ctx.toScreen.get()[1]));
     Relayout(&ctx.painter, pixelScale);
     if (lines_.empty())
         return;
@@ -214,7 +215,7 @@ void Text::Paint(PaintContext& ctx) {
         // Centre the glyphs in the line's box when the spacing adds room.
         const float baseline = top - lineHeight_ * static_cast<float>(i) - ascent_ -
                                (lineHeight_ - lineHeight_ / std::max(lineSpacing, 0.01f)) * 0.5f;
-        const Vector4 o = ctx.toScreen * Vector4(x, baseline, 0, 1);
+        const Vector4 o = ctx.toScreen.get() * Vector4(x, baseline, 0, 1);
         ctx.painter.DrawText(std::string_view(laidText_).substr(l.start, l.length), {o.x, o.y}, px,
                              c);
     }

@@ -1,4 +1,5 @@
 #include "game/bot/PropPlayer.h"
+#include "engine/core/Math.h"
 #include "game/bot/ScreenTarget.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "engine/core/Event.h"
-#include "engine/core/Math.h"
+#include "engine/core/MathTypes.h"
 #include "game/play/SphereHome.h"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "game/play/MaxFusePos.h"
 
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Transform.h"
 #include "engine/run/Driver.h"
 #include "engine/run/Runtime.h"

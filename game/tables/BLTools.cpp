@@ -3,6 +3,7 @@
 #include <locale.h>
 #include <wctype.h>
 
+#include <cmath>
 #include <utility>
 
 #include "engine/core/LayerMask.h"
@@ -50,6 +51,19 @@ void BLTools::SetLayer(engine::Transform* node, std::string_view layerName) {
 void BLTools::SetLayer(engine::GameObject* go, std::string_view layerName) {
     if (go)
         SetLayer(go->transform(), layerName);
+}
+
+bool BLTools::TooLargeFor(long double value, double max) {
+    return std::isfinite(value) && std::fabs(static_cast<double>(value)) > max;
+}
+
+double BLTools::Rounded(double value, int digits, bool isSigned) {
+    const double r = std::nearbyint(value);
+    const double limit = std::ldexp(1.0, digits);
+    const double low = isSigned ? -limit : 0.0;
+    if (!(r >= low && r < limit))
+        throw std::out_of_range("number out of integer range");
+    return r;
 }
 
 std::invalid_argument BLTools::NotConvertible(std::string_view text, std::string_view kind) {

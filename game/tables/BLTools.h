@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <cstdint>
 #include <limits>
 #include <optional>
@@ -134,8 +133,7 @@ public:
             return value != D{0};
         } else if constexpr (std::is_floating_point_v<R>) {
             if constexpr (std::is_floating_point_v<D>) {
-                if (std::isfinite(value) && std::fabs(static_cast<double>(value)) >
-                                                static_cast<double>(std::numeric_limits<R>::max()))
+                if (TooLargeFor(value, static_cast<double>(std::numeric_limits<R>::max())))
                     throw std::out_of_range("value too large for a float");
             }
             return static_cast<R>(value);
@@ -176,13 +174,14 @@ private:
 
     template <class R>
     static R RoundToInt(double value) {
-        const double r = std::nearbyint(value);  // the default rounding mode: halves to even
-        const double limit = std::ldexp(1.0, std::numeric_limits<R>::digits);
-        const double low = std::is_signed_v<R> ? -limit : 0.0;
-        if (!(r >= low && r < limit))
-            throw std::out_of_range("number out of integer range");
-        return static_cast<R>(r);
+        return static_cast<R>(Rounded(value, std::numeric_limits<R>::digits, std::is_signed_v<R>));
     }
+    // The conversions' arithmetic, in BLTools.cpp so that the header does without <cmath>.
+    // A finite value (of any floating kind) whose magnitude as a double exceeds max.
+    static bool TooLargeFor(long double value, double max);
+    // The value rounded in the default mode (halves to even), throwing std::out_of_range
+    // unless it fits an integer of this many value bits and signedness.
+    static double Rounded(double value, int digits, bool isSigned);
 
     static std::invalid_argument NotConvertible(std::string_view text, std::string_view kind);
     static std::vector<std::string> VectorPieces(std::string_view text, char separator);

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cmath>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -46,16 +45,7 @@ public:
     };
 
 private:
-    static bool Less(const TableValue& a, const TableValue& b) {
-        if (a.value_.index() != b.value_.index())
-            return a.value_.index() < b.value_.index();
-        if (a.IsText())
-            return a.Text() < b.Text();
-        const double x = a.Number(), y = b.Number();
-        if (std::isnan(x) || std::isnan(y))
-            return std::isnan(x) && !std::isnan(y);
-        return x < y;
-    }
+    static bool Less(const TableValue& a, const TableValue& b);
 
     template <class T>
     static constexpr bool IsConvertedKind() {

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "engine/core/Log.h"
+#include "engine/core/Math.h"
 #include "engine/render/Material.h"
 #include "engine/render/Mesh.h"
 #include "platform/sdl/GlTextureCache.h"
@@ -205,11 +206,11 @@ void GlSceneRenderer::DrawMesh(const engine::MeshDraw& d) {
     }
     const GpuMesh& g = MeshFor(*d.mesh);
     const engine::Material& m = *d.material;
-    const glm::mat3 linear(d.model);
+    const glm::mat3 linear(d.model.get());
     const glm::mat3 normalMatrix = glm::transpose(glm::inverse(linear));
     // A mirrored object turns its triangles round on screen.
     glFrontFace(glm::determinant(linear) < 0 ? GL_CW : GL_CCW);
-    glUniformMatrix4fv(p.model, 1, GL_FALSE, &d.model[0][0]);
+    glUniformMatrix4fv(p.model, 1, GL_FALSE, &d.model.get()[0][0]);
     glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, &normalMatrix[0][0]);
     glUniform4fv(p.color, 1, &m.color[0]);
     glUniform1f(p.lit, m.lit ? 1.0f : 0.0f);
@@ -259,7 +260,7 @@ void GlSceneRenderer::DrawCamera(const engine::CameraPass& pass) {
     if (clear)
         glClear(clear);
 
-    const engine::Matrix4 viewProjection = pass.projection * pass.view;
+    const engine::Matrix4 viewProjection = pass.projection.get() * pass.view.get();
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LESS);
     glDisable(GL_BLEND);

@@ -3,6 +3,7 @@
 #include <fstream>
 
 #include "engine/assets/Resources.h"
+#include "engine/core/Math.h"
 #include "engine/core/Unique.h"
 #include "engine/render/Painter2D.h"
 #include "engine/render/ParticleBurst.h"

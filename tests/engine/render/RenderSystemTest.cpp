@@ -6,6 +6,7 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Math.h"
 #include "engine/core/Unique.h"
 #include "engine/render/Camera.h"
 #include "engine/render/DrawBackend.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Math.h"
 #include "engine/tween/Tween.h"
 #include "game/play/EventManager.h"
 #include "game/play/PropManager.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "engine/core/Math.h"
 #include "engine/physics/Rigidbody.h"
 #include "game/play/GroundManager.h"
 #include "game/ui/GameTools.h"
