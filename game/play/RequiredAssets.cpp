@@ -2,7 +2,9 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Transform.h"
 #include "game/play/SphereBase.h"
+#include "game/play/TopSphereHolder.h"
 
 std::string RequiredAssets::Problem() {
     engine::Resources& resources = engine::Resources::Instance();
@@ -23,5 +25,11 @@ std::string RequiredAssets::Problem() {
         if (!resources.Load<engine::GameObject>(path))
             return unusable(path);
     }
+    // Two 2048 spheres are handed to the tray's holder, and play waits for it to hand back.
+    const engine::Transform* holder =
+        resources.Load<engine::GameObject>("Ground/Level")->transform()->FindDeep("4096Pos");
+    if (!holder || !holder->gameObject()->GetComponent<TopSphereHolder>())
+        return "the resource Ground/Level in " + resources.root() +
+               " has no top-sphere holder at 4096Pos";
     return {};
 }

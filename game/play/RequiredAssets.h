@@ -3,7 +3,7 @@
 #include <string>
 
 // The resources no game can be played without: a sphere for each of the twelve numbers, the
-// tray and the interface. Without one of them a run would drop saved spheres or stall, so the
+// tray with its top-sphere holder, and the interface. Without one of them a run would drop saved spheres or stall, so the
 // start is refused instead, before anything reads or writes the player's data.
 class RequiredAssets {
 public:

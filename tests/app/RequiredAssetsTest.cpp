@@ -1,6 +1,6 @@
-// A game whose spheres, tray or interface cannot be loaded would drop saved spheres from the
-// board for good or stall: such a start is one line and exit status 1, before the player's
-// data is read or written.
+// A game whose spheres, tray (with its top-sphere holder) or interface cannot be loaded would
+// drop saved spheres from the board for good or stall: such a start is one line and exit status
+// 1, before the player's data is read or written.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -41,6 +41,15 @@ TEST(RequiredAssetsTest, AStartWithoutAUsableSphereTrayOrInterfaceIsRefused) {
          [](const fs::path& f) { Put(f, Slurp(f).substr(0, Slurp(f).size() / 2)); }},
         {"tray missing", "Ground/Level.json", "Ground/Level",
          [](const fs::path& f) { fs::remove(f); }},
+        // Without it, the first two 2048 would freeze the board and the hints for good.
+        {"tray without its top-sphere holder", "Ground/Level.json", "Ground/Level",
+         [](const fs::path& f) {
+             std::string text = Slurp(f);
+             const std::string holder =
+                 R"({"name": "4096Pos", "components": [{"type": "MaxFusePos"}]},)";
+             ASSERT_NE(text.find(holder), std::string::npos);
+             Put(f, text.replace(text.find(holder), holder.size(), ""));
+         }},
     };
     const std::string profile =
         R"({"gameScene":[{"name":2,"pos":"-1,-2,0"},{"name":64,"pos":"0,-2,0"}],"coinNum":40})";
