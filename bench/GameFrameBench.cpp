@@ -1,9 +1,12 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <string>
+#include <system_error>
 
 #include "bench/AllocationCounter.h"
 #include "engine/assets/Resources.h"
@@ -34,6 +37,16 @@ namespace {
 
 using engine::Vector3;
 
+// A folder of this run's own, so that benchmarks run at once on one machine never share or
+// remove each other's data.
+std::filesystem::path ScratchFolder() {
+    std::string name = (std::filesystem::temp_directory_path() / "orbfuse-bench-game-XXXXXX");
+    if (!mkdtemp(name.data()))
+        throw std::filesystem::filesystem_error("cannot make a scratch data folder", name,
+                                                std::error_code(errno, std::generic_category()));
+    return name;
+}
+
 // The real game on a throw-away data folder, started as the program starts it: headless, or
 // drawn in a window of the given size running flat out. The ad network answers nothing: its loads and
 // banner turns are network events, not play.
@@ -45,9 +58,7 @@ struct Game {
     std::string error;  // why the window did not open
 
     explicit Game(bool drawn = false, int width = 540, int height = 960)
-        : data(std::filesystem::temp_directory_path() / "orbfuse-bench-game") {
-        std::filesystem::remove_all(data);
-        std::filesystem::create_directories(data);
+        : data(ScratchFolder()) {
         engine::Resources::Instance().SetRoot(ORBFUSE_BENCH_ASSETS);
         engine::DataFolder::Instance().SetPath(data);
         services::ScriptedAdNetwork::Install(runtime);
