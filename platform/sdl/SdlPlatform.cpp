@@ -113,7 +113,9 @@ bool SdlPlatform::Open(std::string& error) {
     videoStarted_ = true;
 #ifndef __EMSCRIPTEN__
     // Before the window is made and shown: hiding it at once may already cost a refused request.
-    xErrors_ = engine::MakeUnique<X11ErrorGuard>();
+    // A lost server gives the game its quit (the board and the settings are saved) before the
+    // end; the place of the window is not asked for, as that would need the server.
+    xErrors_ = engine::MakeUnique<X11ErrorGuard>([this] { runtime_.Quit(); });
 #endif
     const std::string current = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
     if (!driverChosen && (current == "offscreen" || current == "dummy")) {

@@ -52,18 +52,12 @@ std::string FindXvfb() {
     return {};
 }
 
-XvfbDisplay::State Start(std::string& reason) {
-    const std::string xvfb = FindXvfb();
-    if (xvfb.empty()) {
-        reason =
-            "Xvfb is not installed, so the tests that draw are skipped (apt-get install "
-            "xvfb, or run scripts/install-deps.sh)";
-        return XvfbDisplay::State::NotInstalled;
-    }
+// Starts a server on a display it picks; its pid, or 0 with the reason.
+pid_t Launch(const std::string& xvfb, std::string& display, std::string& reason) {
     int fds[2];
     if (pipe(fds) != 0) {
         reason = "cannot make a pipe for Xvfb";
-        return XvfbDisplay::State::Failed;
+        return 0;
     }
     const pid_t parent = getpid();
     const pid_t pid = fork();
@@ -71,7 +65,7 @@ XvfbDisplay::State Start(std::string& reason) {
         close(fds[0]);
         close(fds[1]);
         reason = "cannot start Xvfb (fork failed)";
-        return XvfbDisplay::State::Failed;
+        return 0;
     }
     if (pid == 0) {
         // The server dies with the test, even when the test crashes.
@@ -91,8 +85,6 @@ XvfbDisplay::State Start(std::string& reason) {
         _exit(127);
     }
     close(fds[1]);
-    gServer = pid;
-    std::atexit(StopServer);
     // Xvfb writes the display number it chose once it accepts connections.
     std::string number;
     pollfd p{fds[0], POLLIN, 0};
@@ -106,11 +98,31 @@ XvfbDisplay::State Start(std::string& reason) {
     }
     close(fds[0]);
     if (number.empty()) {
-        StopServer();
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
         reason = "Xvfb (" + xvfb + ") did not start";
-        return XvfbDisplay::State::Failed;
+        return 0;
     }
-    setenv("DISPLAY", (":" + number).c_str(), 1);
+    display = ":" + number;
+    return pid;
+}
+
+const char* const kNotInstalled =
+    "Xvfb is not installed, so the tests that draw are skipped (apt-get install xvfb, or run "
+    "scripts/install-deps.sh)";
+
+XvfbDisplay::State Start(std::string& reason) {
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty()) {
+        reason = kNotInstalled;
+        return XvfbDisplay::State::NotInstalled;
+    }
+    std::string display;
+    gServer = Launch(xvfb, display, reason);
+    if (gServer == 0)
+        return XvfbDisplay::State::Failed;
+    std::atexit(StopServer);
+    setenv("DISPLAY", display.c_str(), 1);
     setenv("SDL_VIDEODRIVER", "x11", 1);
     unsetenv("WAYLAND_DISPLAY");
     return XvfbDisplay::State::Ready;
@@ -123,6 +135,15 @@ XvfbDisplay::State XvfbDisplay::Ensure(std::string& reason) {
     static const State state = Start(firstReason);
     reason = firstReason;
     return state;
+}
+
+pid_t XvfbDisplay::StartAnother(std::string& display, std::string& reason) {
+    const std::string xvfb = FindXvfb();
+    if (xvfb.empty()) {
+        reason = kNotInstalled;
+        return 0;
+    }
+    return Launch(xvfb, display, reason);
 }
 
 }  // namespace testsupport

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <sys/types.h>
+
 #include <string>
 
 namespace testsupport {
@@ -12,6 +14,9 @@ class XvfbDisplay {
 public:
     enum class State { Ready, NotInstalled, Failed };
     static State Ensure(std::string& reason);
+    // One more server, of the test's own to end (the environment is left as it is): its pid and
+    // display name, or 0 with the reason. It too ends with the test process.
+    static pid_t StartAnother(std::string& display, std::string& reason);
 };
 
 }  // namespace testsupport
