@@ -27,7 +27,13 @@ public:
     Function() noexcept = default;
     Function(std::nullptr_t) noexcept {}
     template <class F>
-    requires kCallable<F> Function(F&& f) { Store<std::decay_t<F>>(std::forward<F>(f)); }
+    requires kCallable<F> Function(F&& f) {
+        // A null function pointer makes an empty Function, as it makes an empty std::function.
+        if constexpr (std::is_pointer_v<std::remove_reference_t<F>>)
+            if (!f)
+                return;
+        Store<std::decay_t<F>>(std::forward<F>(f));
+    }
     Function(const Function& other) {
         if (other.ops_)
             other.ops_->copy(other.storage_, storage_);

@@ -75,6 +75,21 @@ TEST(Function, ASmallCallableIsKeptInsideAndALargeOneAllocatedOnceWhenStored) {
     EXPECT_EQ(large.Count(), 1u);
 }
 
+int Twice(int x) {
+    return 2 * x;
+}
+
+TEST(Function, AFunctionPointerIsCalledAndANullOneLeavesItEmpty) {
+    int (*none)(int) = nullptr;
+    engine::Function<int(int)> empty = none;
+    EXPECT_FALSE(empty);
+    engine::Function<int(int)> twice = Twice;
+    ASSERT_TRUE(twice);
+    EXPECT_EQ(twice(21), 42);
+    twice = none;
+    EXPECT_FALSE(twice);
+}
+
 TEST(Function, ArgumentsAndResultsPassAsTheSignatureSays) {
     std::string seen;
     engine::Function<void(std::string&, const std::string&)> append =
