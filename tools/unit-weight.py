@@ -13,7 +13,8 @@ library.
 --who lists the files that first include a header (e.g. --who engine/core/Math.h, --who
 '<filesystem>' as printed), counted over the units that reach it.
 
-The build folder must have been configured (CMake writes compile_commands.json there).
+The build folder must have been configured file by file (-DORBFUSE_UNITY=OFF; CMake writes
+compile_commands.json there): a batch build's database lists the batches, not the units.
 """
 
 import argparse
@@ -120,6 +121,10 @@ def main():
         if name.startswith(tuple(options.dirs)) and name not in units:
             units[name] = entry
     if not units:
+        if any("/Unity/unity_" in entry["file"] for entry in entries):
+            sys.exit(f"unit-weight: {options.build} compiles units in batches; weigh a file-by-file "
+                     "configure instead: cmake -S . -B build-units -DORBFUSE_UNITY=OFF, then "
+                     "--build build-units")
         sys.exit(f"unit-weight: no units of {' '.join(options.dirs)} in {database}")
 
     with concurrent.futures.ThreadPoolExecutor(options.jobs) as pool:
