@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,8 @@ TYPED_TEST(FunctionTest, EveryCopyEndsOnceAndKeepsItsOwnState) {
     EXPECT_EQ(TypeParam::alive, 0);
 }
 
+// Counts are upper bounds: a compiler may leave out an allocation whose whole life it sees
+// (clang does, in the browser build).
 TEST(Function, ASmallCallableIsKeptInsideAndALargeOneAllocatedOnceWhenStored) {
     bench::AllocationScope small;
     engine::Function<int(int)> a = SmallCallable(1);
@@ -70,9 +73,11 @@ TEST(Function, ASmallCallableIsKeptInsideAndALargeOneAllocatedOnceWhenStored) {
 
     bench::AllocationScope large;
     engine::Function<int(int)> d = LargeCallable(1);
+    const std::uint64_t stored = large.Count();
+    EXPECT_LE(stored, 1u);
     engine::Function<int(int)> e = std::move(d);  // a move hands the allocation over
     e(1);
-    EXPECT_EQ(large.Count(), 1u);
+    EXPECT_EQ(large.Count(), stored);
 }
 
 int Twice(int x) {
