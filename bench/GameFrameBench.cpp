@@ -57,8 +57,7 @@ struct Game {
     engine::Unique<platform::SdlPlatform> window;
     std::string error;  // why the window did not open
 
-    explicit Game(bool drawn = false, int width = 540, int height = 960)
-        : data(ScratchFolder()) {
+    explicit Game(bool drawn = false, int width = 540, int height = 960) : data(ScratchFolder()) {
         engine::Resources::Instance().SetRoot(ORBFUSE_BENCH_ASSETS);
         engine::DataFolder::Instance().SetPath(data);
         services::ScriptedAdNetwork::Install(runtime);

@@ -71,12 +71,12 @@ void Preferences::Load() {
     const nlohmann::json doc = tooLarge || tooDeep ? nlohmann::json(nlohmann::json::value_t::discarded)
                                                    : nlohmann::json::parse(text, nullptr, false);
     if (tooLarge || doc.is_discarded() || !doc.is_object()) {
-        std::string line = "the preference file " + file_ +
-                           (tooLarge             ? " is too large to be one"
-                            : tooDeep            ? " nests deeper than " +
-                                                       std::to_string(kMaxJsonDepth) + " levels"
-                            : doc.is_discarded() ? " is not valid JSON"
-                                                 : " is not a JSON object");
+        std::string line =
+            "the preference file " + file_ +
+            (tooLarge  ? " is too large to be one"
+             : tooDeep ? " nests deeper than " + std::to_string(kMaxJsonDepth) + " levels"
+             : doc.is_discarded() ? " is not valid JSON"
+                                  : " is not a JSON object");
         if (auto aside = AtomicFile::SetAside(file_, &error)) {
             line += "; set aside as " + *aside + "; using defaults";
             // The next save leaves a good file in its place even if nothing is set before it.

@@ -33,9 +33,10 @@ public:
             names.push_back(field.name);
         T value{};
         const engine::FieldContext context{path, ""};
-        const bool found = ReadMembers(path, names, [&](std::size_t i, const engine::FieldValue& j) {
-            return fields.fields()[i].read(value, j, context);
-        });
+        const bool found =
+            ReadMembers(path, names, [&](std::size_t i, const engine::FieldValue& j) {
+                return fields.fields()[i].read(value, j, context);
+            });
         if (!found)
             return std::nullopt;
         return value;
@@ -45,8 +46,9 @@ private:
     // Hands each member of the configuration at path that one of `names` names to read, with
     // its index, and logs the members read refuses; false when the configuration is missing or
     // not a JSON object.
-    static bool ReadMembers(const std::string& path, const std::vector<std::string_view>& names,
-                            const engine::Function<bool(std::size_t, const engine::FieldValue&)>& read);
+    static bool ReadMembers(
+        const std::string& path, const std::vector<std::string_view>& names,
+        const engine::Function<bool(std::size_t, const engine::FieldValue&)>& read);
 
     Config::ConfigData::GameConfig gameConfig_;
 };
