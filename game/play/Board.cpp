@@ -1,7 +1,6 @@
 #include "game/play/Board.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "engine/core/Log.h"
 #include "engine/core/Transform.h"
@@ -71,18 +70,10 @@ SphereBase* Board::Restore(int number, const engine::Vector3& saved) {
     if (!sphere)
         return nullptr;
     sphere->transform()->SetParent(group_, true);
-    sphere->RecoveryInit(InsideTray(*sphere, saved));
+    sphere->RecoveryInit(sphere->InsideTray(saved));
     Add(sphere);
     sphere->Down();
     return sphere;
-}
-
-// A board saved during the top-sphere sequence has two spheres in the holder, in front of the
-// tray; a hand-edited file may hold anything.
-engine::Vector3 Board::InsideTray(const SphereBase& sphere, const engine::Vector3& saved) {
-    const auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
-    return {std::clamp(finite(saved.x), sphere.minX, sphere.maxX),
-            std::min(finite(saved.y), sphere.topY), 0.0f};
 }
 
 void Board::Landed() {

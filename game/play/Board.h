@@ -81,8 +81,6 @@ public:
     engine::Event<SphereItem*, SphereItem*> OnFuseTop;
 
 private:
-    static engine::Vector3 InsideTray(const SphereBase& sphere, const engine::Vector3& saved);
-
     std::vector<SphereBase*> spheres_;
     engine::Transform* group_ = nullptr;
     bool held_ = false;

@@ -1,5 +1,6 @@
 #include "game/play/SphereBase.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/GameObject.h"
@@ -20,6 +21,15 @@ using engine::Vector3;
 namespace {
 constexpr float kPi = 3.14159265358979f;
 }  // namespace
+
+engine::Vector3 SphereBase::InsideTray(const engine::Vector3& at) const {
+    const auto finite = [](float v) { return std::isfinite(v) ? v : 0.0f; };
+    return {std::clamp(finite(at.x), minX, maxX), std::min(finite(at.y), topY), 0.0f};
+}
+
+engine::Vector3 SphereBase::SavedPosition() const {
+    return InsideTray(transform()->position());
+}
 
 void SphereBase::Awake() {
     _rigidbody = gameObject()->GetComponent<engine::Rigidbody>();

@@ -52,6 +52,14 @@ public:
     static constexpr float kShakeSeconds = 0.3f;
     static constexpr float kShakeWidth = 0.06f;  // world units either way
 
+    // Where a stored place puts this sphere: inside the tray's sides and below its top, on the
+    // play plane. A board saved during the top-sphere sequence has two spheres in the holder, in
+    // front of the tray; a sphere a push has pressed into a wall is a little beyond its side; a
+    // hand-edited file may hold anything.
+    engine::Vector3 InsideTray(const engine::Vector3& at) const;
+    // The place the board's save stores: where the next start will put it back.
+    engine::Vector3 SavedPosition() const;
+
     // True from placing until put away; the pool and the board never hold a sphere twice.
     bool placed() const { return updateSubscription_.Active(); }
     // Leaves the driver's per-frame list: a sphere put away takes no more frames.

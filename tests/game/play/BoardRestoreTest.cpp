@@ -6,6 +6,7 @@
 #include "tests/support/TempDir.h"
 
 #include "game/player/PlayerManager.h"
+#include "game/tables/BLTools.h"
 #include "tests/game/play/PlayTest.h"
 
 namespace playtest {
@@ -65,6 +66,26 @@ TEST_F(BoardRestoreTest, EverySavedSphereIsPlacedInsideTheTray) {
     QuitAndStartAgain();
     EXPECT_EQ(BoardCount(4), 20);
     EXPECT_EQ(BoardCount(2048), 1);
+}
+
+// A push can press a sphere a little into a wall, beyond the side the restore keeps it to: the
+// save stores it where the next start puts it, so the file holds the board that comes back.
+TEST_F(BoardRestoreTest, ASpherePressedBeyondTheSideIsStoredWhereItComesBack) {
+    SphereItem* pressed = Place(2, {0, -2, 0});
+    Place(16, {0, -1, 0});
+    const Vector3 beyond{pressed->maxX + 0.05f, -2, 0};
+    pressed->transform()->SetPosition(beyond);
+    runtime().Quit();
+    const std::vector<SceneSphereData> stored = PlayerManager::Instance().GetGameScene();
+    ASSERT_EQ(stored.size(), 2u);
+    const Vector3 kept = BLTools::ToVec3(stored[0].pos, ',');
+    EXPECT_NEAR(kept.x, pressed->maxX, 1e-4f);
+    EXPECT_NEAR(kept.y, beyond.y, 1e-4f);
+    Restart();
+    GameManager::Init();
+    StepFrames(1);
+    ASSERT_EQ(play().gameSphereList.size(), 2u);
+    EXPECT_NEAR(play().gameSphereList[0]->transform()->position().x, kept.x, 1e-4f);
 }
 
 // A sphere whose art this run lacks (the start of the real program refuses such a run; a test
