@@ -104,22 +104,15 @@ public:
 
     // The saved board (the list itself).
     std::vector<SceneSphereData>& GetGameScene() { return data_.gameScene; }
-    // Stores the board (each sphere's sphereName and world position, or its SavedPosition where
-    // it has one) and writes the profile.
-    // Takes the play controller's board list: pointers to spheres with `sphereName` and
-    // `transform()`. While a prop is in use (SpendProp) the board of its press stays stored.
+    // Stores the board and writes the profile. Takes the play controller's board list: pointers
+    // to spheres with `sphereName` and `SavedPosition()`, the place the next start puts the
+    // sphere back at. While a prop is in use (SpendProp) the board of its press stays stored.
     template <class SphereList>
     void SaveGameScene(const SphereList& spheres) {
         if (!heldProp_) {
             BeginSceneSave(static_cast<std::size_t>(std::size(spheres)));
-            for (const auto& sphere : spheres) {
-                // A sphere that says where the next start puts it back is stored there, so that
-                // the file holds the board the restore will place.
-                if constexpr (requires { sphere->SavedPosition(); })
-                    AddSavedSphere(sphere->sphereName, sphere->SavedPosition());
-                else
-                    AddSavedSphere(sphere->sphereName, sphere->transform()->position());
-            }
+            for (const auto& sphere : spheres)
+                AddSavedSphere(sphere->sphereName, sphere->SavedPosition());
             EndSceneSave();
         }
         SavePlayerData();

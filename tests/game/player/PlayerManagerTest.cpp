@@ -22,6 +22,7 @@ using Strings = std::vector<std::string>;
 // Stands in for the play controller's spheres: a number and a place in the world.
 struct BoardSphere : engine::ComponentOf<BoardSphere> {
     int sphereName = 0;
+    engine::Vector3 SavedPosition() const { return transform()->position(); }
 };
 
 class PlayerManagerTest : public playertest::ProfileTest {

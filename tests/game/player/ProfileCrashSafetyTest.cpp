@@ -20,6 +20,7 @@ namespace {
 
 struct SavedSphere : engine::ComponentOf<SavedSphere> {
     int sphereName = 2;
+    engine::Vector3 SavedPosition() const { return transform()->position(); }
 };
 
 class ProfileCrashSafetyTest : public playertest::ProfileTest {
