@@ -61,12 +61,10 @@ void GroundManager::Awake() {
 
 void GroundManager::Init() {
     engine::Transform* root = transform();
-    maxFusePos = root->FindDeep("4096Pos");
-    if (maxFusePos) {
-        maxFuse = maxFusePos->gameObject()->GetComponent<TopSphereHolder>();
-        if (maxFuse)
-            maxFuse->Init();
-    }
+    maxFuse = TopSphereHolder::On(*root);
+    maxFusePos = maxFuse ? maxFuse->transform() : nullptr;
+    if (maxFuse)
+        maxFuse->Init();
     di = SharedMaterialOf(root, "Bg");
     kuang = SharedMaterialOf(root, "Level01");
     mian = SharedMaterialOf(root, "Fg");

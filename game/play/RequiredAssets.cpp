@@ -2,7 +2,6 @@
 
 #include "engine/assets/Resources.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Transform.h"
 #include "game/play/SphereBase.h"
 #include "game/play/TopSphereHolder.h"
 
@@ -26,9 +25,7 @@ std::string RequiredAssets::Problem() {
             return unusable(path);
     }
     // Two 2048 spheres are handed to the tray's holder, and play waits for it to hand back.
-    const engine::Transform* holder =
-        resources.Load<engine::GameObject>("Ground/Level")->transform()->FindDeep("4096Pos");
-    if (!holder || !holder->gameObject()->GetComponent<TopSphereHolder>())
+    if (!TopSphereHolder::On(*resources.Load<engine::GameObject>("Ground/Level")->transform()))
         return "the resource Ground/Level in " + resources.root() +
                " has no top-sphere holder at 4096Pos";
     return {};

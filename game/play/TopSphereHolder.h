@@ -2,6 +2,10 @@
 
 #include "engine/core/Component.h"
 
+namespace engine {
+class Transform;
+}
+
 class SphereItem;
 
 // The top-sphere holder as the play field and the board's save know it: joined to the frame
@@ -13,4 +17,7 @@ public:
     virtual void Init() = 0;
     virtual void StarFuse(SphereItem* top, SphereItem* bom) = 0;
     virtual void CountNow() = 0;
+
+    // The holder on a tray: on its "4096Pos", or none.
+    static TopSphereHolder* On(const engine::Transform& tray);
 };
